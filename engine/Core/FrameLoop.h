@@ -1,0 +1,92 @@
+#pragma once
+// The main frame loop and its clocks.
+//
+// One frame, Step(dt), runs these phases in this order:
+//   1. Input       - platform events are polled, pointer and key state updated
+//   2. Update      - components' Start (for new ones) then Update
+//   3. Tasks       - continuations of awaiting tasks (next frame, delays, wait-until)
+//   4. Tweens      - tweens and sequences advance
+//   5. LateUpdate  - components' LateUpdate, camera followers
+//   6. Render      - cameras draw (nothing when there is no renderer)
+//   7. EndOfFrame  - deferred destroys, then end-of-frame callbacks
+// Clocks advance before phase 1: unscaled time by dt, game time by dt * TimeScale,
+// real time by the real delta (dt unless a real delta is given), frame count by one.
+// Handlers of one phase run in ascending order, then in the order they were added.
+// Nothing in the game reads the wall clock or sleeps: tests drive Step(dt) by hand.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace Engine {
+
+enum class FramePhase : int { Input = 0, Update, Tasks, Tweens, LateUpdate, Render, EndOfFrame };
+inline constexpr int FramePhaseCount = 7;
+
+struct Clocks {
+    double Time = 0;            // scaled game time since start
+    double UnscaledTime = 0;    // unscaled time since start
+    double RealTime = 0;        // real time since start (includes pauses of the game clock)
+    float DeltaTime = 0;        // scaled delta of this frame
+    float UnscaledDeltaTime = 0;
+    float RealDeltaTime = 0;
+    float TimeScale = 1;
+    std::int64_t FrameCount = 0;  // frames begun so far; the first frame is 1
+};
+
+class FrameLoop {
+public:
+    using Handler = std::function<void()>;
+    using HandlerId = std::uint64_t;
+
+    // The one main loop of the process.
+    static FrameLoop& Main();
+
+    HandlerId Add(FramePhase phase, Handler handler, int order = 0);
+    void Remove(HandlerId id);
+
+    // Runs one frame with the given unscaled delta in seconds.
+    void Step(double unscaledDelta, std::optional<double> realDelta = std::nullopt);
+    // Runs `frames` frames of `dt` each.
+    void StepFrames(int frames, double dt);
+
+    const Clocks& Clock() const { return _clocks; }
+    void SetTimeScale(float scale);
+    FramePhase CurrentPhase() const { return _phase; }
+    bool InFrame() const { return _inFrame; }
+
+    // Zeroes the clocks (time scale back to 1). Handlers stay registered; each
+    // engine service offers its own reset for tests.
+    void ResetClocks();
+
+private:
+    struct Entry {
+        HandlerId Id;
+        int Order;
+        std::uint64_t Sequence;
+        Handler Fn;
+    };
+    void Insert(int phase, Entry e);
+    std::vector<Entry> _phases[FramePhaseCount];
+    std::vector<Entry> _pending[FramePhaseCount];  // added while a frame runs
+    Clocks _clocks;
+    HandlerId _nextId = 1;
+    std::uint64_t _sequence = 0;
+    FramePhase _phase = FramePhase::Input;
+    bool _inFrame = false;
+};
+
+// Read-only view of the main loop's clocks, in the spirit of a static time class.
+struct Time {
+    static double time() { return FrameLoop::Main().Clock().Time; }
+    static double unscaledTime() { return FrameLoop::Main().Clock().UnscaledTime; }
+    static double realtimeSinceStartup() { return FrameLoop::Main().Clock().RealTime; }
+    static float deltaTime() { return FrameLoop::Main().Clock().DeltaTime; }
+    static float unscaledDeltaTime() { return FrameLoop::Main().Clock().UnscaledDeltaTime; }
+    static float timeScale() { return FrameLoop::Main().Clock().TimeScale; }
+    static void setTimeScale(float s) { FrameLoop::Main().SetTimeScale(s); }
+    static std::int64_t frameCount() { return FrameLoop::Main().Clock().FrameCount; }
+};
+
+}  // namespace Engine

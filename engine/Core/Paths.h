@@ -1,0 +1,26 @@
+#pragma once
+// Where the game keeps its files. Persistent data goes under $XDG_DATA_HOME/zelmora
+// (~/.local/share/zelmora), the cache under $XDG_CACHE_HOME/zelmora (~/.cache/zelmora).
+// Both can be overridden (command-line flags, tests).
+#include <filesystem>
+
+namespace Engine {
+
+class Paths {
+public:
+    static std::filesystem::path DataFolder();
+    static std::filesystem::path CacheFolder();
+    // Temporary cache folder (inside the cache folder).
+    static std::filesystem::path TemporaryCacheFolder();
+    // Source assets (built-in resources and addressables) shipped with the game.
+    static std::filesystem::path AssetsFolder();
+    // Assets generated at build time (language packs, copied fonts).
+    static std::filesystem::path GeneratedAssetsFolder();
+
+    static void SetDataFolder(std::filesystem::path p);
+    static void SetCacheFolder(std::filesystem::path p);
+    static void SetAssetsFolder(std::filesystem::path p);
+    static void SetGeneratedAssetsFolder(std::filesystem::path p);
+};
+
+}  // namespace Engine

@@ -1,0 +1,66 @@
+#include "engine/Core/Random.h"
+
+namespace Engine {
+
+namespace {
+std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t SplitMix(std::uint64_t& z) {
+    z += 0x9E3779B97F4A7C15ull;
+    std::uint64_t r = z;
+    r = (r ^ (r >> 30)) * 0xBF58476D1CE4E5B9ull;
+    r = (r ^ (r >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::uint32_t>((r ^ (r >> 31)) >> 32);
+}
+
+std::shared_ptr<XoshiroRandom>& DefaultSource() {
+    static auto s = std::make_shared<XoshiroRandom>();
+    return s;
+}
+std::shared_ptr<IRandomSource>& CurrentSource() {
+    static std::shared_ptr<IRandomSource> s = DefaultSource();
+    return s;
+}
+}  // namespace
+
+XoshiroRandom::XoshiroRandom(std::uint32_t seed) { Seed(seed); }
+
+void XoshiroRandom::Seed(std::uint32_t seed) {
+    std::uint64_t z = seed;
+    for (auto& v : _s) v = SplitMix(z);
+    if ((_s[0] | _s[1] | _s[2] | _s[3]) == 0) _s[0] = 1;
+}
+
+std::uint32_t XoshiroRandom::NextUInt() {
+    const std::uint32_t result = Rotl(_s[1] * 5, 7) * 9;
+    const std::uint32_t t = _s[1] << 9;
+    _s[2] ^= _s[0];
+    _s[3] ^= _s[1];
+    _s[1] ^= _s[2];
+    _s[0] ^= _s[3];
+    _s[2] ^= t;
+    _s[3] = Rotl(_s[3], 11);
+    return result;
+}
+
+int XoshiroRandom::Range(int min, int maxExclusive) {
+    if (maxExclusive <= min) return min;
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
+    // Multiply-shift maps 32 random bits onto the span without modulo bias worth noting.
+    const std::uint64_t r = (static_cast<std::uint64_t>(NextUInt()) * span) >> 32;
+    return static_cast<int>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(r));
+}
+
+float XoshiroRandom::Value() { return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1u); }
+
+void Random::InitState(std::uint32_t seed) {
+    DefaultSource()->Seed(seed);
+    CurrentSource() = DefaultSource();
+}
+
+void Random::SetSource(std::shared_ptr<IRandomSource> source) {
+    CurrentSource() = source ? std::move(source) : std::shared_ptr<IRandomSource>(DefaultSource());
+}
+
+IRandomSource& Random::Source() { return *CurrentSource(); }
+
+}  // namespace Engine
