@@ -2,11 +2,12 @@
 // resources (level pictures, hint files), the English level-name table and, on
 // request, one contact sheet per theme.
 //
-//   zel-levelbuild --src assets-src/levels --out assets/Resources \
+//   zel-levelbuild --src assets-src/levels --out assets/Resources
 //                  --names assets-src/text/NonogramLevelNames.tsv [--sheets DIR] [--check]
 //
 // --check writes nothing and fails when any output differs from what is on disk
-// (the build is reproducible: the same sources give the same bytes).
+// (the build is reproducible: the same sources give the same bytes). --explain
+// shows, for a picture that is unfit, how far line logic gets.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -90,6 +91,7 @@ std::vector<std::uint8_t> ContactSheet(const ThemeSource& t) {
 int main(int argc, char** argv) {
     fs::path src, out, names, sheets;
     Writer writer;
+    bool explain = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> fs::path { return i + 1 < argc ? fs::path(argv[++i]) : fs::path(); };
@@ -98,8 +100,9 @@ int main(int argc, char** argv) {
         else if (a == "--names") names = next();
         else if (a == "--sheets") sheets = next();
         else if (a == "--check") writer.Check = true;
+        else if (a == "--explain") explain = true;
         else {
-            std::fprintf(stderr, "usage: zel-levelbuild --src DIR --out DIR [--names FILE] [--sheets DIR] [--check]\n");
+            std::fprintf(stderr, "usage: zel-levelbuild --src DIR --out DIR [--names FILE] [--sheets DIR] [--check] [--explain]\n");
             return 2;
         }
     }
@@ -124,7 +127,7 @@ int main(int argc, char** argv) {
             ++problems;
             continue;
         }
-        for (auto& p : ValidateTheme(*parsed.Theme)) {
+        for (auto& p : ValidateTheme(*parsed.Theme, explain)) {
             std::fprintf(stderr, "%s: %s\n", f.filename().string().c_str(), p.c_str());
             ++problems;
         }

@@ -171,7 +171,7 @@ ParseResult ParseThemeSource(const std::string& fileName, const std::string& tex
     return result;
 }
 
-std::vector<std::string> ValidateTheme(const ThemeSource& theme) {
+std::vector<std::string> ValidateTheme(const ThemeSource& theme, bool explain) {
     std::vector<std::string> problems;
     std::map<int, int> seen;
     for (const auto& lv : theme.Levels) {
@@ -183,7 +183,7 @@ std::vector<std::string> ValidateTheme(const ThemeSource& theme) {
                 return;
             }
             auto filled = p.Filled();
-            if (auto why = CheckPicture(filled, p.Size); !why.empty()) problems.push_back(id + " (" + which + "): " + why);
+            if (auto why = CheckPicture(filled, p.Size, explain); !why.empty()) problems.push_back(id + " (" + which + "): " + why);
             for (auto [x, y] : p.Hints) {
                 if (x < 0 || y < 0 || x >= p.Size || y >= p.Size || filled[static_cast<std::size_t>(y) * p.Size + x])
                     problems.push_back(id + " (" + which + "): a hint lies outside the board or on a filled cell");

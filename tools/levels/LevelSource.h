@@ -58,7 +58,7 @@ ParseResult ParseThemeSource(const std::string& fileName, const std::string& tex
 
 // Checks every level: sizes, hints on empty cells inside the board, exactly one
 // solution that line logic reaches. Returns one message per unfit level.
-std::vector<std::string> ValidateTheme(const ThemeSource& theme);
+std::vector<std::string> ValidateTheme(const ThemeSource& theme, bool explain = false);
 
 // PNG bytes of a picture (RGBA, no ancillary chunks: the same input gives the same
 // bytes).

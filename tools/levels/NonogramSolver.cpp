@@ -149,6 +149,7 @@ SolveResult Solve(const Clues& clues) {
     std::vector<Cell> grid(static_cast<std::size_t>(n) * n, Cell::Unknown);
     if (!Propagate(clues, grid)) return r;
     r.LineLogicSolves = Complete(grid);
+    r.LineLogic = grid;
 
     std::function<void(std::vector<Cell>)> search = [&](std::vector<Cell> g) {
         if (r.Solutions >= 2) return;
@@ -175,15 +176,36 @@ SolveResult Solve(const Clues& clues) {
     return r;
 }
 
-std::string CheckPicture(const std::vector<bool>& picture, int size) {
+std::string DrawGrid(const std::vector<Cell>& grid, int size) {
+    std::string out;
+    for (int r = size - 1; r >= 0; --r) {
+        out += "    ";
+        for (int x = 0; x < size; ++x) {
+            Cell c = grid[static_cast<std::size_t>(r) * size + x];
+            out += c == Cell::Filled ? '#' : c == Cell::Empty ? '.' : '?';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string CheckPicture(const std::vector<bool>& picture, int size, bool explain) {
     if (size <= 0 || picture.size() != static_cast<std::size_t>(size) * size) return "the picture is empty or not square";
     bool any = false;
     for (bool b : picture) any |= b;
     if (!any) return "the picture has no filled cell";
     SolveResult r = Solve(CluesOf(picture, size));
     if (r.Solutions == 0) return "the clues have no solution";
-    if (r.Solutions > 1) return "the clues have more than one solution";
-    if (!r.LineLogicSolves) return "line logic alone does not solve it";
+    if (r.Solutions > 1) {
+        std::string why = "the clues have more than one solution";
+        if (explain) why += "; line logic gets this far:\n" + DrawGrid(r.LineLogic, size);
+        return why;
+    }
+    if (!r.LineLogicSolves) {
+        std::string why = "line logic alone does not solve it";
+        if (explain) why += "; it gets this far:\n" + DrawGrid(r.LineLogic, size);
+        return why;
+    }
     return {};
 }
 

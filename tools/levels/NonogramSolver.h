@@ -29,11 +29,17 @@ struct SolveResult {
     bool LineLogicSolves = false;  // line logic alone fills in every cell
     int Solutions = 0;             // 0, 1, or 2 meaning "two or more"
     std::vector<bool> First;       // the first solution found, when any
+    std::vector<Cell> LineLogic;   // the grid as far as line logic gets
 };
+
+// The line-logic grid drawn top row first, '#' filled, '.' empty, '?' unknown:
+// shows an author where a picture needs a change.
+std::string DrawGrid(const std::vector<Cell>& grid, int size);
 
 SolveResult Solve(const Clues& clues);
 
-// Human-readable reason a picture is unfit, or empty when it is fit.
-std::string CheckPicture(const std::vector<bool>& picture, int size);
+// Human-readable reason a picture is unfit, or empty when it is fit. With `explain`,
+// a picture that line logic cannot finish also gets the stuck grid.
+std::string CheckPicture(const std::vector<bool>& picture, int size, bool explain = false);
 
 }  // namespace Tools::Levels
