@@ -1,0 +1,236 @@
+#include "engine/Render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/Core/Log.h"
+
+namespace Engine {
+
+static_assert(sizeof(RenderVertex) == sizeof(SDL_Vertex), "RenderVertex must match SDL_Vertex");
+static_assert(offsetof(RenderVertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(RenderVertex, uv) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+std::vector<Renderer*>& Live() {
+    static std::vector<Renderer*> live;
+    return live;
+}
+Renderer* g_main = nullptr;
+}  // namespace
+
+Renderer* Renderer::Main() { return g_main; }
+void Renderer::SetMain(Renderer* renderer) { g_main = renderer; }
+
+Renderer::~Renderer() {
+    auto& live = Live();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (g_main == this) g_main = nullptr;
+    for (auto& [id, t] : _textures) SDL_DestroyTexture(t.Handle);
+    if (_targetHandle) SDL_DestroyTexture(_targetHandle);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_surface) SDL_FreeSurface(_surface);
+    if (_window) SDL_DestroyWindow(_window);
+}
+
+bool Renderer::Init() {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    Live().push_back(this);
+    return true;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->_width = std::max(1, width);
+    r->_height = std::max(1, height);
+    r->_surface = SDL_CreateRGBSurfaceWithFormat(0, r->_width, r->_height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!r->_surface) {
+        Log::Error(std::string("Renderer: cannot make the offscreen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    r->_renderer = SDL_CreateSoftwareRenderer(r->_surface);
+    if (!r->_renderer) {
+        Log::Error(std::string("Renderer: cannot make the software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    r->Init();
+    return r;
+}
+
+std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int width, int height) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Renderer: no video: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_SHOWN);
+    if (!r->_window) {
+        Log::Error(std::string("Renderer: cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    r->_renderer = SDL_CreateRenderer(r->_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!r->_renderer) r->_renderer = SDL_CreateRenderer(r->_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r->_renderer) {
+        Log::Error(std::string("Renderer: cannot make a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GetRendererOutputSize(r->_renderer, &r->_width, &r->_height);
+    r->Init();
+    return r;
+}
+
+void Renderer::ForgetTexture(std::uint64_t instanceId) {
+    for (Renderer* r : Live()) {
+        auto it = r->_textures.find(instanceId);
+        if (it == r->_textures.end()) continue;
+        SDL_DestroyTexture(it->second.Handle);
+        r->_textures.erase(it);
+    }
+}
+
+SDL_Texture* Renderer::Upload(const Texture& texture) {
+    if (texture.width() == 0 || texture.height() == 0) return nullptr;
+    auto& e = _textures[texture.InstanceId()];
+    if (e.Handle && (e.Width != texture.width() || e.Height != texture.height())) {
+        SDL_DestroyTexture(e.Handle);
+        e.Handle = nullptr;
+    }
+    if (!e.Handle) {
+        e.Handle = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, texture.width(),
+                                     texture.height());
+        if (!e.Handle) {
+            Log::Error(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
+            _textures.erase(texture.InstanceId());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(e.Handle, SDL_BLENDMODE_BLEND);
+        e.Width = texture.width();
+        e.Height = texture.height();
+        e.Version = 0;
+        e.Filter = texture.filterMode == FilterMode::Point ? FilterMode::Bilinear : FilterMode::Point;
+    }
+    if (e.Version != texture.Version()) {
+        SDL_UpdateTexture(e.Handle, nullptr, texture.Pixels().data(), texture.width() * 4);
+        e.Version = texture.Version();
+        ++_stats.Uploads;
+    }
+    if (e.Filter != texture.filterMode) {
+        SDL_SetTextureScaleMode(e.Handle, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest
+                                                                                   : SDL_ScaleModeLinear);
+        e.Filter = texture.filterMode;
+    }
+    return e.Handle;
+}
+
+void Renderer::Clear(Color color) {
+    Color32 c = Color32::FromColor(color);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(_renderer);
+    SetClip(_clip);
+}
+
+void Renderer::SetClip(std::optional<RectInt> clip) {
+    _clip = clip;
+    if (!clip) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    SDL_Rect r{clip->x, clip->y, std::max(0, clip->width), std::max(0, clip->height)};
+    if (r.w == 0 || r.h == 0) {
+        // SDL treats an empty clip as none; clip to one pixel outside the target instead.
+        r = {-2, -2, 1, 1};
+    }
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+void Renderer::DrawGeometry(const Texture* texture, std::span<const RenderVertex> vertices,
+                            std::span<const int> indices) {
+    if (vertices.empty()) return;
+    SDL_Texture* t = texture ? Upload(*texture) : nullptr;
+    if (texture && !t) return;
+    SDL_RenderGeometry(_renderer, t, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                       static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
+                       static_cast<int>(indices.size()));
+    ++_stats.DrawCalls;
+    _stats.Triangles += static_cast<int>((indices.empty() ? vertices.size() : indices.size()) / 3);
+}
+
+void Renderer::DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color) {
+    if (dst.width <= 0 || dst.height <= 0 || color.a == 0) return;
+    if (!texture) {
+        FillRect(dst, color);
+        return;
+    }
+    SDL_Texture* t = Upload(*texture);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(t, color.a);
+    float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+    SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
+                 static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
+    SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
+    SDL_RenderCopyF(_renderer, t, &src, &d);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    ++_stats.DrawCalls;
+    _stats.Triangles += 2;
+}
+
+void Renderer::FillRect(Rect dst, Color32 color) {
+    if (dst.width <= 0 || dst.height <= 0 || color.a == 0) return;
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
+    SDL_RenderFillRectF(_renderer, &d);
+    ++_stats.DrawCalls;
+    _stats.Triangles += 2;
+}
+
+void Renderer::Present() {
+    if (_window) SDL_RenderPresent(_renderer);
+}
+
+std::shared_ptr<Texture> Renderer::ReadPixels() const {
+    int w = _width, h = _height;
+    if (_targetHandle && _target) {
+        w = _target->width();
+        h = _target->height();
+    }
+    auto tex = std::make_shared<Texture>(w, h);
+    SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, tex->MutablePixels().data(), w * 4);
+    tex->Apply();
+    return tex;
+}
+
+bool Renderer::SavePng(const std::string& path) const { return ReadPixels()->SavePng(path); }
+
+void Renderer::BeginTarget(const std::shared_ptr<Texture>& target) {
+    if (!target || target->width() == 0 || target->height() == 0) return;
+    if (_targetHandle) EndTarget();
+    _targetHandle = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, target->width(),
+                                      target->height());
+    if (!_targetHandle) {
+        Log::Error(std::string("Renderer: cannot make a render target: ") + SDL_GetError());
+        return;
+    }
+    _target = target;
+    SDL_SetRenderTarget(_renderer, _targetHandle);
+}
+
+void Renderer::EndTarget() {
+    if (!_targetHandle) return;
+    SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, _target->MutablePixels().data(),
+                         _target->width() * 4);
+    _target->Apply();
+    SDL_SetRenderTarget(_renderer, nullptr);
+    SDL_DestroyTexture(_targetHandle);
+    _targetHandle = nullptr;
+    _target.reset();
+    SetClip(_clip);
+}
+
+}  // namespace Engine

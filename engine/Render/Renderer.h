@@ -1,0 +1,113 @@
+#pragma once
+// The drawing backend: an SDL2 renderer that draws into a window or into an offscreen
+// surface (software rendering, no display needed). Coordinates here are device pixels
+// with the origin at the top-left and y down; cameras and canvases convert to them.
+//
+// Textures are uploaded on first use and again whenever their version changes.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Core/Math.h"
+#include "engine/Render/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace Engine {
+
+// Layout-compatible with SDL_Vertex: position in device pixels, colour, texture coordinate.
+struct RenderVertex {
+    Vector2 position;
+    Color32 color;
+    Vector2 uv;
+};
+
+struct RectInt {
+    int x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const RectInt&) const = default;
+};
+
+struct RenderStats {
+    int DrawCalls = 0;
+    int Triangles = 0;
+    int Uploads = 0;
+};
+
+class Renderer {
+public:
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // A renderer that draws into a surface of width x height; nothing is shown.
+    static std::unique_ptr<Renderer> CreateOffscreen(int width, int height);
+    // A window of width x height with its renderer. Null (error logged) when no display.
+    static std::unique_ptr<Renderer> CreateWindowed(const std::string& title, int width, int height);
+
+    // The renderer the frame loop's Render phase draws with (may be null: nothing drawn).
+    static Renderer* Main();
+    static void SetMain(Renderer* renderer);
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    bool IsWindowed() const { return _window != nullptr; }
+    SDL_Window* Window() const { return _window; }
+
+    void Clear(Color color);
+    // Limits drawing to a rectangle of device pixels; nullopt draws everywhere.
+    void SetClip(std::optional<RectInt> clip);
+    std::optional<RectInt> Clip() const { return _clip; }
+
+    // Triangles with an optional texture (null: vertex colours only). Indices may be empty
+    // (every three vertices make a triangle).
+    void DrawGeometry(const Texture* texture, std::span<const RenderVertex> vertices,
+                      std::span<const int> indices = {});
+    // An axis-aligned textured rectangle; uv in [0,1] with v down.
+    void DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color);
+    void FillRect(Rect dst, Color32 color);
+
+    // Shows the frame in the window (nothing offscreen).
+    void Present();
+    // The current frame's pixels.
+    std::shared_ptr<Texture> ReadPixels() const;
+    bool SavePng(const std::string& path) const;
+
+    // Draws into a texture until EndTarget, which copies the drawn pixels into it.
+    void BeginTarget(const std::shared_ptr<Texture>& target);
+    void EndTarget();
+
+    const RenderStats& Stats() const { return _stats; }
+    void ResetStats() { _stats = {}; }
+
+    // Drops the uploaded copies of a texture that is going away (every live renderer).
+    static void ForgetTexture(std::uint64_t instanceId);
+
+private:
+    Renderer() = default;
+    SDL_Texture* Upload(const Texture& texture);
+    bool Init();
+
+    struct Uploaded {
+        SDL_Texture* Handle = nullptr;
+        std::uint64_t Version = 0;
+        int Width = 0, Height = 0;
+        FilterMode Filter = FilterMode::Bilinear;
+    };
+    SDL_Window* _window = nullptr;
+    SDL_Surface* _surface = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    int _width = 0, _height = 0;
+    std::optional<RectInt> _clip;
+    std::unordered_map<std::uint64_t, Uploaded> _textures;
+    RenderStats _stats;
+    std::shared_ptr<Texture> _target;
+    SDL_Texture* _targetHandle = nullptr;
+};
+
+}  // namespace Engine

@@ -1,0 +1,85 @@
+#pragma once
+// Fonts over SDL2_ttf: a font file opened at whole pixel sizes and styles (faces), with
+// fallback fonts for characters it lacks, and glyphs rasterised on first use into shared
+// atlas textures (white, coverage in alpha; the vertex colour tints them).
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Core/Math.h"
+#include "engine/Core/Object.h"
+#include "engine/Render/Texture.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace Engine {
+
+enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+
+struct GlyphInfo {
+    bool Present = false;   // the face has this character
+    float Advance = 0;      // pen advance in pixels
+    // Ink rectangle relative to the pen on the baseline, y up (empty for blanks).
+    float InkX = 0, InkY = 0, InkWidth = 0, InkHeight = 0;
+    const Texture* Atlas = nullptr;  // null when the glyph has no ink
+    Rect Uv;                         // in the atlas, v down
+};
+
+class GlyphAtlas;
+
+// One font at one pixel size and style.
+class FontFace {
+public:
+    FontFace(TTF_Font* font, int pixelSize, FontStyle style, GlyphAtlas* atlas);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    int PixelSize() const { return _size; }
+    FontStyle Style() const { return _style; }
+    float Ascent() const { return _ascent; }    // above the baseline, positive
+    float Descent() const { return _descent; }  // below the baseline, negative
+    float LineHeight() const { return _lineHeight; }
+    bool HasGlyph(char32_t cp) const;
+    // Metrics and atlas place of a glyph (rasterised on the first request).
+    const GlyphInfo& Glyph(char32_t cp);
+    float Kerning(char32_t previous, char32_t cp) const;
+
+private:
+    TTF_Font* _font;
+    int _size;
+    FontStyle _style;
+    GlyphAtlas* _atlas;
+    float _ascent = 0, _descent = 0, _lineHeight = 0;
+    std::unordered_map<char32_t, GlyphInfo> _glyphs;
+};
+
+class Font : public Object {
+public:
+    ~Font() override;
+    // Opens a TrueType/OpenType file (faceIndex picks a face in a collection). Null with
+    // a logged error when the file cannot be opened.
+    static std::shared_ptr<Font> Load(const std::string& path, int faceIndex = 0);
+
+    const std::string& Path() const { return _path; }
+    void AddFallback(std::shared_ptr<Font> fallback);
+    const std::vector<std::shared_ptr<Font>>& Fallbacks() const { return _fallbacks; }
+
+    // The face of this font at that size and style (null if it cannot be opened).
+    FontFace* Face(int pixelSize, FontStyle style = FontStyle::Normal);
+    // The face of this font, or of the first fallback, that has the character; this font's
+    // face when none has it.
+    FontFace* FaceFor(char32_t cp, int pixelSize, FontStyle style = FontStyle::Normal);
+
+private:
+    Font() = default;
+    std::string _path;
+    int _faceIndex = 0;
+    std::vector<std::shared_ptr<Font>> _fallbacks;
+    std::map<std::pair<int, int>, std::unique_ptr<FontFace>> _faces;
+    std::unique_ptr<GlyphAtlas> _atlas;
+};
+
+}  // namespace Engine

@@ -1,0 +1,248 @@
+#include "engine/Text/TextLayout.h"
+
+#include <cmath>
+
+#include "engine/Text/RichText.h"
+#include "engine/Text/Utf8.h"
+
+namespace Engine {
+
+namespace {
+
+bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+
+// Characters after or before which a line may break without a space (CJK scripts other
+// than Hangul, which breaks at spaces).
+bool BreaksAnywhere(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+// Marks that must not start a line (closing punctuation of CJK text).
+bool NoLineStart(char32_t c) {
+    switch (c) {
+        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0x300D: case 0x300F:
+        case 0xFF09: case 0x30FC: case U',': case U'.': case U'!': case U'?': case 0x2026:
+            return true;
+        default:
+            return false;
+    }
+}
+
+FontStyle StyleOf(bool bold, bool italic, FontStyle base) {
+    bool b = bold || base == FontStyle::Bold || base == FontStyle::BoldAndItalic;
+    bool i = italic || base == FontStyle::Italic || base == FontStyle::BoldAndItalic;
+    return b && i ? FontStyle::BoldAndItalic : b ? FontStyle::Bold : i ? FontStyle::Italic : FontStyle::Normal;
+}
+
+struct Shaped {
+    RichCharacter rich;
+    FontFace* face = nullptr;
+    float advance = 0;
+    float kern = 0;  // added before this character
+};
+
+TextLayout LayoutAt(std::u32string_view text, const TextSettings& s, float fontSize) {
+    TextLayout out;
+    out.fontSize = fontSize;
+    float scale = s.fontSize > 0 ? fontSize / s.fontSize : 1;
+    RichTextBase base;
+    base.Color = Color32::FromColor(s.color);
+    base.Size = s.fontSize;
+    auto rich = RichText::Parse(text, base, s.richText);
+
+    std::vector<Shaped> shaped(rich.size());
+    FontFace* prevFace = nullptr;
+    char32_t prevChar = 0;
+    for (size_t i = 0; i < rich.size(); ++i) {
+        Shaped& sh = shaped[i];
+        sh.rich = rich[i];
+        int px = std::max(1, static_cast<int>(std::lround(rich[i].Size * scale)));
+        FontStyle style = StyleOf(rich[i].Bold, rich[i].Italic, s.fontStyle);
+        if (!s.font) continue;
+        sh.face = rich[i].IsMarkup ? s.font->Face(px, style) : s.font->FaceFor(rich[i].Character, px, style);
+        if (!sh.face || rich[i].IsMarkup || rich[i].Character == U'\n' || rich[i].Character == U'\r') continue;
+        sh.advance = sh.face->Glyph(rich[i].Character).Advance;
+        if (prevFace == sh.face && prevChar) sh.kern = sh.face->Kerning(prevChar, rich[i].Character);
+        prevFace = sh.face;
+        prevChar = rich[i].Character;
+    }
+
+    // Break into lines: [begin, end) ranges of characters.
+    std::vector<std::pair<size_t, size_t>> ranges;
+    float maxWidth = s.wrap && s.extents.x > 0 ? s.extents.x : INFINITY;
+    size_t lineStart = 0;
+    float cursor = 0;
+    size_t breakAt = SIZE_MAX;  // index where the next line would start after a break
+    bool hasInk = false;
+    for (size_t i = 0; i < shaped.size(); ++i) {
+        const Shaped& sh = shaped[i];
+        char32_t c = sh.rich.Character;
+        if (sh.rich.IsMarkup) continue;
+        if (c == U'\n') {
+            ranges.emplace_back(lineStart, i + 1);
+            lineStart = i + 1;
+            cursor = 0;
+            breakAt = SIZE_MAX;
+            hasInk = false;
+            continue;
+        }
+        if (IsBlank(c)) {
+            cursor += sh.kern + sh.advance;
+            breakAt = i + 1;
+            continue;
+        }
+        if (BreaksAnywhere(c) && hasInk && !NoLineStart(c)) breakAt = i;
+        float end = cursor + sh.kern + sh.advance;
+        if (end > maxWidth + 0.01f && hasInk) {
+            size_t next = breakAt != SIZE_MAX && breakAt > lineStart ? breakAt : i;
+            if (next == i && breakAt == SIZE_MAX) out.fits = false;  // a word wider than the box
+            // Markup right before the break stays with the new line.
+            while (next > lineStart + 1 && shaped[next - 1].rich.IsMarkup) --next;
+            ranges.emplace_back(lineStart, next);
+            lineStart = next;
+            // Re-measure the carried-over characters.
+            cursor = 0;
+            hasInk = false;
+            breakAt = SIZE_MAX;
+            for (size_t k = lineStart; k < i; ++k) {
+                if (shaped[k].rich.IsMarkup) continue;
+                cursor += (hasInk ? shaped[k].kern : 0) + shaped[k].advance;
+                if (!IsBlank(shaped[k].rich.Character)) hasInk = true;
+                else breakAt = k + 1;
+            }
+            end = cursor + (hasInk ? sh.kern : 0) + sh.advance;
+        }
+        cursor = end;
+        hasInk = true;
+        if (BreaksAnywhere(c)) breakAt = i + 1;
+    }
+    ranges.emplace_back(lineStart, shaped.size());
+
+    // Place lines and characters.
+    out.characters.resize(shaped.size());
+    float top = 0;
+    FontFace* baseFace = s.font ? s.font->Face(std::max(1, static_cast<int>(std::lround(s.fontSize * scale))),
+                                               s.fontStyle)
+                                : nullptr;
+    for (size_t li = 0; li < ranges.size(); ++li) {
+        auto [b, e] = ranges[li];
+        TextLineInfo line;
+        line.firstCharacterIndex = static_cast<int>(b);
+        line.lastCharacterIndex = static_cast<int>(e) - 1;
+        line.characterCount = static_cast<int>(e - b);
+        float ascent = 0, descent = 0, lineHeight = 0;
+        bool any = false;
+        for (size_t i = b; i < e; ++i) {
+            FontFace* f = shaped[i].face;
+            if (!f || shaped[i].rich.IsMarkup) continue;
+            ascent = std::max(ascent, f->Ascent());
+            descent = std::min(descent, f->Descent());
+            lineHeight = std::max(lineHeight, f->LineHeight());
+            any = true;
+        }
+        if (!any) {
+            FontFace* f = b < shaped.size() && shaped[b].face ? shaped[b].face : baseFace;
+            if (f) {
+                ascent = f->Ascent();
+                descent = f->Descent();
+                lineHeight = f->LineHeight();
+            }
+        }
+        lineHeight = std::max(lineHeight, ascent - descent);
+        line.top = top;
+        line.height = lineHeight * s.lineSpacing;
+        line.baseline = top - ascent;
+        float x = 0, width = 0;
+        bool first = true;
+        for (size_t i = b; i < e; ++i) {
+            const Shaped& sh = shaped[i];
+            TextCharacterInfo& ci = out.characters[i];
+            ci.index = static_cast<int>(i);
+            ci.character = sh.rich.Character;
+            ci.isMarkup = sh.rich.IsMarkup;
+            ci.lineNumber = static_cast<int>(li);
+            ci.color = sh.rich.Color;
+            ci.size = sh.rich.Size * scale;
+            ci.baseline = line.baseline;
+            if (!sh.rich.IsMarkup && sh.rich.Character != U'\n') {
+                if (!first) x += sh.kern;
+                first = false;
+            }
+            ci.cursorX = x;
+            ci.advance = sh.rich.IsMarkup || sh.rich.Character == U'\n' ? 0 : sh.advance;
+            x += ci.advance;
+            if (!sh.rich.IsMarkup && !IsBlank(sh.rich.Character) && sh.rich.Character != U'\n') width = x;
+        }
+        line.width = width;
+        out.lines.push_back(line);
+        out.preferredWidth = std::max(out.preferredWidth, width);
+        top -= line.height;
+    }
+    out.preferredHeight = -top;
+
+    // Alignment.
+    int h = static_cast<int>(s.alignment) % 3, v = static_cast<int>(s.alignment) / 3;
+    float boxW = s.extents.x, boxH = s.extents.y;
+    float dy = v == 0 ? 0 : -(boxH - out.preferredHeight) * (v == 1 ? 0.5f : 1.0f);
+    for (auto& line : out.lines) {
+        line.offsetX = h == 0 ? 0 : (boxW - line.width) * (h == 1 ? 0.5f : 1.0f);
+        line.top += dy;
+        line.baseline += dy;
+    }
+    if (out.preferredHeight > boxH + 0.01f && boxH > 0) out.fits = out.fits && false;
+    if (!s.wrap && out.preferredWidth > boxW + 0.01f && boxW > 0) out.fits = false;
+
+    for (auto& ci : out.characters) {
+        const TextLineInfo& line = out.lines[ci.lineNumber];
+        ci.cursorX += line.offsetX;
+        ci.baseline = line.baseline;
+        ci.rect = Rect(ci.cursorX, line.top - line.height, ci.advance, line.height);
+        const Shaped& sh = shaped[ci.index];
+        if (ci.isMarkup || !sh.face || IsBlank(ci.character) || ci.character == U'\n') continue;
+        const GlyphInfo& g = sh.face->Glyph(ci.character);
+        if (!g.Atlas) continue;
+        ci.isVisible = true;
+        GlyphQuad q;
+        q.characterIndex = ci.index;
+        q.texture = g.Atlas;
+        float x0 = ci.cursorX + g.InkX, y0 = ci.baseline + g.InkY;
+        float x1 = x0 + g.InkWidth, y1 = y0 + g.InkHeight;
+        float u0 = g.Uv.x, u1 = g.Uv.x + g.Uv.width, v0 = g.Uv.y, v1 = g.Uv.y + g.Uv.height;
+        q.vertices[0] = {{x0, y0}, ci.color, {u0, v1}};
+        q.vertices[1] = {{x0, y1}, ci.color, {u0, v0}};
+        q.vertices[2] = {{x1, y1}, ci.color, {u1, v0}};
+        q.vertices[3] = {{x1, y0}, ci.color, {u1, v1}};
+        out.quads.push_back(q);
+    }
+    return out;
+}
+
+}  // namespace
+
+TextLayout LayoutText(std::u32string_view text, const TextSettings& s) {
+    if (!s.autoSize) return LayoutAt(text, s, s.fontSize);
+    int lo = std::max(1, static_cast<int>(std::ceil(s.minSize)));
+    int hi = std::max(lo, static_cast<int>(std::floor(s.maxSize)));
+    // The largest whole size that fits; the smallest when none does.
+    TextLayout best = LayoutAt(text, s, static_cast<float>(lo));
+    if (!best.fits) return best;
+    int good = lo;
+    while (lo < hi) {
+        int mid = lo + (hi - lo + 1) / 2;
+        TextLayout l = LayoutAt(text, s, static_cast<float>(mid));
+        if (l.fits) {
+            lo = mid;
+            good = mid;
+            best = std::move(l);
+        } else {
+            hi = mid - 1;
+        }
+    }
+    (void)good;
+    return best;
+}
+
+TextLayout LayoutText(std::string_view utf8, const TextSettings& s) { return LayoutText(Utf8::Decode(utf8), s); }
+
+}  // namespace Engine

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/Render/Renderer.h"
+
+using namespace Engine;
+
+TEST(RendererTest, OffscreenDrawsQuadsGeometryAndClips) {
+    auto r = Renderer::CreateOffscreen(64, 32);
+    ASSERT_TRUE(r);
+    r->Clear(Color::black());
+    r->FillRect({0, 0, 8, 8}, Color32(255, 0, 0));
+    auto tex = std::make_shared<Texture>(2, 2, Color32(0, 0, 255));
+    tex->filterMode = FilterMode::Point;
+    r->DrawQuad(tex.get(), {10, 0, 8, 8}, {0, 0, 1, 1}, Color32(255, 255, 255));
+    // A triangle pair covering (20..28, 0..8) in green, clipped to x < 24.
+    RenderVertex v[4] = {{{20, 0}, {0, 255, 0}, {}}, {{28, 0}, {0, 255, 0}, {}}, {{28, 8}, {0, 255, 0}, {}},
+                         {{20, 8}, {0, 255, 0}, {}}};
+    int idx[6] = {0, 1, 2, 2, 3, 0};
+    r->SetClip(RectInt{0, 0, 24, 32});
+    r->DrawGeometry(nullptr, v, idx);
+    r->SetClip(std::nullopt);
+    auto px = r->ReadPixels();
+    EXPECT_EQ(px->PixelFromTop(4, 4), Color32(255, 0, 0));
+    EXPECT_EQ(px->PixelFromTop(14, 4), Color32(0, 0, 255));
+    EXPECT_EQ(px->PixelFromTop(22, 4), Color32(0, 255, 0));
+    EXPECT_EQ(px->PixelFromTop(26, 4), Color32(0, 0, 0));
+    EXPECT_EQ(px->PixelFromTop(4, 20), Color32(0, 0, 0));
+}
+
+TEST(RendererTest, ChangedTexturesAreUploadedAgain) {
+    auto r = Renderer::CreateOffscreen(4, 4);
+    auto tex = std::make_shared<Texture>(1, 1, Color32(255, 0, 0));
+    r->DrawQuad(tex.get(), {0, 0, 4, 4}, {0, 0, 1, 1}, Color32(255, 255, 255));
+    EXPECT_EQ(r->ReadPixels()->PixelFromTop(1, 1), Color32(255, 0, 0));
+    tex->SetPixel(0, 0, Color32(0, 255, 0));
+    tex->Apply();
+    r->DrawQuad(tex.get(), {0, 0, 4, 4}, {0, 0, 1, 1}, Color32(255, 255, 255));
+    EXPECT_EQ(r->ReadPixels()->PixelFromTop(1, 1), Color32(0, 255, 0));
+    EXPECT_EQ(r->Stats().Uploads, 2);
+}
+
+TEST(RendererTest, PngRoundTripKeepsPixelsAndRowOrder) {
+    Texture t(3, 2);
+    t.SetPixel(0, 0, Color32(10, 20, 30, 255));   // bottom-left
+    t.SetPixel(2, 1, Color32(200, 100, 50, 128)); // top-right
+    auto path = std::filesystem::path(ZEL_BINARY_DIR) / "renderer_roundtrip.png";
+    ASSERT_TRUE(t.SavePng(path.string()));
+    auto back = Texture::LoadPng(path.string());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width(), 3);
+    EXPECT_EQ(back->GetPixel(0, 0), Color32(10, 20, 30, 255));
+    EXPECT_EQ(back->GetPixel(2, 1), Color32(200, 100, 50, 128));
+    EXPECT_EQ(back->PixelFromTop(2, 0), Color32(200, 100, 50, 128));
+}
+
+TEST(RendererTest, RenderTargetsReceiveTheirDrawing) {
+    auto r = Renderer::CreateOffscreen(8, 8);
+    auto target = std::make_shared<Texture>(4, 4);
+    r->BeginTarget(target);
+    r->Clear(Color(1, 1, 0, 1));
+    r->EndTarget();
+    EXPECT_EQ(target->PixelFromTop(3, 3), Color32(255, 255, 0));
+}

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "engine/Text/RichText.h"
+#include "engine/Text/TextLayout.h"
+#include "engine/Text/Utf8.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr const char* kLatin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        latin = Font::Load(kLatin);
+        cjk = Font::Load(kCjk);
+        ASSERT_TRUE(latin && cjk);
+        latin->AddFallback(cjk);
+    }
+    TextSettings Settings(float size, Vector2 box) const {
+        TextSettings s;
+        s.font = latin;
+        s.fontSize = size;
+        s.extents = box;
+        return s;
+    }
+    static inline std::shared_ptr<Font> latin, cjk;
+};
+
+TEST_F(TextLayoutTest, FontMetricsOfDejaVuAtTwentyPixels) {
+    FontFace* f = latin->Face(20);
+    ASSERT_NE(f, nullptr);
+    // Known metrics of DejaVu Sans at 20 px: ascent 19, descent -4, line skip 24.
+    EXPECT_EQ(f->Ascent(), 19);
+    EXPECT_EQ(f->Descent(), -4);
+    EXPECT_EQ(f->LineHeight(), 24);
+    EXPECT_EQ(f->Glyph(U'H').Advance, 15);
+    EXPECT_EQ(f->Glyph(U' ').Advance, 6);
+    EXPECT_TRUE(f->HasGlyph(U'H'));
+    EXPECT_FALSE(f->HasGlyph(U'한'));
+    EXPECT_TRUE(latin->FaceFor(U'한', 20)->HasGlyph(U'한'));
+}
+
+TEST_F(TextLayoutTest, MarkupCharactersAreZeroWidthAndKeepTheirIndices) {
+    auto l = LayoutText(std::string_view("A<b>B</b><color=#FF000080>C</color>"), Settings(20, {1000, 100}));
+    ASSERT_EQ(l.characters.size(), 35u);
+    ASSERT_EQ(l.lines.size(), 1u);
+    const auto& c = l.characters;
+    EXPECT_FALSE(c[0].isMarkup);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(c[i].isMarkup) << i;
+        EXPECT_EQ(c[i].advance, 0) << i;
+        EXPECT_EQ(c[i].cursorX, c[0].cursorX + c[0].advance) << i;
+    }
+    EXPECT_EQ(c[4].character, U'B');
+    EXPECT_EQ(c[4].cursorX, c[0].advance);
+    EXPECT_EQ(c[26].character, U'C');
+    EXPECT_EQ(c[26].color, Color32(255, 0, 0, 128));
+    EXPECT_EQ(c[4].color, Color32(255, 255, 255, 255));
+    // Bold B is wider than the regular one.
+    EXPECT_GT(c[4].advance, latin->Face(20)->Glyph(U'B').Advance);
+    // The rectangle spans the line: from the line's bottom, one line high.
+    EXPECT_EQ(c[26].rect, Rect(c[26].cursorX, -24, c[26].advance, 24));
+    // Glyph quads only for A, B and C, in character order.
+    ASSERT_EQ(l.quads.size(), 3u);
+    EXPECT_EQ(l.quads[0].characterIndex, 0);
+    EXPECT_EQ(l.quads[1].characterIndex, 4);
+    EXPECT_EQ(l.quads[2].characterIndex, 26);
+    EXPECT_EQ(l.quads[2].vertices[0].color, Color32(255, 0, 0, 128));
+}
+
+TEST_F(TextLayoutTest, WrapsAtSpacesAndGivesEachLinesFirstIndexTopAndHeight) {
+    // "Hello " is 51 + 6 px, "world" 70 px at 20 px: a 100 px box breaks after the space.
+    auto l = LayoutText(std::string_view("Hello world\nab"), Settings(20, {100, 200}));
+    ASSERT_EQ(l.lines.size(), 3u);
+    EXPECT_EQ(l.lines[0].firstCharacterIndex, 0);
+    EXPECT_EQ(l.lines[1].firstCharacterIndex, 6);
+    EXPECT_EQ(l.lines[2].firstCharacterIndex, 12);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(l.lines[i].top, -24.0f * i);
+        EXPECT_EQ(l.lines[i].height, 24);
+    }
+    EXPECT_EQ(l.lines[0].width, 51);  // the trailing blank does not count
+    EXPECT_EQ(l.characters[6].cursorX, 0);
+    EXPECT_EQ(l.characters[6].lineNumber, 1);
+    EXPECT_EQ(l.preferredHeight, 72);
+}
+
+TEST_F(TextLayoutTest, AWordWiderThanTheBoxBreaksBetweenCharacters) {
+    auto l = LayoutText(std::string_view("WWWWWWWW"), Settings(20, {60, 200}));
+    EXPECT_GT(l.lines.size(), 1u);
+    EXPECT_FALSE(l.fits);
+    for (const auto& line : l.lines) EXPECT_LE(line.width, 60);
+}
+
+TEST_F(TextLayoutTest, JapaneseBreaksAnywhereHangulAtSpaces) {
+    auto ja = LayoutText(std::string_view("こんにちは世界です"), Settings(20, {60, 200}));
+    EXPECT_GE(ja.lines.size(), 3u);
+    EXPECT_TRUE(ja.fits);
+    auto ko = LayoutText(std::string_view("안녕 하세요"), Settings(20, {70, 200}));
+    ASSERT_EQ(ko.lines.size(), 2u);
+    EXPECT_EQ(ko.lines[1].firstCharacterIndex, 3);
+    // Hangul comes from the fallback font and has glyph quads.
+    EXPECT_EQ(ko.quads.size(), 5u);
+}
+
+TEST_F(TextLayoutTest, AlignmentAndLineSpacing) {
+    auto s = Settings(20, {200, 100});
+    s.alignment = TextAnchor::MiddleRight;
+    s.lineSpacing = 1.5f;
+    auto l = LayoutText(std::string_view("Hi\nHi"), s);
+    ASSERT_EQ(l.lines.size(), 2u);
+    EXPECT_EQ(l.lines[0].height, 36);
+    float w = l.lines[0].width;
+    EXPECT_EQ(l.characters[0].cursorX, 200 - w);
+    // Two lines of 36 centred in 100: the first top is 14 below the box's top.
+    EXPECT_FLOAT_EQ(l.lines[0].top, -14);
+    EXPECT_FLOAT_EQ(l.lines[1].top, -50);
+}
+
+TEST_F(TextLayoutTest, SizeTagsChangeTheLineHeight) {
+    auto l = LayoutText(std::string_view("a<size=40>b</size>\nc"), Settings(20, {500, 500}));
+    ASSERT_EQ(l.lines.size(), 2u);
+    EXPECT_GT(l.lines[0].height, l.lines[1].height);
+    EXPECT_EQ(l.characters[10].size, 40);
+    auto pct = LayoutText(std::string_view("<size=200%>b"), Settings(20, {500, 500}));
+    EXPECT_EQ(pct.characters[11].size, 40);
+}
+
+TEST_F(TextLayoutTest, AutoSizePicksTheLargestSizeThatFits) {
+    auto s = Settings(20, {300, 60});
+    s.autoSize = true;
+    s.minSize = 10;
+    s.maxSize = 80;
+    auto l = LayoutText(std::string_view("Auto sized text"), s);
+    EXPECT_TRUE(l.fits);
+    EXPECT_LE(l.preferredHeight, 60);
+    s.fontSize = l.fontSize + 1;
+    s.autoSize = false;
+    auto bigger = LayoutText(std::string_view("Auto sized text"), s);
+    EXPECT_FALSE(bigger.fits) << l.fontSize;
+}
+
+TEST_F(TextLayoutTest, GlyphQuadsSitOnTheBaseline) {
+    auto l = LayoutText(std::string_view("Hg"), Settings(20, {500, 100}));
+    ASSERT_EQ(l.quads.size(), 2u);
+    const auto& h = l.quads[0].vertices;
+    const auto& g = l.quads[1].vertices;
+    float baseline = l.lines[0].baseline;
+    EXPECT_EQ(baseline, -19);
+    EXPECT_NEAR(h[0].position.y, baseline, 1.0f);            // H stands on the baseline
+    EXPECT_NEAR(h[1].position.y, baseline + 15, 1.5f);       // cap height about 14.6 px
+    EXPECT_LT(g[0].position.y, baseline - 3);                // g descends below it
+    EXPECT_GE(g[0].position.x, l.characters[1].cursorX - 1);
+    EXPECT_NE(l.quads[0].texture, nullptr);
+}
+
+TEST(RichTextTest, UnknownOrBrokenTagsStayText) {
+    struct Case { const char* In; const char* Out; };
+    const Case cases[] = {
+        {"<b>bold</b>", "bold"},
+        {"<color=red>x</color>", "x"},
+        {"<color=#12345>x", "<color=#12345>x"},
+        {"<u>x</u>", "<u>x</u>"},
+        {"a < b", "a < b"},
+        {"<size=12>s</size><i>i</i>", "si"},
+        {"<B>case</B>", "case"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RichText::StripTags(c.In), c.Out) << c.In;
+}
+
+TEST(RichTextTest, DisabledRichTextShowsTagsAsText) {
+    auto chars = RichText::Parse(U"<b>x", {}, false);
+    ASSERT_EQ(chars.size(), 4u);
+    for (const auto& c : chars) EXPECT_FALSE(c.IsMarkup);
+}
+
+TEST(Utf8Test, RoundTripAndInvalidBytes) {
+    std::string s = "aé한日🙂";
+    EXPECT_EQ(Utf8::Decode(s).size(), 5u);
+    EXPECT_EQ(Utf8::Encode(Utf8::Decode(s)), s);
+    EXPECT_EQ(Utf8::Decode("\xff" "a"), std::u32string(U"\uFFFDa"));
+}
+
+}  // namespace
