@@ -1,0 +1,63 @@
+#include "Core/DateTimeFormatter.h"
+
+#include <optional>
+
+#include "Core/CultureInfo.h"
+#include "Core/DebugLogger.h"
+#include "Core/SmallNumberUtils.h"
+
+namespace Core {
+
+namespace {
+const DebugLogger Log("DateTimeFormatter");
+
+std::optional<std::string>& CachedFormat() {
+    static std::optional<std::string> cached;
+    return cached;
+}
+std::function<bool()>& YearFirstQuery() {
+    static std::function<bool()> query;
+    return query;
+}
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+}  // namespace
+
+void DateTimeFormatter::SetYearFirstLanguageQuery(std::function<bool()> query) { YearFirstQuery() = std::move(query); }
+
+void DateTimeFormatter::ResetForTests() { CachedFormat().reset(); }
+
+const std::string& DateTimeFormatter::GetSystemShortDateFormat() {
+    auto& cached = CachedFormat();
+    if (!cached) {
+        std::string pattern = CultureInfo::Current().ShortDatePattern;
+        ReplaceAll(pattern, "yyyy", "yy");
+        ReplaceAll(pattern, "yyy", "yy");
+        cached = std::move(pattern);
+    }
+    return *cached;
+}
+
+std::string DateTimeFormatter::FormatShortDate(DateTime dateTime) {
+    try {
+        const auto& query = YearFirstQuery();
+        const bool yearFirst = query && query();
+        return dateTime.ToString(yearFirst ? std::string("yy/MM/dd") : GetSystemShortDateFormat(),
+                                 CultureInfo::Current());
+    } catch (const std::exception& e) {
+        Log.Exception(e);
+    }
+    std::string text = SmallNumberUtils::ToTwoDigits(dateTime.Year() % 100);
+    text += '/';
+    text += SmallNumberUtils::ToTwoDigits(dateTime.Month());
+    text += '/';
+    text += SmallNumberUtils::ToTwoDigits(dateTime.Day());
+    return text;
+}
+
+std::string DateTimeFormatter::FormatHHMMSS(DateTime dateTime) { return dateTime.ToString("HH:mm:ss", CultureInfo::Current()); }
+
+}  // namespace Core
