@@ -2,6 +2,8 @@
 // Scene objects: a name, an active flag, a layer, a place in the hierarchy (kept by its
 // Transform) and an ordered list of components, the Transform first.
 //
+// Everything here runs on the main thread only.
+//
 // Ownership: a scene owns its root objects, an object owns its children and its
 // components. Pointers returned here are non-owning: use them within the current call
 // and keep a Ref<T> (engine/Scene/Ref.h) for anything held across frames or callbacks.

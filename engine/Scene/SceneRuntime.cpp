@@ -366,6 +366,7 @@ void SceneRuntime::MarkDestroyed(GameObject* go) {
         c->_live = false;
         RemoveFromUpdate(c.get());
         Unqueue(c.get());
+        c->_gameObject = nullptr;
     }
     for (const auto& child : go->_children) MarkDestroyed(child.get());
 }
