@@ -1,0 +1,36 @@
+#pragma once
+// The web client: HTTP(S) requests on libcurl. Calls block the calling thread, so
+// the game makes them on a worker thread. Only http and https are allowed, also for
+// redirects. A status of 400 or more is a failure.
+#include <filesystem>
+#include <string>
+
+namespace Engine {
+
+struct WebRequestOptions {
+    // Time allowed to connect; 0 lets libcurl decide.
+    long ConnectTimeoutSeconds = 10;
+    // Time allowed for the whole transfer; 0 means no limit.
+    long TotalTimeoutSeconds = 0;
+    // A transfer slower than LowSpeedBytesPerSecond for LowSpeedSeconds is cut off
+    // (a stalled connection), which bounds downloads that have no total limit.
+    long LowSpeedBytesPerSecond = 1;
+    long LowSpeedSeconds = 30;
+};
+
+struct WebResult {
+    bool Ok = false;
+    long Status = 0;    // HTTP status when a response arrived, else 0
+    std::string Error;  // why it failed (empty on success)
+};
+
+class WebClient {
+public:
+    // GET into `body`.
+    static WebResult Get(const std::string& url, std::string& body, const WebRequestOptions& options = {});
+    // GET into a file. On failure the partial file is removed.
+    static WebResult DownloadToFile(const std::string& url, const std::filesystem::path& file,
+                                    const WebRequestOptions& options = {});
+};
+
+}  // namespace Engine

@@ -1,0 +1,115 @@
+#include "Localization/FontStyle.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "Core/DebugLogger.h"
+#include "Localization/ResourceProvider.h"
+#include "engine/Core/Files.h"
+
+namespace Localization {
+
+namespace {
+
+const Core::DebugLogger& Logger() {
+    static const Core::DebugLogger logger("FontStyleSet");
+    return logger;
+}
+
+// Single-precision product, rounded to the nearest integer with halves to even.
+int Scale(float multiplier, int value) {
+    const float product = multiplier * static_cast<float>(value);
+    return static_cast<int>(std::nearbyint(product));
+}
+
+std::array<std::shared_ptr<const FontStyleSet>, 13> g_cache;
+FontStyleSet::Loader g_loader;
+
+GameLanguage g_language = GameLanguageUtils::Invalid;
+std::shared_ptr<const FontStyleSet> g_fontStyleSet;
+
+// Style sets are data files among the built-in resources.
+std::shared_ptr<const FontStyleSet> LoadFromResources(const std::string& address) {
+    const std::string path = "FontStyleSets/" + address + ".json";
+    auto file = ResourceProvider::FindBuiltInResource(path);
+    if (!file) {
+        Logger().Error("no font style set at " + path);
+        return nullptr;
+    }
+    auto text = Engine::Files::ReadAllText(*file);
+    if (!text) {
+        Logger().Error("cannot read " + file->string());
+        return nullptr;
+    }
+    return FontStyleSet::FromJson(*text, address);
+}
+
+FontStyle StyleFromJson(const nlohmann::json& j) {
+    FontStyle style;
+    const auto& font = j.at("Font");
+    style.Font.Path = font.at("Path").get<std::string>();
+    style.Font.FaceIndex = font.value("FaceIndex", 0);
+    style.FontSizeMultiplier = j.value("FontSizeMultiplier", 1.0f);
+    style.LineSpacingMultiplier = j.value("LineSpacingMultiplier", 1.0f);
+    return style;
+}
+
+}  // namespace
+
+void FontStyle::Apply(TextStyleState& text) const {
+    text.Font = Font;
+    if (FontSizeMultiplier != 1) {
+        text.FontSize = Scale(FontSizeMultiplier, text.FontSize);
+        text.AutoSizeMin = Scale(FontSizeMultiplier, text.AutoSizeMin);
+        text.AutoSizeMax = Scale(FontSizeMultiplier, text.AutoSizeMax);
+    }
+    if (LineSpacingMultiplier != 1) text.LineSpacing = text.LineSpacing * LineSpacingMultiplier;
+}
+
+std::string FontStyleSet::Address(GameLanguage language) {
+    return "FontStyleSet_" + std::string(GameLanguageUtils::ToStringFast(language));
+}
+
+std::shared_ptr<const FontStyleSet> FontStyleSet::FromJson(std::string_view json, std::string_view address) {
+    try {
+        const auto j = nlohmann::json::parse(json);
+        auto set = std::make_shared<FontStyleSet>();
+        set->Header = StyleFromJson(j.at("Header"));
+        set->MainText = StyleFromJson(j.at("MainText"));
+        return set;
+    } catch (const nlohmann::json::exception& e) {
+        Logger().Error("malformed font style set " + std::string(address) + ": " + e.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<const FontStyleSet> FontStyleSet::Load(GameLanguage language) {
+    const auto index = static_cast<std::size_t>(static_cast<std::uint8_t>(language));
+    const std::string address = Address(language);  // throws for a value outside the 13
+    if (g_cache[index]) return g_cache[index];
+    auto set = g_loader ? g_loader(address) : LoadFromResources(address);
+    if (set) g_cache[index] = set;
+    return set;
+}
+
+void FontStyleSet::SetLoaderForTests(Loader loader) { g_loader = std::move(loader); }
+
+void FontStyleSet::ClearCacheForTests() {
+    for (auto& s : g_cache) s.reset();
+}
+
+void FontStyleProvider::SetLanguage(GameLanguage language) {
+    if (language == g_language && g_fontStyleSet) return;
+    g_language = language;
+    g_fontStyleSet = FontStyleSet::Load(language);
+}
+
+std::shared_ptr<const FontStyleSet> FontStyleProvider::Get() { return g_fontStyleSet; }
+
+void FontStyleProvider::ClearCache() {
+    g_language = GameLanguageUtils::Invalid;
+    g_fontStyleSet.reset();
+}
+
+}  // namespace Localization

@@ -1,0 +1,406 @@
+#include "Localization/Formatter.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "Core/DebugLogger.h"
+#include "Core/Exceptions.h"
+#include "Localization/Djb2.h"
+#include "Localization/LangPackCache.h"
+
+namespace Localization {
+
+namespace {
+
+const Core::DebugLogger& FormatterLogger() {
+    static const Core::DebugLogger logger("Formatter");
+    return logger;
+}
+const Core::DebugLogger& KoreanLogger() {
+    static const Core::DebugLogger logger("Formatter_Korean");
+    return logger;
+}
+const Core::DebugLogger& TurkishLogger() {
+    static const Core::DebugLogger logger("Formatter_Turkish");
+    return logger;
+}
+
+std::u16string ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t cp = Djb2::DecodeUtf8(utf8, i);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+std::size_t Utf16Length(std::string_view utf8) {
+    std::size_t n = 0, i = 0;
+    while (i < utf8.size()) n += Djb2::DecodeUtf8(utf8, i) >= 0x10000 ? 2 : 1;
+    return n;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// The precision digits of a standard numeric spec ("D2" -> 2); nullopt when absent.
+std::optional<int> SpecDigits(std::string_view spec) {
+    if (spec.size() <= 1) return std::nullopt;
+    int v = 0;
+    auto [p, ec] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), v);
+    if (ec != std::errc() || p != spec.data() + spec.size() || v < 0 || v > 99) return std::nullopt;
+    return v;
+}
+
+std::string GroupThousands(std::string digits) {
+    // digits: an optional '-', integer digits, optional fraction.
+    std::size_t start = digits[0] == '-' ? 1 : 0;
+    std::size_t end = digits.find('.');
+    if (end == std::string::npos) end = digits.size();
+    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(end) - 3; at > static_cast<std::ptrdiff_t>(start); at -= 3)
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
+    return digits;
+}
+
+std::string Fixed(double v, int decimals) {
+    char buf[512];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    if (ec != std::errc()) return std::to_string(v);
+    return std::string(buf, p);
+}
+
+std::string FormatSigned(std::int64_t v, std::string_view spec) {
+    if (!spec.empty()) {
+        const char kind = spec[0];
+        const auto digits = SpecDigits(spec);
+        if ((kind == 'D' || kind == 'd') && (spec.size() == 1 || digits)) {
+            const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+            std::string s = std::to_string(magnitude);
+            if (digits && static_cast<std::size_t>(*digits) > s.size()) s.insert(0, static_cast<std::size_t>(*digits) - s.size(), '0');
+            return v < 0 ? "-" + s : s;
+        }
+        if ((kind == 'X' || kind == 'x') && (spec.size() == 1 || digits)) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, kind == 'X' ? "%llX" : "%llx",
+                          static_cast<unsigned long long>(static_cast<std::uint64_t>(v)));
+            std::string s = buf;
+            if (digits && static_cast<std::size_t>(*digits) > s.size()) s.insert(0, static_cast<std::size_t>(*digits) - s.size(), '0');
+            return s;
+        }
+        if ((kind == 'F' || kind == 'f') && (spec.size() == 1 || digits)) return Fixed(static_cast<double>(v), digits.value_or(2));
+        if ((kind == 'N' || kind == 'n') && (spec.size() == 1 || digits)) {
+            std::string s = std::to_string(v);
+            const int d = digits.value_or(2);
+            if (d > 0) s += "." + std::string(static_cast<std::size_t>(d), '0');
+            return GroupThousands(s);
+        }
+    }
+    return std::to_string(v);
+}
+
+std::string FormatUnsigned(std::uint64_t v, std::string_view spec) {
+    if (!spec.empty()) {
+        const char kind = spec[0];
+        const auto digits = SpecDigits(spec);
+        if ((kind == 'D' || kind == 'd') && (spec.size() == 1 || digits)) {
+            std::string s = std::to_string(v);
+            if (digits && static_cast<std::size_t>(*digits) > s.size()) s.insert(0, static_cast<std::size_t>(*digits) - s.size(), '0');
+            return s;
+        }
+        if ((kind == 'X' || kind == 'x') && (spec.size() == 1 || digits)) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, kind == 'X' ? "%llX" : "%llx", static_cast<unsigned long long>(v));
+            std::string s = buf;
+            if (digits && static_cast<std::size_t>(*digits) > s.size()) s.insert(0, static_cast<std::size_t>(*digits) - s.size(), '0');
+            return s;
+        }
+        if ((kind == 'F' || kind == 'f') && (spec.size() == 1 || digits)) return Fixed(static_cast<double>(v), digits.value_or(2));
+        if ((kind == 'N' || kind == 'n') && (spec.size() == 1 || digits)) {
+            std::string s = std::to_string(v);
+            const int d = digits.value_or(2);
+            if (d > 0) s += "." + std::string(static_cast<std::size_t>(d), '0');
+            return GroupThousands(s);
+        }
+    }
+    return std::to_string(v);
+}
+
+std::string FormatDouble(double v, std::string_view spec) {
+    if (!spec.empty()) {
+        const char kind = spec[0];
+        const auto digits = SpecDigits(spec);
+        if ((kind == 'F' || kind == 'f') && (spec.size() == 1 || digits)) return Fixed(v, digits.value_or(2));
+        if ((kind == 'N' || kind == 'n') && (spec.size() == 1 || digits)) return GroupThousands(Fixed(v, digits.value_or(2)));
+    }
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    char buf[64];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, p);
+}
+
+// The composite format parser. Throws Core::FormatException on a malformed template.
+std::string Compose(const FormatterBase& formatter, std::string_view t, std::span<const FormatArg> args) {
+    std::string out;
+    out.reserve(t.size() + 16 * args.size());
+    std::size_t i = 0;
+    const auto fail = [&](const char* why) {
+        throw Core::FormatException(std::string(why) + " at " + std::to_string(i) + " in \"" + std::string(t) + "\"");
+    };
+    while (i < t.size()) {
+        const char c = t[i];
+        if (c == '}') {
+            if (i + 1 < t.size() && t[i + 1] == '}') {
+                out += '}';
+                i += 2;
+                continue;
+            }
+            fail("lone '}'");
+        }
+        if (c != '{') {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (i + 1 < t.size() && t[i + 1] == '{') {
+            out += '{';
+            i += 2;
+            continue;
+        }
+        // An item: index, optional ",width", optional ":spec".
+        ++i;
+        std::size_t index = 0;
+        std::size_t digits = 0;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+            index = index * 10 + static_cast<std::size_t>(t[i] - '0');
+            if (index > 1000000) fail("index too large");
+            ++i;
+            ++digits;
+        }
+        if (digits == 0) fail("missing index");
+        while (i < t.size() && t[i] == ' ') ++i;
+        long width = 0;
+        if (i < t.size() && t[i] == ',') {
+            ++i;
+            while (i < t.size() && t[i] == ' ') ++i;
+            bool negative = false;
+            if (i < t.size() && t[i] == '-') {
+                negative = true;
+                ++i;
+            }
+            std::size_t widthDigits = 0;
+            while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+                width = width * 10 + (t[i] - '0');
+                if (width > 1000000) fail("width too large");
+                ++i;
+                ++widthDigits;
+            }
+            if (widthDigits == 0) fail("missing width");
+            if (negative) width = -width;
+            while (i < t.size() && t[i] == ' ') ++i;
+        }
+        std::string_view spec;
+        if (i < t.size() && t[i] == ':') {
+            ++i;
+            const std::size_t start = i;
+            while (i < t.size() && t[i] != '}') {
+                if (t[i] == '{') fail("'{' inside an item format");
+                ++i;
+            }
+            spec = t.substr(start, i - start);
+        }
+        if (i >= t.size() || t[i] != '}') fail("unclosed item");
+        ++i;
+        if (index >= args.size()) fail("argument index out of range");
+
+        std::string value = formatter.FormatItem(spec, args[index]);
+        const std::size_t pad = static_cast<std::size_t>(width < 0 ? -width : width);
+        const std::size_t length = Utf16Length(value);
+        if (length < pad) {
+            if (width > 0) out.append(pad - length, ' ');
+            out += value;
+            if (width < 0) out.append(pad - length, ' ');
+        } else {
+            out += value;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+const std::string& FormatArg::Text() const {
+    if (const auto* s = std::get_if<std::string>(&_value)) return *s;
+    throw Core::ArgumentException("a text is expected for this item format", "arg");
+}
+
+std::string FormatArg::ToString(std::string_view spec) const {
+    return std::visit(
+        [&](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>) return v;
+            else if constexpr (std::is_same_v<T, std::int64_t>) return FormatSigned(v, spec);
+            else if constexpr (std::is_same_v<T, std::uint64_t>) return FormatUnsigned(v, spec);
+            else return FormatDouble(v, spec);
+        },
+        _value);
+}
+
+std::string FormatterBase::Format(std::string_view templ, std::span<const FormatArg> args) const {
+    try {
+        return Compose(*this, templ, args);
+    } catch (const Core::FormatException& e) {
+        FormatterLogger().Error(std::string("malformed template: ") + e.what());
+    } catch (const Core::ArgumentOutOfRangeException& e) {
+        FormatterLogger().Error("malformed item format in \"" + std::string(templ) + "\": " + e.what());
+    }
+    return std::string(templ);
+}
+
+std::string FormatterBase::FormatItem(std::string_view itemFormat, const FormatArg& argument) const {
+    std::string result;
+    if (!itemFormat.empty() && DoFormat(itemFormat, argument, result)) return result;
+    return argument.ToString(itemFormat);
+}
+
+bool FormatterUtils::TryProcessPlural(std::string_view itemFormat, const FormatArg& argument, std::string& result) {
+    constexpr std::string_view prefix = "plural~";
+    if (!StartsWith(itemFormat, prefix)) return false;
+    const std::size_t bar = itemFormat.rfind('|');
+    if (bar == std::string_view::npos || bar < prefix.size())
+        throw Core::ArgumentOutOfRangeException("length");
+    const std::string& text = argument.Text();
+    if (text == "0" || text == "1") result = std::string(itemFormat.substr(prefix.size(), bar - prefix.size()));
+    else result = std::string(itemFormat.substr(bar + 1));
+    return true;
+}
+
+const Formatter_Default Formatter_Default::Instance;
+const Formatter_English Formatter_English::Instance;
+const Formatter_Korean Formatter_Korean::Instance;
+const Formatter_Turkish Formatter_Turkish::Instance;
+
+bool Formatter_Default::DoFormat(std::string_view itemFormat, const FormatArg& argument, std::string& result) const {
+    return FormatterUtils::TryProcessPlural(itemFormat, argument, result);
+}
+
+std::string Formatter_English::Ordinal(std::string_view number) {
+    std::string out(number);
+    // The teens take "th" whatever their last digit: 11th, 12th, 13th, 111th.
+    const bool teen = number.size() >= 2 && number[number.size() - 2] == '1';
+    const char last = number.empty() ? '\0' : number.back();
+    if (!teen && last == '1') out += "st";
+    else if (!teen && last == '2') out += "nd";
+    else if (!teen && last == '3') out += "rd";
+    else out += "th";
+    return out;
+}
+
+bool Formatter_English::DoFormat(std::string_view itemFormat, const FormatArg& argument, std::string& result) const {
+    if (FormatterUtils::TryProcessPlural(itemFormat, argument, result)) return true;
+    if (itemFormat == "ordinal") {
+        result = Ordinal(argument.Text());
+        return true;
+    }
+    return false;
+}
+
+bool Formatter_Korean::CheckJongsung(char16_t c) {
+    if (c < 0xAC00 || c > 0xD7A3) return false;
+    return (c - 0xAC00) % 28 > 0;
+}
+
+bool Formatter_Korean::DoFormat(std::string_view itemFormat, const FormatArg& argument, std::string& result) const {
+    constexpr std::string_view prefix = "josa~";
+    if (!StartsWith(itemFormat, prefix)) return false;
+    const std::string_view particle = itemFormat.substr(prefix.size());
+    const Josa* pair = nullptr;
+    for (const auto& j : _josa)
+        if (j.AfterFinalConsonant == particle || j.AfterNone == particle) {
+            pair = &j;
+            break;
+        }
+    if (!pair) {
+        KoreanLogger().Error("주어진 조사를 탐색하는데 실패했습니다: " + std::string(particle));
+        result = std::string(particle);
+        return true;
+    }
+    const std::u16string text = ToUtf16(argument.Text());
+    if (text.empty()) throw Core::ArgumentException("a josa item needs a word to follow", "arg");
+    result = std::string(CheckJongsung(text.back()) ? pair->AfterFinalConsonant : pair->AfterNone);
+    return true;
+}
+
+namespace {
+// The suffix vowel a Turkish vowel selects, or 0 for no vowel.
+char16_t TurkishVowelClass(char16_t c) {
+    switch (c) {
+        case u'a': case u'A': case u'ı': case u'I': return u'ı';
+        case u'e': case u'E': case u'i': case u'İ': return u'i';
+        case u'o': case u'O': case u'u': case u'U': return u'u';
+        case u'ö': case u'Ö': case u'ü': case u'Ü': return u'ü';
+        default: return 0;
+    }
+}
+std::string VowelText(char16_t v) {
+    switch (v) {
+        case u'ı': return "ı";
+        case u'i': return "i";
+        case u'u': return "u";
+        default: return "ü";
+    }
+}
+}  // namespace
+
+bool Formatter_Turkish::DoFormat(std::string_view itemFormat, const FormatArg& argument, std::string& result) const {
+    if (FormatterUtils::TryProcessPlural(itemFormat, argument, result)) return true;
+    constexpr std::string_view prefix = "sh~";
+    if (!StartsWith(itemFormat, prefix)) return false;
+    const std::string_view kind = itemFormat.substr(prefix.size());
+    if (kind != "n") {
+        TurkishLogger().Error("주어진 조사를 탐색하는데 실패했습니다: " + std::string(kind));
+        result = std::string(kind);
+        return true;
+    }
+    const std::u16string text = ToUtf16(argument.Text());
+    if (text.empty()) {
+        TurkishLogger().Error("주어진 문자열의 길이가 0 입니다.");
+        result.clear();
+        return true;
+    }
+    if (char16_t v = TurkishVowelClass(text.back())) {
+        result = "n" + VowelText(v) + "n";
+    } else if (text.size() == 1) {
+        result = "nin";
+    } else if (char16_t v2 = TurkishVowelClass(text[text.size() - 2])) {
+        result = VowelText(v2) + "n";
+    } else {
+        result = "ın";
+    }
+    return true;
+}
+
+const FormatterBase& Formatter::Get(GameLanguage language) {
+    switch (language) {
+        case GameLanguage::Turkish: return Formatter_Turkish::Instance;
+        case GameLanguage::Korean: return Formatter_Korean::Instance;
+        case GameLanguage::English: return Formatter_English::Instance;
+        default:
+            if (!GameLanguageUtils::IsValid(language))
+                throw Core::ArgumentOutOfRangeException("language", static_cast<std::int64_t>(language));
+            return Formatter_Default::Instance;
+    }
+}
+
+const FormatterBase& Formatter::Instance() { return Get(LangPackCache::Language()); }
+
+}  // namespace Localization

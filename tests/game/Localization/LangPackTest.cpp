@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "Localization/FontStyle.h"
+#include "Localization/LangPackCache.h"
+#include "Localization/LangPackLocator.h"
+#include "Localization/LanguageManager.h"
+#include "Localization/LanguageDeferredUpdater.h"
+#include "LocalizationTestSupport.h"
+#include "engine/Core/PlayerPrefs.h"
+
+using namespace Localization;
+namespace fs = std::filesystem;
+using LocalizationTests::Fixtures;
+
+namespace {
+class LangPackTest : public LocalizationTests::LocalizationTest {};
+}
+
+TEST_F(LangPackTest, RootResolution) {
+    // No preference: the built-in pack.
+    EXPECT_TRUE(LangPackCache::Provider().InResources());
+    EXPECT_EQ(LangPackCache::Provider().Root(), "LangPack/");
+    EXPECT_EQ(LangPackCache::TextSetDB().Get(Common::Button_Confirm), "Built-in okay");
+
+    // A preference naming an existing folder: that folder, read from disk.
+    const std::string key = LangPackLocator::PrefKey();
+    EXPECT_EQ(key, "LangPackRoot_" + LangPackLocator::ApplicationVersion());
+    LangPackLocator::SetLangPackRoot((Fixtures() / "pack").string());
+    LangPackCache::ClearCache();
+    EXPECT_FALSE(LangPackCache::Provider().InResources());
+    EXPECT_EQ(LangPackCache::Provider().Root(), (Fixtures() / "pack").string() + "/");  // a "/" is added
+    EXPECT_EQ(LangPackCache::TextSetDB().Get(Common::Button_Confirm), "Okay");
+
+    // A preference naming a missing folder: the preference goes, the built-in pack is used.
+    LangPackLocator::SetLangPackRoot((_data.Path() / "gone/").string());
+    LangPackCache::ClearCache();
+    EXPECT_TRUE(LangPackCache::Provider().InResources());
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(key));
+    EXPECT_EQ(LangPackCache::TextSetDB().Get(Common::Button_Confirm), "Built-in okay");
+}
+
+TEST_F(LangPackTest, ChangeLanguageSwitchesFolders) {
+    int loads = 0;
+    FontStyleSet::SetLoaderForTests([&](const std::string&) {
+        ++loads;
+        return std::make_shared<FontStyleSet>();
+    });
+    EXPECT_EQ(LangPackCache::Language(), GameLanguage::English);
+    const TextSetDB english = LangPackCache::TextSetDB();
+    EXPECT_EQ(english.Get(Common::Ask_Quit), "Built-in quit");
+
+    EXPECT_FALSE(LanguageManager::ChangeLanguage(GameLanguage::English));
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(std::string(LanguageProvider::_prefKey)));
+    EXPECT_EQ(loads, 0);
+
+    EXPECT_TRUE(LanguageManager::ChangeLanguage(GameLanguage::Korean));
+    EXPECT_EQ(LangPackCache::Language(), GameLanguage::Korean);
+    EXPECT_EQ(LangPackCache::TextSetDB().Get(Common::Ask_Quit), "내장 종료");
+    EXPECT_EQ(LanguageProvider::Language(), GameLanguage::Korean);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(std::string(LanguageProvider::_prefKey)), 6);
+    EXPECT_EQ(loads, 1);
+    EXPECT_NE(FontStyleProvider::Get(), nullptr);
+    // A copy taken before the change keeps the old language's sets.
+    EXPECT_EQ(english.Get(Common::Ask_Quit), "Built-in quit");
+
+    // The next launch starts in the stored language.
+    LangPackCache::ClearCache();
+    LanguageProvider::ResetForTests();
+    EXPECT_EQ(LangPackCache::Language(), GameLanguage::Korean);
+}
+
+TEST_F(LangPackTest, DeleteLangPackRootRemovesPreferenceAndFolder) {
+    const fs::path pack = _data.Path() / "installed";
+    fs::copy(Fixtures() / "pack", pack, fs::copy_options::recursive);
+    LangPackLocator::SetLangPackRoot(pack.string() + "/");
+    LangPackLocator::DeleteLangPackRoot();
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(LangPackLocator::PrefKey()));
+    EXPECT_FALSE(fs::exists(pack));
+}
+
+// The pack the builder writes into the generated resources.
+TEST_F(LangPackTest, BuiltInPackIsWholeInEveryLanguage) {
+    Engine::Paths::SetGeneratedAssetsFolder(LocalizationTests::GeneratedAssets());
+    std::string why;
+    EXPECT_TRUE(LanguageDeferredUpdater::CheckPackStructure(LocalizationTests::GeneratedAssets() / "Resources/LangPack", why))
+        << why;
+    for (GameLanguage language : GameLanguageUtils::All) {
+        const TextSetDB db(LangPackLocator::ResolveLocationForLanguage(language));
+        for (const auto& named : NamedTextKeySets::All) {
+            const TextSet set = db.Get(named.Type);
+            for (const auto& member : named.Members) {
+                std::string_view text;
+                EXPECT_TRUE(set.TryGet(member.Value, text)) << named.Name << "." << member.Name;
+                EXPECT_FALSE(text.empty()) << named.Name << "." << member.Name;
+            }
+        }
+    }
+    // Untranslated texts fall back to English.
+    LanguageManager::ChangeLanguage(GameLanguage::Indonesian);
+    EXPECT_EQ(LangPackCache::TextSetDB().Get(Common::Button_Cancel),
+              TextSetDB(LangPackLocator::ResolveLocationForLanguage(GameLanguage::English)).Get(Common::Button_Cancel));
+}

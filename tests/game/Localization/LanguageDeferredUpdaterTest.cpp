@@ -1,0 +1,189 @@
+// The language-pack download against a local HTTP server, with zips made on the fly.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Localization/LangPackCache.h"
+#include "Localization/LangPackLocator.h"
+#include "Localization/LanguageDeferredUpdater.h"
+#include "LocalizationTestSupport.h"
+#include "engine/Core/FrameLoop.h"
+#include "engine/Core/Log.h"
+#include "engine/Core/PlayerPrefs.h"
+#include "engine/Platform/ZipArchive.h"
+
+using namespace Localization;
+namespace fs = std::filesystem;
+using LocalizationTests::TestHttpServer;
+using LocalizationTests::ZipBuilder;
+
+namespace {
+
+class LanguageDeferredUpdaterTest : public LocalizationTests::LocalizationTest {
+protected:
+    void SetUp() override {
+        LocalizationTest::SetUp();
+        LanguageDeferredUpdater::SetDomain(_server.BaseUrl());
+    }
+    // Runs frames until the update has finished on the main thread.
+    void RunUntilIdle() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (LanguageDeferredUpdater::IsProcessing() && std::chrono::steady_clock::now() < deadline) {
+            Engine::FrameLoop::Main().Step(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_FALSE(LanguageDeferredUpdater::IsProcessing());
+    }
+    void ServeZip(const std::string& pack, const ZipBuilder& zip) { _server.Serve("/" + pack + ".zip", {200, zip.Bytes()}); }
+    fs::path Pack(const std::string& name) const { return DataFolder() / name; }
+    std::string CurrentConfirmText() { return LangPackCache::TextSetDB().Get(Common::Button_Confirm); }
+
+    TestHttpServer _server;
+};
+
+}  // namespace
+
+TEST_F(LanguageDeferredUpdaterTest, InstallsAPackAndSwitchesTheRoot) {
+    ServeZip("pack-2", ZipBuilder().AddWholePack("Downloaded"));
+    EXPECT_EQ(CurrentConfirmText(), "Built-in okay");
+
+    LanguageDeferredUpdater::UpdateAsync("pack-2");
+    LanguageDeferredUpdater::UpdateAsync("pack-2");  // a second call while running returns at once
+    EXPECT_TRUE(LanguageDeferredUpdater::IsProcessing());
+    // Until the main thread finishes the run, texts come from the old pack.
+    EXPECT_EQ(CurrentConfirmText(), "Built-in okay");
+    RunUntilIdle();
+
+    EXPECT_EQ(_server.RequestCount(), 1);
+    EXPECT_EQ(_server.RequestedPaths(), (std::vector<std::string>{"/pack-2.zip"}));
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(LangPackLocator::PrefKey()), Pack("pack-2").string() + "/");
+    EXPECT_EQ(CurrentConfirmText(), "Downloaded English");
+    EXPECT_FALSE(fs::exists(Pack("pack-2").string() + ".zip"));
+    EXPECT_FALSE(fs::exists(Pack("pack-2").string() + ".tmp"));
+
+    // An installed pack causes no request.
+    LanguageDeferredUpdater::UpdateAsync("pack-2");
+    EXPECT_FALSE(LanguageDeferredUpdater::IsProcessing());
+    EXPECT_EQ(_server.RequestCount(), 1);
+}
+
+TEST_F(LanguageDeferredUpdaterTest, AnInstalledPackIsUsedAgainAfterAnAppUpdate) {
+    ServeZip("pack-3", ZipBuilder().AddWholePack("Kept"));
+    LanguageDeferredUpdater::UpdateAsync("pack-3");
+    RunUntilIdle();
+    // A new app version reads another preference key: simulate it with an empty store.
+    Engine::PlayerPrefs::DeleteKey(LangPackLocator::PrefKey());
+    LangPackCache::ClearCache();
+    EXPECT_EQ(CurrentConfirmText(), "Built-in okay");
+
+    LanguageDeferredUpdater::UpdateAsync("pack-3");
+    EXPECT_FALSE(LanguageDeferredUpdater::IsProcessing());
+    EXPECT_EQ(_server.RequestCount(), 1);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(LangPackLocator::PrefKey()), Pack("pack-3").string() + "/");
+    EXPECT_EQ(CurrentConfirmText(), "Kept English");
+}
+
+TEST_F(LanguageDeferredUpdaterTest, FailuresKeepTheCurrentPackAndSayWhy) {
+    const struct {
+        const char* Name;
+        int Status;  // 0: serve the zip below
+        ZipBuilder Zip;
+        const char* Logged;
+    } cases[] = {
+        {"missing", 404, {}, "download of"},
+        {"server-error", 500, {}, "download of"},
+        {"not-a-zip", 0, ZipBuilder(), "archive refused"},  // replaced by garbage below
+        {"climbs-out", 0, ZipBuilder().AddWholePack("Evil").Add("../escaped.txt", "x"), "leaves the target folder"},
+        {"deep-climb", 0, ZipBuilder().AddWholePack("Evil").Add("English/../../../escaped.txt", "x"), "leaves the target folder"},
+        {"absolute", 0, ZipBuilder().AddWholePack("Evil").Add("/tmp/zel-absolute-entry.txt", "x"), "leaves the target folder"},
+        {"symlink", 0, ZipBuilder().AddWholePack("Evil").AddSymlink("English/link", "/etc"), "symbolic link"},
+        {"incomplete", 0, ZipBuilder().Add("_TextSets/Common.bin", "abcd").Add("English/Common.txt", "x"), "incomplete pack: missing"},
+        {"short-texts", 0,
+         ZipBuilder().AddWholePack("Short").Add("Korean/Common.txt", "").Add("_TextSets/Common.bin", std::string(8, '\1')),
+         "texts for 2 keys"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Status) _server.Serve(std::string("/") + c.Name + ".zip", {c.Status, "nope"});
+        else if (std::string(c.Name) == "not-a-zip") _server.Serve("/not-a-zip.zip", {200, "PK\3\4 this is no archive"});
+        else ServeZip(c.Name, c.Zip);
+        Engine::LogCapture log;
+        LanguageDeferredUpdater::UpdateAsync(c.Name);
+        RunUntilIdle();
+        EXPECT_TRUE(log.Contains(std::string("[LanguageDeferredUpdater] language pack ") + c.Name + " not installed"));
+        EXPECT_TRUE(log.Contains(c.Logged));
+        EXPECT_FALSE(fs::exists(Pack(c.Name)));
+        EXPECT_FALSE(fs::exists(Pack(c.Name).string() + ".zip"));
+        EXPECT_FALSE(fs::exists(Pack(c.Name).string() + ".tmp"));
+        EXPECT_FALSE(Engine::PlayerPrefs::HasKey(LangPackLocator::PrefKey()));
+        EXPECT_EQ(CurrentConfirmText(), "Built-in okay");
+    }
+    EXPECT_FALSE(fs::exists(DataFolder().parent_path() / "escaped.txt"));
+    EXPECT_FALSE(fs::exists(DataFolder() / "escaped.txt"));
+    EXPECT_FALSE(fs::exists("/tmp/zel-absolute-entry.txt"));
+}
+
+TEST_F(LanguageDeferredUpdaterTest, UnreachableServerAndLeftoversOfAnEarlierRun) {
+    // Files a crashed run left behind are cleared by the next one.
+    LocalizationTests::WriteFile(Pack("pack-4").string() + ".zip", "stale");
+    LocalizationTests::WriteFile(Pack("pack-4").string() + ".tmp/English/Common.txt", "stale");
+    LanguageDeferredUpdater::SetDomain("http://127.0.0.1:1/");
+    Engine::LogCapture log;
+    LanguageDeferredUpdater::UpdateAsync("pack-4");
+    RunUntilIdle();
+    EXPECT_TRUE(log.Contains("download of http://127.0.0.1:1/pack-4.zip failed"));
+    EXPECT_FALSE(fs::exists(Pack("pack-4").string() + ".zip"));
+
+    LanguageDeferredUpdater::SetDomain(_server.BaseUrl());
+    ServeZip("pack-4", ZipBuilder().AddWholePack("Fresh"));
+    LanguageDeferredUpdater::UpdateAsync("pack-4");
+    RunUntilIdle();
+    EXPECT_FALSE(fs::exists(Pack("pack-4").string() + ".tmp"));
+    EXPECT_EQ(CurrentConfirmText(), "Fresh English");
+}
+
+TEST_F(LanguageDeferredUpdaterTest, PackNamesAreOnePathComponent) {
+    for (const char* bad : {"", ".", "..", "../x", "a/b", "a b", "pack\\x", "/abs", "päck", "x?y=1"}) {
+        Engine::LogCapture log;
+        EXPECT_FALSE(LanguageDeferredUpdater::IsValidPackName(bad)) << bad;
+        LanguageDeferredUpdater::UpdateAsync(bad);
+        EXPECT_FALSE(LanguageDeferredUpdater::IsProcessing());
+        EXPECT_TRUE(log.Contains("refused language pack name")) << bad;
+    }
+    for (const char* good : {"pack", "Lang_1.2.3-rc", "...", "a..b"}) EXPECT_TRUE(LanguageDeferredUpdater::IsValidPackName(good)) << good;
+    EXPECT_EQ(_server.RequestCount(), 0);
+}
+
+TEST(ZipArchive, EntryNames) {
+    const struct {
+        const char* Name;
+        bool Safe;
+    } cases[] = {
+        {"English/Common.txt", true}, {"_TextSets/", true},   {"./a", true},       {"a/./b", true},
+        {"a..b/c", true},             {"", false},            {"/abs", false},     {"..", false},
+        {"../a", false},              {"a/../../b", false},   {"a/..", false},     {".", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Engine::ZipArchive::IsSafeEntryName(c.Name), c.Safe) << c.Name;
+}
+
+TEST(ZipArchive, ExtractsFoldersAndFilesAndRefusesBadArchivesWhole) {
+    LocalizationTests::TempDir dir;
+    ZipBuilder().Add("a/", "").Add("a/b/c.txt", "hello").Add("top.bin", std::string("\0\1\2", 3)).Write(dir.Path() / "ok.zip");
+    auto r = Engine::ZipArchive::ExtractAll(dir.Path() / "ok.zip", dir.Path() / "out");
+    ASSERT_TRUE(r.Ok) << r.Error;
+    EXPECT_EQ(LocalizationTests::ReadFile(dir.Path() / "out/a/b/c.txt"), "hello");
+    EXPECT_EQ(LocalizationTests::ReadFile(dir.Path() / "out/top.bin"), std::string("\0\1\2", 3));
+
+    // A bad entry anywhere refuses the archive before anything is written.
+    ZipBuilder().Add("first.txt", "x").Add("../second.txt", "y").Write(dir.Path() / "bad.zip");
+    r = Engine::ZipArchive::ExtractAll(dir.Path() / "bad.zip", dir.Path() / "bad");
+    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(fs::exists(dir.Path() / "bad"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "second.txt"));
+
+    LocalizationTests::WriteFile(dir.Path() / "junk.zip", "not a zip at all");
+    r = Engine::ZipArchive::ExtractAll(dir.Path() / "junk.zip", dir.Path() / "junk");
+    EXPECT_FALSE(r.Ok);
+    EXPECT_NE(r.Error.find("cannot open"), std::string::npos);
+}
