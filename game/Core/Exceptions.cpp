@@ -18,9 +18,6 @@ ArgumentException::ArgumentException(const std::string& message, std::string par
 ArgumentOutOfRangeException::ArgumentOutOfRangeException(std::string paramName)
     : ArgumentOutOfRangeException(std::move(paramName), std::string(), false) {}
 
-ArgumentOutOfRangeException::ArgumentOutOfRangeException(std::string paramName, std::int64_t actualValue)
-    : ArgumentOutOfRangeException(std::move(paramName), std::to_string(actualValue), true) {}
-
 ArgumentOutOfRangeException::ArgumentOutOfRangeException(std::string paramName, const std::string& actualValue)
     : ArgumentOutOfRangeException(std::move(paramName), actualValue, true) {}
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace Core {
 
@@ -34,7 +36,10 @@ class ArgumentOutOfRangeException : public ArgumentException {
 public:
     explicit ArgumentOutOfRangeException(std::string paramName);
     // The offending value is kept in the text, as "Actual value was 13."
-    ArgumentOutOfRangeException(std::string paramName, std::int64_t actualValue);
+    template <class I>
+        requires std::is_integral_v<I>
+    ArgumentOutOfRangeException(std::string paramName, I actualValue)
+        : ArgumentOutOfRangeException(std::move(paramName), IntegerText(actualValue), true) {}
     ArgumentOutOfRangeException(std::string paramName, const std::string& actualValue);
     ArgumentOutOfRangeException(std::string paramName, const char* actualValue)
         : ArgumentOutOfRangeException(std::move(paramName), std::string(actualValue ? actualValue : "")) {}
@@ -42,6 +47,11 @@ public:
     const std::string& ActualValue() const { return _actualValue; }
 
 private:
+    template <class I>
+    static std::string IntegerText(I value) {
+        if constexpr (std::is_same_v<I, bool>) return value ? "True" : "False";
+        else return std::to_string(value);
+    }
     ArgumentOutOfRangeException(std::string paramName, std::string actualText, bool hasValue);
     std::string _actualValue;
 };
