@@ -20,9 +20,10 @@ void AsyncOperation::OnCompleted(std::function<void()> fn) {
     }
 }
 
-void AsyncOperation::Complete(Scene* scene) {
+void AsyncOperation::Complete(Scene* scene, std::exception_ptr error) {
     _done = true;
     _scene = scene;
+    _error = error;
     auto callbacks = std::move(_callbacks);
     _callbacks.clear();
     for (auto& fn : callbacks) {
@@ -41,14 +42,21 @@ void SceneManager::RegisterScene(const std::string& name, SceneBuilder builder) 
 bool SceneManager::IsRegistered(const std::string& name) { return SceneRuntime::Get().IsRegistered(name); }
 
 Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-    return SceneRuntime::Get().LoadScene(name, mode);
+    return SceneRuntime::Get().LoadScene(name, mode, true);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
-    return SceneRuntime::Get().LoadSceneAsync(name, mode);
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode,
+                                                             bool activateOnLoad) {
+    return SceneRuntime::Get().LoadSceneAsync(name, mode, activateOnLoad);
 }
 
-bool SceneManager::UnloadScene(Scene* scene) { return SceneRuntime::Get().UnloadScene(scene, false); }
+bool SceneManager::ActivateScene(Scene* scene) { return SceneRuntime::Get().ActivateScene(scene); }
+
+std::shared_ptr<AsyncOperation> SceneManager::ActivateSceneAsync(Scene* scene) {
+    return SceneRuntime::Get().ActivateSceneAsync(scene);
+}
+
+bool SceneManager::UnloadScene(Scene* scene) { return SceneRuntime::Get().UnloadScene(scene); }
 
 bool SceneManager::UnloadScene(const std::string& name) {
     Scene* scene = SceneRuntime::Get().SceneByName(name);
@@ -56,7 +64,7 @@ bool SceneManager::UnloadScene(const std::string& name) {
         Log::Error("Cannot unload a scene that is not loaded: " + name);
         return false;
     }
-    return SceneRuntime::Get().UnloadScene(scene, false);
+    return SceneRuntime::Get().UnloadScene(scene);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {

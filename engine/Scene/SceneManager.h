@@ -3,21 +3,23 @@
 //
 // Scenes are registered by name with a builder function that makes their root objects.
 // While the builder runs, new root objects go into the scene being built and none of
-// their components wake; after it, the scene-built hooks run (a dependency-injection
-// container can inject the scene's objects there), then every object wakes (Awake,
-// OnEnable), scene by scene in root order.
+// their components wake. When the scene is activated (at once, unless an asynchronous
+// load is asked not to activate it) the scene-built hooks run (a dependency-injection
+// container can inject the scene's objects there), then its objects wake (Awake,
+// OnEnable) in root order.
 //
 // LoadScene with Single unloads every loaded scene first (their objects are destroyed
 // at once, with OnDisable and OnDestroy) and makes the new scene the active one;
 // Additive keeps the others and the active scene. Several scenes of one name may be
-// loaded at once. There is always a loaded scene: at start (and after ResetForTests) an
-// empty scene named "Untitled" is loaded and active, and unloading the last loaded
-// scene is refused.
+// loaded at once. There is always an active scene: at start (and after ResetForTests)
+// an empty scene named "Untitled" is loaded and active, and when the last loaded scene
+// is unloaded a new empty "Untitled" scene takes its place.
 //
 // The asynchronous forms do their work in the Update phase of a later frame, before
-// that phase's Start and Update calls, and then run the operation's completion
-// callbacks. (An awaitable wrapper belongs with the engine's tasks.)
+// that phase's Start and Update calls, then complete their operation. (An awaitable
+// wrapper over AsyncOperation belongs with the engine's tasks.)
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,7 +35,11 @@ enum class LoadSceneMode { Single, Additive };
 class AsyncOperation {
 public:
     bool isDone() const { return _done; }
-    // For a load: the loaded scene once done, else null.
+    // The failure of a finished operation (an exception from a builder, a refused
+    // unload or activation), else null.
+    std::exception_ptr error() const { return _error; }
+    // For a load or an activation: the scene once done (a load that does not activate
+    // gives the built, not yet loaded scene to pass to ActivateScene), else null.
     Scene* scene() const { return _scene; }
     // Runs fn when the operation completes (at once when it already has). Exceptions
     // from fn are logged.
@@ -41,9 +47,10 @@ public:
 
 private:
     friend class Detail::SceneRuntime;
-    void Complete(Scene* scene);
+    void Complete(Scene* scene, std::exception_ptr error);
     bool _done = false;
     Scene* _scene = nullptr;
+    std::exception_ptr _error;
     std::vector<std::function<void()>> _callbacks;
 };
 
@@ -60,14 +67,21 @@ public:
     // Loads at once. Throws std::invalid_argument for a name never registered.
     static Scene* LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     // Loads on a later frame; the name is checked at once (std::invalid_argument).
+    // Without activateOnLoad the operation ends with the scene built but held: not
+    // loaded, its objects asleep, until ActivateScene (a Single load has then already
+    // unloaded the other scenes).
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
-                                                          LoadSceneMode mode = LoadSceneMode::Single);
+                                                          LoadSceneMode mode = LoadSceneMode::Single,
+                                                          bool activateOnLoad = true);
+    // Activates a held scene: it becomes loaded (and active after a Single load), the
+    // hooks run and its objects wake. False (and an error logged) for a scene not held.
+    static bool ActivateScene(Scene* scene);
+    static std::shared_ptr<AsyncOperation> ActivateSceneAsync(Scene* scene);
     // Destroys the scene's objects at once. False (and an error logged) for a scene not
-    // loaded, the persistent scene or the last loaded scene.
+    // loaded and for the persistent scene.
     static bool UnloadScene(Scene* scene);
     static bool UnloadScene(const std::string& name);  // the first loaded of that name
-    // Unloads on a later frame. The operation completes (and reports the outcome in
-    // the log) even when the unload is refused.
+    // Unloads on a later frame; a refused unload ends the operation with an error.
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
 
     // The scene new root objects go into.
@@ -87,7 +101,8 @@ public:
     static void RemoveSceneBuiltHook(HookId id);
 
     // Tears every scene down without calling any callback (objects are freed, handles
-    // report them destroyed), drops pending destroys and asynchronous operations,
+    // report them destroyed), drops pending destroys, asynchronous operations and held
+    // scenes,
     // clears scene registrations and hooks, and loads a fresh "Untitled" scene.
     static void ResetForTests();
 };

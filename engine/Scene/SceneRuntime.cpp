@@ -458,7 +458,7 @@ void SceneRuntime::RegisterScene(const std::string& name, SceneManager::SceneBui
     _builders[name] = std::move(builder);
 }
 
-Scene* SceneRuntime::LoadScene(const std::string& name, LoadSceneMode mode) {
+Scene* SceneRuntime::LoadScene(const std::string& name, LoadSceneMode mode, bool activate) {
     Scope scope;
     auto found = _builders.find(name);
     if (found == _builders.end()) throw std::invalid_argument("Scene \"" + name + "\" is not registered");
@@ -470,11 +470,17 @@ Scene* SceneRuntime::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
         for (const auto& s : _scenes) old.push_back(s.get());
     }
-    _scenes.push_back(NewScene(name, false));
-    Scene* scene = _scenes.back().get();
+    auto owned = NewScene(name, false);
+    Scene* scene = owned.get();
     scene->_building = true;
-    if (mode == LoadSceneMode::Single || !_active) _active = scene;
-    for (Scene* s : old) UnloadScene(s, true);
+    if (activate) {
+        _scenes.push_back(std::move(owned));
+        if (mode == LoadSceneMode::Single || !_active) _active = scene;
+    } else {
+        scene->_loaded = false;
+        _held.push_back({std::move(owned), mode});
+    }
+    for (Scene* s : old) UnloadScene(s);
 
     _building.push_back(scene);
     try {
@@ -482,12 +488,18 @@ Scene* SceneRuntime::LoadScene(const std::string& name, LoadSceneMode mode) {
     } catch (...) {
         // A broken builder leaves an empty scene rather than half-built objects.
         _building.erase(std::find(_building.begin(), _building.end(), scene));
-        std::vector<GameObject*> roots = scene->GetRootGameObjects();
-        for (GameObject* r : roots) DestroyObjectNow(r);
+        for (GameObject* r : scene->GetRootGameObjects()) DestroyObjectNow(r);
         scene->_building = false;
         throw;
     }
     _building.erase(std::find(_building.begin(), _building.end(), scene));
+    if (activate) WakeScene(scene);
+    return scene;
+}
+
+void SceneRuntime::WakeScene(Scene* scene) {
+    Scope scope;
+    scene->_building = true;  // the hooks see the scene asleep
     auto hooks = _hooks;
     for (auto& [id, hook] : hooks) {
         try {
@@ -500,22 +512,36 @@ Scene* SceneRuntime::LoadScene(const std::string& name, LoadSceneMode mode) {
     for (GameObject* root : scene->GetRootGameObjects()) {
         if (!root->IsDestroyed()) Refresh(root);
     }
-    return scene;
 }
 
-bool SceneRuntime::UnloadScene(Scene* scene, bool allowLast) {
+bool SceneRuntime::ActivateScene(Scene* scene) {
+    Scope scope;
+    auto it = std::find_if(_held.begin(), _held.end(), [scene](const HeldScene& h) { return h.scene.get() == scene; });
+    if (!scene || it == _held.end()) {
+        Log::Error(std::string("Cannot activate a scene that is not waiting for activation: ") +
+                   (scene ? scene->name() : "(null)"));
+        return false;
+    }
+    LoadSceneMode mode = it->mode;
+    _scenes.push_back(std::move(it->scene));
+    _held.erase(it);
+    scene->_loaded = true;
+    if (mode == LoadSceneMode::Single || !_active) _active = scene;
+    WakeScene(scene);
+    return true;
+}
+
+bool SceneRuntime::UnloadScene(Scene* scene) {
     Scope scope;
     auto it = std::find_if(_scenes.begin(), _scenes.end(), [scene](const auto& s) { return s.get() == scene; });
     if (!scene || it == _scenes.end()) {
         Log::Error(std::string("Cannot unload a scene that is not loaded: ") + (scene ? scene->name() : "(null)"));
         return false;
     }
-    if (!allowLast && _scenes.size() == 1) {
-        Log::Error("Cannot unload the last loaded scene: " + scene->name());
-        return false;
-    }
+    // There is always an active scene for new root objects, also while this one's
+    // objects are destroyed.
+    if (_scenes.size() == 1) _scenes.push_back(NewScene("Untitled", false));
     if (_active == scene) {
-        _active = nullptr;
         for (const auto& s : _scenes) {
             if (s.get() != scene) {
                 _active = s.get();
@@ -534,20 +560,30 @@ bool SceneRuntime::UnloadScene(Scene* scene, bool allowLast) {
     return true;
 }
 
-std::shared_ptr<AsyncOperation> SceneRuntime::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
-    if (!IsRegistered(name)) throw std::invalid_argument("Scene \"" + name + "\" is not registered");
+std::shared_ptr<AsyncOperation> SceneRuntime::Defer(std::function<Scene*()> work) {
     auto op = std::make_shared<AsyncOperation>();
-    _async.push_back({op, FrameLoop::Main().Clock().FrameCount, [this, name, mode] { return LoadScene(name, mode); }});
+    _async.push_back({op, FrameLoop::Main().Clock().FrameCount, std::move(work)});
     return op;
 }
 
+std::shared_ptr<AsyncOperation> SceneRuntime::LoadSceneAsync(const std::string& name, LoadSceneMode mode,
+                                                             bool activate) {
+    if (!IsRegistered(name)) throw std::invalid_argument("Scene \"" + name + "\" is not registered");
+    return Defer([this, name, mode, activate] { return LoadScene(name, mode, activate); });
+}
+
+std::shared_ptr<AsyncOperation> SceneRuntime::ActivateSceneAsync(Scene* scene) {
+    return Defer([this, scene]() -> Scene* {
+        if (!ActivateScene(scene)) throw std::runtime_error("The scene is not waiting for activation");
+        return scene;
+    });
+}
+
 std::shared_ptr<AsyncOperation> SceneRuntime::UnloadSceneAsync(Scene* scene) {
-    auto op = std::make_shared<AsyncOperation>();
-    _async.push_back({op, FrameLoop::Main().Clock().FrameCount, [this, scene]() -> Scene* {
-                          UnloadScene(scene, false);
-                          return nullptr;
-                      }});
-    return op;
+    return Defer([this, scene]() -> Scene* {
+        if (!UnloadScene(scene)) throw std::runtime_error("The scene could not be unloaded");
+        return nullptr;
+    });
 }
 
 bool SceneRuntime::SetActiveScene(Scene* scene) {
@@ -593,6 +629,7 @@ void SceneRuntime::ResetForTests() {
         s._loaded = false;
     };
     for (auto& s : _scenes) tearDown(*s);
+    for (auto& h : _held) tearDown(*h.scene);
     tearDown(*_persistent);
     _update.clear();
     _updateHoles = 0;
@@ -602,6 +639,7 @@ void SceneRuntime::ResetForTests() {
     _building.clear();
     if (_depth == 0) Flush();
     _scenes.clear();
+    _held.clear();
     _retired.clear();
     _scenes.push_back(NewScene("Untitled", false));
     _active = _scenes.back().get();
@@ -620,12 +658,13 @@ void SceneRuntime::RunUpdatePhase() {
         _async = std::move(later);
         for (auto& r : due) {
             Scene* scene = nullptr;
+            std::exception_ptr error;
             try {
                 scene = r.work();
             } catch (...) {
-                Log::Exception(std::current_exception());
+                error = std::current_exception();
             }
-            r.op->Complete(scene);
+            r.op->Complete(scene, error);
         }
     }
 

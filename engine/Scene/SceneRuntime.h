@@ -67,9 +67,11 @@ public:
     // --- scenes ----------------------------------------------------------------
     void RegisterScene(const std::string& name, SceneManager::SceneBuilder builder);
     bool IsRegistered(const std::string& name) const { return _builders.count(name) != 0; }
-    Scene* LoadScene(const std::string& name, LoadSceneMode mode);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode);
-    bool UnloadScene(Scene* scene, bool allowLast);
+    Scene* LoadScene(const std::string& name, LoadSceneMode mode, bool activate);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode, bool activate);
+    bool ActivateScene(Scene* scene);
+    std::shared_ptr<AsyncOperation> ActivateSceneAsync(Scene* scene);
+    bool UnloadScene(Scene* scene);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
     Scene* ActiveScene() const { return _active; }
     bool SetActiveScene(Scene* scene);
@@ -102,6 +104,8 @@ private:
     void Flush();
     void TearDownSilently(std::unique_ptr<GameObject> go);
     Scene* TargetSceneForRoots() const;
+    void WakeScene(Scene* scene);
+    std::shared_ptr<AsyncOperation> Defer(std::function<Scene*()> work);
 
     int _depth = 0;
     bool _iterating = false;
@@ -125,6 +129,11 @@ private:
     SceneManager::HookId _nextHook = 1;
     std::vector<std::unique_ptr<Scene>> _scenes;   // loaded, in load order
     std::vector<std::unique_ptr<Scene>> _retired;  // unloaded, kept so pointers stay valid
+    struct HeldScene {
+        std::unique_ptr<Scene> scene;
+        LoadSceneMode mode;
+    };
+    std::vector<HeldScene> _held;                  // built, waiting for ActivateScene
     std::unique_ptr<Scene> _persistent;
     std::vector<Scene*> _building;                 // scenes whose builders are running
     Scene* _active = nullptr;

@@ -81,17 +81,87 @@ TEST_F(Scenes, AdditiveLoadAndUnload) {
     EXPECT_EQ(SceneManager::sceneCount(), 3);
 }
 
-TEST_F(Scenes, RefusedUnloadsAndUnknownNames) {
+TEST_F(Scenes, UnloadingTheLastSceneLeavesAnEmptyActiveOne) {
     LogCapture log;
     Scene* title = SceneManager::LoadScene("Title");
-    EXPECT_FALSE(SceneManager::UnloadScene(title)) << "the last loaded scene stays";
-    EXPECT_TRUE(log.Contains("last loaded scene"));
+    Probe* p = GameObject::Find("TitleRoot")->GetComponent<Probe>();
+    Scene* madeInOnDestroy = nullptr;
+    // An object made while the last scene goes down lands in the replacement scene.
+    struct MakesOnDestroy : Component {
+        Scene** out;
+        explicit MakesOnDestroy(Scene** o) : out(o) {}
+        void OnDestroy() override { *out = GameObject::Create("late")->scene(); }
+    };
+    p->gameObject()->AddComponent<MakesOnDestroy>(&madeInOnDestroy);
+    EXPECT_TRUE(SceneManager::UnloadScene(title));
+    EXPECT_FALSE(title->isLoaded());
+    ASSERT_EQ(SceneManager::sceneCount(), 1);
+    Scene* now = SceneManager::GetActiveScene();
+    EXPECT_EQ(now->name(), "Untitled");
+    EXPECT_EQ(madeInOnDestroy, now);
+    EXPECT_NE(GameObject::Find("late"), nullptr);
+
     EXPECT_FALSE(SceneManager::UnloadScene(SceneManager::PersistentScene()));
     EXPECT_FALSE(SceneManager::UnloadScene("Nowhere"));
-    EXPECT_TRUE(title->isLoaded());
+    EXPECT_TRUE(log.Contains("not loaded"));
     EXPECT_THROW(SceneManager::LoadScene("Nowhere"), std::invalid_argument);
     EXPECT_THROW(SceneManager::LoadSceneAsync("Nowhere"), std::invalid_argument);
-    EXPECT_EQ(SceneManager::GetActiveScene(), title);
+}
+
+TEST_F(Scenes, AsyncLoadWithoutActivationHoldsTheSceneAsleep) {
+    SceneManager::LoadScene("Title");
+    std::vector<std::string> hooked;
+    SceneManager::AddSceneBuiltHook([&](Scene& s) { hooked.push_back(s.name()); });
+    hooked.clear();
+    TakeJournal();
+    auto load = SceneManager::LoadSceneAsync("Tower", LoadSceneMode::Additive, false);
+    Step();
+    ASSERT_TRUE(load->isDone());
+    EXPECT_EQ(load->error(), nullptr);
+    Scene* tower = load->scene();
+    ASSERT_NE(tower, nullptr);
+    EXPECT_FALSE(tower->isLoaded());
+    EXPECT_EQ(tower->rootCount(), 1);
+    EXPECT_EQ(SceneManager::GetSceneByName("Tower"), nullptr);
+    EXPECT_EQ(GameObject::Find("TowerRoot"), nullptr);
+    EXPECT_TRUE(hooked.empty()) << "hooks run on activation";
+    Lines log = TakeJournal();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Tower:Awake"), 0);
+
+    auto activation = SceneManager::ActivateSceneAsync(tower);
+    EXPECT_FALSE(activation->isDone());
+    Step();
+    ASSERT_TRUE(activation->isDone());
+    EXPECT_EQ(activation->scene(), tower);
+    EXPECT_TRUE(tower->isLoaded());
+    EXPECT_EQ(hooked, (std::vector<std::string>{"Tower"}));
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Title");
+    log = TakeJournal();
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 2), (Lines{"Tower:Awake", "Tower:OnEnable"}));
+
+    // Activating twice fails, and the failure reaches the operation.
+    LogCapture errors;
+    auto again = SceneManager::ActivateSceneAsync(tower);
+    Step();
+    ASSERT_TRUE(again->isDone());
+    EXPECT_NE(again->error(), nullptr);
+    EXPECT_FALSE(SceneManager::ActivateScene(nullptr));
+}
+
+TEST_F(Scenes, FailuresOfAsyncOperationsAreReported) {
+    LogCapture log;
+    SceneManager::RegisterScene("Broken", [](Scene&) { throw std::runtime_error("table missing"); });
+    auto load = SceneManager::LoadSceneAsync("Broken", LoadSceneMode::Additive);
+    auto unload = SceneManager::UnloadSceneAsync(SceneManager::PersistentScene());
+    bool called = false;
+    load->OnCompleted([&] { called = true; });
+    Step();
+    ASSERT_TRUE(load->isDone());
+    EXPECT_TRUE(called);
+    ASSERT_NE(load->error(), nullptr);
+    EXPECT_THROW(std::rethrow_exception(load->error()), std::runtime_error);
+    ASSERT_TRUE(unload->isDone());
+    EXPECT_NE(unload->error(), nullptr);
 }
 
 TEST_F(Scenes, DontDestroyOnLoadSurvivesSingleLoads) {
