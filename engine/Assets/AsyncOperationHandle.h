@@ -8,6 +8,9 @@
 // undecodable file, an asset of another type than asked for) ends with status Failed
 // and a message.
 //
+// Awaiting a handle (co_await handle, or its ToTask()) gives the asset, or throws the
+// load's error (an AssetError, or what the builder threw).
+//
 // Copies of a handle share one operation. The operation owns the loaded asset until
 // Release(): then every copy becomes invalid and gives no result (objects already
 // taken from it keep themselves alive).
@@ -19,7 +22,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Assets/AssetError.h"
 #include "engine/Assets/AssetValue.h"
+#include "engine/Tasks/Task.h"
+#include "engine/Tasks/TaskCompletionSource.h"
 
 namespace Engine {
 
@@ -81,7 +87,7 @@ public:
     }
     // Calls back once when the load completes; at once when it already has. A released
     // load calls nothing.
-    void Completed(std::function<void(const AsyncOperationHandle<T>&)> callback) {
+    void Completed(std::function<void(const AsyncOperationHandle<T>&)> callback) const {
         if (!IsValid() || !callback) return;
         auto call = [self = *this, cb = std::move(callback)] { cb(self); };
         if (_op->Status != AsyncOperationStatus::None) call();
@@ -91,6 +97,22 @@ public:
     void Release() {
         if (_op) _op->Release();
     }
+
+    // A task that completes with the asset, or fails with the load's error. A load
+    // released before it completes leaves the task cancelled.
+    Engine::Task<std::shared_ptr<T>> ToTask() const {
+        TaskCompletionSource<std::shared_ptr<T>> source;
+        if (!IsValid()) {
+            source.TrySetException(AssetError("the load of \"" + Address() + "\" has been released"));
+            return source.Task();
+        }
+        Completed([source](const AsyncOperationHandle<T>& h) mutable {
+            if (h.Status() == AsyncOperationStatus::Succeeded) source.TrySetResult(h.Result());
+            else source.TrySetException(h.OperationException());
+        });
+        return source.Task();
+    }
+    auto operator co_await() const { return ToTask().operator co_await(); }
 
     bool operator==(const AsyncOperationHandle& o) const { return _op == o._op; }
 

@@ -6,6 +6,9 @@
 // once, ticked every frame while the container lives, and disposed with it.
 #include <string>
 
+// The one disposable interface of the engine (subscriptions use it too).
+#include "engine/Reactive/IDisposable.h"
+
 namespace Engine {
 
 class InjectContext;
@@ -29,12 +32,6 @@ public:
     virtual ~ILateTickable() = default;
     // Called every frame in the LateUpdate phase.
     virtual void LateTick() = 0;
-};
-
-class IDisposable {
-public:
-    virtual ~IDisposable() = default;
-    virtual void Dispose() = 0;
 };
 
 // An object that takes its dependencies after it has been made: scene components

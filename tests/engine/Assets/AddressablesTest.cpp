@@ -195,3 +195,54 @@ TEST_F(AddressablesTest, ReleaseFreesTheAssetAndStopsARunningLoad) {
 }
 
 }  // namespace
+
+#include "engine/Core/Log.h"
+#include "engine/Tasks/Tasks.h"
+
+namespace {
+
+using AddressablesTaskTest = AddressablesTest;
+
+TEST_F(AddressablesTaskTest, AwaitingGivesTheAssetOnALaterFrameOrThrowsTheFailure) {
+    std::vector<std::string> seen;
+    auto play = [&](std::string address) -> Task<> {
+        try {
+            auto sfx = co_await Addressables::LoadAssetAsync<SfxDef>(address);
+            seen.push_back(address + " loaded " + std::to_string(sfx->Volume));
+        } catch (const AssetError& e) {
+            seen.push_back(std::string("failed: ") + e.what());
+        }
+    };
+    auto ok = play("Sfx_Bbong");
+    auto bad = play("Sfx_Missing");
+    EXPECT_TRUE(seen.empty()) << "nothing completes inside the call";
+    Step();
+    EXPECT_TRUE(ok.IsCompleted() && bad.IsCompleted());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "Sfx_Bbong loaded 0.500000");
+    EXPECT_NE(seen[1].find("failed: no addressable asset at the address \"Sfx_Missing\""), std::string::npos);
+}
+
+TEST_F(AddressablesTaskTest, ASynchronousWaitResumesTheAwaitersAtOnce) {
+    auto handle = Addressables::LoadAssetAsync<SfxDef>("Sfx_Bbong");
+    bool resumed = false;
+    auto waiter = [&]() -> Task<> {
+        co_await handle;
+        resumed = true;
+    }();
+    handle.WaitForCompletion();
+    EXPECT_TRUE(resumed);
+    EXPECT_TRUE(waiter.IsCompleted());
+}
+
+TEST_F(AddressablesTaskTest, AFailedLoadNobodyAwaitsReachesTheGlobalHandler) {
+    std::vector<std::string> reported;
+    Tasks::SetUnhandledExceptionHandler([&](std::exception_ptr e) { reported.push_back(Log::Describe(e)); });
+    Addressables::LoadAssetAsync<SfxDef>("Nope").ToTask().Forget();
+    Step();
+    Tasks::SetUnhandledExceptionHandler(nullptr);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("Nope"), std::string::npos);
+}
+
+}  // namespace
