@@ -215,8 +215,9 @@ void TweenCore::Finish(bool quiet) {
         Fire(_onComplete);
         if (!_active) return;
     }
-    ResolveWaiters();
-    if (_active && _autoKill && !_nested) Kill(false);
+    // Killing releases the waiters too; they resume after OnKill, on a dead tween.
+    if (_autoKill && !_nested) Kill(false);
+    else ResolveWaiters();
 }
 
 void TweenCore::ResolveWaiters() {
