@@ -19,6 +19,11 @@ int ExtensionMethods::Repeat(int i, int length) {
     return static_cast<int>(((i % l) + l) % l);
 }
 
+void ExtensionMethods::AppendIndent(std::string& builder, int indent) {
+    if (indent < 0) throw ArgumentOutOfRangeException("indent", indent);
+    builder.append(static_cast<size_t>(indent) * 4, ' ');
+}
+
 double ExtensionMethods::Fract(double x) { return x - std::trunc(x); }
 
 Engine::Vector2 ExtensionMethods::RandomPoint(const Engine::Rect& rect) {

@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <ranges>
 #include <type_traits>
 #include <unordered_map>
@@ -163,6 +164,11 @@ public:
         value = T{};
         return false;
     }
+
+    // ---- text ----
+
+    // Appends 4 x indent blanks; a negative indent throws.
+    static void AppendIndent(std::string& builder, int indent);
 
     // ---- vectors and colours ----
 

@@ -48,7 +48,11 @@ float MathHelper::ParseFloatInvariant(std::string_view text) {
 }
 
 void MathHelper::SplitFloatToIntAndFract(float value, int& intValue, float& fractValue) {
-    intValue = static_cast<int>(std::floor(value));
+    // Out-of-range and NaN values are clamped so the conversion stays defined.
+    const float floored = std::floor(value);
+    if (!(floored >= -2147483648.0f)) intValue = std::numeric_limits<int>::min();
+    else if (floored >= 2147483648.0f) intValue = std::numeric_limits<int>::max();
+    else intValue = static_cast<int>(floored);
     fractValue = value - static_cast<float>(intValue);
 }
 

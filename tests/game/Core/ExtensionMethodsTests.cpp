@@ -129,6 +129,15 @@ TEST(ExtensionMethods, VectorsAndColours) {
     EXPECT_EQ(X::WithAlpha(Engine::Color32(1, 2, 3, 4), 200), Engine::Color32(1, 2, 3, 200));
 }
 
+TEST(ExtensionMethods, AppendIndent) {
+    std::string text = "x";
+    X::AppendIndent(text, 2);
+    EXPECT_EQ(text, "x        ");
+    X::AppendIndent(text, 0);
+    EXPECT_EQ(text.size(), 9u);
+    EXPECT_THROW(X::AppendIndent(text, -1), ArgumentOutOfRangeException);
+}
+
 TEST(ArrayUtils, ReplacesOnlyWhenDifferent) {
     std::vector<int> stored = {1, 2};
     EXPECT_FALSE(ArrayUtils::ReplaceIfSequenceNotEqual(stored, {1, 2}));
