@@ -1,0 +1,85 @@
+#include "engine/UI/Text.h"
+
+#include "engine/Core/Log.h"
+#include "engine/Scene/RectTransform.h"
+
+namespace Engine {
+
+std::shared_ptr<Font> Text::DefaultFont() {
+    static std::shared_ptr<Font> font = [] {
+        auto f = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        if (auto cjk = Font::Load("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"); f && cjk) f->AddFallback(cjk);
+        return f;
+    }();
+    return font;
+}
+
+void Text::SetText(std::string t) {
+    if (t == _text) return;
+    _text = std::move(t);
+    Invalidate();
+}
+
+void Text::SetColor(Color c) {
+    if (c == _color) return;
+    _color = c;
+    Invalidate();
+}
+
+const TextLayout& Text::GetTextInfo() {
+    RectTransform* rt = rectTransform();
+    Rect r = rt ? rt->rect() : Rect();
+    if (!_layoutDirty && r == _layoutRect) return _layout;
+    TextSettings s;
+    s.font = _font ? _font : DefaultFont();
+    s.fontSize = _fontSize;
+    s.fontStyle = _fontStyle;
+    s.color = _color;
+    s.alignment = _alignment;
+    s.richText = _richText;
+    s.wrap = _wrap;
+    s.autoSize = _bestFit;
+    s.minSize = _minSize;
+    s.maxSize = _maxSize;
+    s.lineSpacing = _lineSpacing;
+    s.extents = {r.width, r.height};
+    _layout = LayoutText(std::string_view(_text), s);
+    // From the box's top-left corner to the rectangle's local space.
+    Vector2 o{r.xMin(), r.yMax()};
+    for (auto& c : _layout.characters) {
+        c.cursorX += o.x;
+        c.baseline += o.y;
+        c.rect.x += o.x;
+        c.rect.y += o.y;
+    }
+    for (auto& l : _layout.lines) {
+        l.top += o.y;
+        l.baseline += o.y;
+        l.offsetX += o.x;
+    }
+    for (auto& q : _layout.quads)
+        for (auto& v : q.vertices) v.position += o;
+    _layoutRect = r;
+    _layoutDirty = false;
+    SetVerticesDirty();
+    return _layout;
+}
+
+void Text::PrepareMesh() { GetTextInfo(); }
+
+void Text::PopulateMesh(MeshData& mesh, Rect) {
+    const TextLayout& l = GetTextInfo();
+    size_t n = l.quads.size();
+    if (_visibleGlyphs >= 0) n = std::min(n, static_cast<size_t>(_visibleGlyphs));
+    mesh.vertices.reserve(n * 4);
+    for (size_t i = 0; i < n; ++i) {
+        const GlyphQuad& q = l.quads[i];
+        if (mesh.batches.empty() || mesh.batches.back().texture != q.texture)
+            mesh.batches.push_back({q.texture, mesh.vertices.size(), 0});
+        for (const auto& v : q.vertices) mesh.vertices.push_back(v);
+        mesh.batches.back().count += 4;
+    }
+    mesh.texture = mesh.batches.empty() ? nullptr : mesh.batches.front().texture;
+}
+
+}  // namespace Engine
