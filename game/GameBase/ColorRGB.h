@@ -28,6 +28,13 @@ inline constexpr ColorRGB ColorRGB::Red{1.0f, 0.0f, 0.0f};
 class ColorRGBUtils {
 public:
     static constexpr ColorRGB WithoutAlpha(const Engine::Color& c) { return ColorRGB(c); }
+    // Sets a UI graphic's colour to rgb, keeping the graphic's current alpha. Takes any
+    // graphic with color() and SetColor(Color) (Engine::Graphic), so this header does not
+    // pull in the UI library.
+    template <class TGraphic>
+    static void SetColor(TGraphic& graphic, ColorRGB rgb) {
+        graphic.SetColor(rgb.WithAlpha(graphic.color().a));
+    }
 };
 
 }  // namespace GameBase

@@ -4,7 +4,6 @@
 // MissionCanonicalKey numbers them 0 to 60 over the game (the form saves, commands and
 // the mission table use); MissionIndex counts the play order; TowerLevel follows from
 // the number of missions done.
-#include <any>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -133,27 +132,6 @@ public:
         return static_cast<TowerLevel>(static_cast<std::uint8_t>(static_cast<int>(level) + 1));
     }
     static std::string ToStringFast(TowerLevel level) { return std::to_string(static_cast<int>(level)); }
-};
-
-// The collected and required interiors of the mission in progress.
-struct MissionProgressSummary {
-    std::int32_t Current = 0;
-    std::int32_t Target = 0;
-
-    constexpr MissionProgressSummary() = default;
-    constexpr MissionProgressSummary(std::int32_t current, std::int32_t target) : Current(current), Target(target) {}
-
-    constexpr bool IsFulfilled() const { return Current >= Target; }
-    constexpr float GetProgress() const { return static_cast<float>(Current) / static_cast<float>(Target); }
-    // "3 / 5".
-    std::string GetDisplayString() const { return std::to_string(Current) + " / " + std::to_string(Target); }
-};
-
-// The mission information popup fills itself through this.
-class IContentsLoader_MissionKey {
-public:
-    virtual ~IContentsLoader_MissionKey() = default;
-    virtual void LoadContents(MissionKey key, const std::any& argument) = 0;
 };
 
 }  // namespace GameBase

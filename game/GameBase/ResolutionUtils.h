@@ -2,6 +2,11 @@
 // The screen's aspect ratio and the width of the UI in reference pixels. The UI keeps
 // the reference height (1920) on screens wider than 9 : 16 and the reference width
 // (1080) on taller ones.
+//
+// The forms without arguments read the current screen (engine/Render, part of the
+// presentation library: modules that call them link EnginePresentation).
+#include "engine/Render/Screen.h"
+
 namespace GameBase {
 
 class ResolutionUtils {
@@ -19,6 +24,11 @@ public:
     static constexpr float CalculateWidth(int width, int height) {
         return CalculateWidth(GetAspectRatio(width, height));
     }
+
+    // The current screen's resolution width over its height.
+    static float GetAspectRatio() { return GetAspectRatio(Engine::Screen::width(), Engine::Screen::height()); }
+    // The UI width on the current screen; the level gallery lays out its pages with it.
+    static float CalculateWidth() { return CalculateWidth(GetAspectRatio()); }
 };
 
 }  // namespace GameBase

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "GameBase/MissionKey.h"
+#include "GameBase/MissionProgressSummary.h"
 #include "GameBase/QuestKey.h"
 
 using namespace GameBase;

@@ -46,7 +46,12 @@ TEST(ResolutionUtilsTest, UiWidthAtTheThreeReferenceScreens) {
         SCOPED_TRACE(testing::Message() << row.width << "x" << row.height);
         EXPECT_FLOAT_EQ(ResolutionUtils::GetAspectRatio(row.width, row.height), row.aspect);
         EXPECT_FLOAT_EQ(ResolutionUtils::CalculateWidth(row.width, row.height), row.uiWidth);
+        // The same figures read from the current screen.
+        Engine::Screen::SetResolution(row.width, row.height);
+        EXPECT_FLOAT_EQ(ResolutionUtils::GetAspectRatio(), row.aspect);
+        EXPECT_FLOAT_EQ(ResolutionUtils::CalculateWidth(), row.uiWidth);
     }
+    Engine::Screen::SetResolution(1080, 1920);
     EXPECT_FLOAT_EQ(ResolutionUtils::CalculateWidth(1081, 1920), 1081.0f);
 }
 
@@ -64,4 +69,14 @@ TEST(ColorRGBTest, ConversionsDropAlpha) {
     EXPECT_EQ(r + g + b, 1.0f);
     EXPECT_STREQ(SceneNames::BootingScene, "BootingScene");
     EXPECT_STREQ(SceneNames::TowerScene, "TowerScene");
+}
+
+TEST(ColorRGBTest, SetColorKeepsTheGraphicsAlpha) {
+    struct FakeGraphic {
+        Engine::Color c{0.5f, 0.5f, 0.5f, 0.25f};
+        Engine::Color color() const { return c; }
+        void SetColor(Engine::Color v) { c = v; }
+    } graphic;
+    ColorRGBUtils::SetColor(graphic, ColorRGB(1, 0, 0.2f));
+    EXPECT_EQ(graphic.c, Engine::Color(1, 0, 0.2f, 0.25f));
 }
