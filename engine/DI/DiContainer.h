@@ -56,7 +56,10 @@
 namespace Engine {
 
 class DiContainer;
+class GameObject;
 class Installer;
+class Transform;
+struct Prefab;
 
 class DiException : public std::runtime_error {
 public:
@@ -323,6 +326,16 @@ public:
     }
     // Injects an existing object (a scene component, an asset).
     void Inject(IInjectable& object, const InjectArgs& args = {});
+    // Injects every IInjectable component of the object and its descendants (inactive
+    // ones included), the object first, then its children depth first; each component
+    // is offered the same extra arguments.
+    void InjectGameObject(GameObject& root, const InjectArgs& args = {});
+    // Instantiates the template under parent and injects the new tree before any of its
+    // components wakes. Returns the new root.
+    GameObject* InstantiatePrefab(const Prefab& prefab, Transform* parent = nullptr, const InjectArgs& args = {});
+    // The same, returning the root's component of type T (null when it has none).
+    template <class T>
+    T* InstantiatePrefab(const Prefab& prefab, Transform* parent = nullptr, const InjectArgs& args = {});
 
     // --- lifecycle ---
     // Completes the container: injects the queued objects, makes the non-lazy and
@@ -344,6 +357,11 @@ private:
 
     template <class T>
     detail::Binding& NewBinding();
+    // Dependent on G so that GameObject need only be complete where it is used.
+    template <class T, class G = GameObject>
+    static T* FindComponent(G& root) {
+        return root.template GetComponent<T>();
+    }
     detail::Binding& AddBinding(TypeId concrete);
     void CommitPending();
     void CheckUsable() const;
@@ -418,6 +436,12 @@ std::shared_ptr<T> detail::Construct(InjectContext& ctx) {
     }
     if constexpr (std::is_base_of_v<IInjectable, T>) static_cast<IInjectable&>(*p).Inject(ctx);
     return p;
+}
+
+template <class T>
+T* DiContainer::InstantiatePrefab(const Prefab& prefab, Transform* parent, const InjectArgs& args) {
+    GameObject* root = InstantiatePrefab(prefab, parent, args);
+    return root ? FindComponent<T>(*root) : nullptr;
 }
 
 template <class T>
