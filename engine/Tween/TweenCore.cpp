@@ -103,6 +103,19 @@ void TweenCore::Advance(double dt) {
 
 void TweenCore::MoveTo(double to, bool quiet) {
     if (!_active || !CheckTarget()) return;
+    // Keeps this tween, and the closures it is running, alive until the move returns
+    // even when a callback kills it or drops the last handle.
+    auto self = shared_from_this();
+    struct Busy {
+        TweenCore& t;
+        explicit Busy(TweenCore& core) : t(core) { ++t._busy; }
+        ~Busy() {
+            if (--t._busy == 0 && t._releasePending) {
+                t._releasePending = false;
+                t.ReleaseResources();
+            }
+        }
+    } busy(*this);
     double span = Span();
     if (to < 0) to = 0;
     if (to > span - TimeEpsilon) to = span;
@@ -274,7 +287,7 @@ void TweenCore::Kill(bool complete) {
     Fire(_onKill);
     OnKilled(false);
     ResolveWaiters();
-    ReleaseResources();
+    Release();
 }
 
 void TweenCore::KillQuietly() {
@@ -283,7 +296,12 @@ void TweenCore::KillQuietly() {
     _playing = false;
     OnKilled(true);
     ResolveWaiters();
-    ReleaseResources();
+    Release();
+}
+
+void TweenCore::Release() {
+    if (_busy > 0) _releasePending = true;
+    else ReleaseResources();
 }
 
 void TweenCore::ResetRun() {

@@ -141,8 +141,11 @@ protected:
     std::int64_t _completedLoops = 0;
     std::int64_t _lastPlayedLoop = -1;
     std::int64_t _createdInFrame = -1;
+    int _busy = 0;                 // MoveTo calls on the stack
+    bool _releasePending = false;  // killed while busy: release when the calls return
 
 private:
+    void Release();
     void Forward(double from, double to, bool quiet);
     void Backward(double from, double to, bool quiet);
     void Finish(bool quiet);

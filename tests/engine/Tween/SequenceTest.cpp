@@ -166,6 +166,19 @@ TEST_F(SequenceTest, CompleteKillAndNestedControls) {
     EXPECT_EQ(events, (Strings{"C start@3"}));
 }
 
+TEST_F(SequenceTest, APartsCallbackMayKillTheSequence) {
+    float a = 0, b = 0;
+    Sequence s = Tweens::Sequence();
+    s.Append(Tweens::To(Getter(a), Setter(a), 1.0f, 0.1f).OnComplete([s]() mutable { s.Kill(); }))
+        .Append(Tweens::To(Getter(b), Setter(b), 1.0f, 0.1f))
+        .AppendCallback(Note("never"))
+        .OnKill(Note("killed"));
+    Step(3);
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_EQ(b, 0.0f);
+    EXPECT_EQ(events, (Strings{"killed@1"}));
+}
+
 TEST_F(SequenceTest, PartsCannotBeAddedOnceItRunsOrTwice) {
     float a = 0, b = 0;
     auto shared = Tweens::To(Getter(a), Setter(a), 1.0f, 0.2f);

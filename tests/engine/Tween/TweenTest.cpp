@@ -466,6 +466,23 @@ TEST_F(TweenTest, FailingCallbacksAreLoggedAndFailingSettersKillTheirTween) {
     EXPECT_EQ(x, 1.0f);
 }
 
+TEST_F(TweenTest, ACallbackMayKillItsOwnTween) {
+    float x = 0;
+    std::size_t seen = 0;
+    Tween t = Tweens::To(Getter(x), Setter(x), 1.0f, 1.0f);
+    // The closure holds its own tween and a string it reads after the kill.
+    t.OnUpdate([t, tag = std::string(40, 'k'), &seen]() mutable {
+        t.Kill();
+        seen = tag.size();
+    });
+    Step();
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(seen, 40u);
+    float before = x;
+    Step();
+    EXPECT_EQ(x, before);
+}
+
 TEST_F(TweenTest, PunchSwingsAroundTheStartAndEndsOnIt) {
     struct Case {
         float elasticity;
