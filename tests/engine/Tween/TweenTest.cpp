@@ -59,6 +59,20 @@ TEST_F(TweenTest, FloatTweenSteppedFrameByFrame) {
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, ZeroDurationEndsOnItsFirstStep) {
+    float x = 0, y = 0;
+    int loops = 0;
+    auto once = Tweens::To(Getter(x), Setter(x), 3.0f, 0).OnComplete(Note("done"));
+    auto endless = Tweens::To(Getter(y), Setter(y), 1.0f, 0).SetLoops(-1).OnUpdate([&] { ++loops; });
+    Step();
+    EXPECT_EQ(x, 3.0f);
+    EXPECT_FALSE(once.IsActive());
+    EXPECT_EQ(events, (Strings{"done@1"}));
+    Step(2);
+    EXPECT_EQ(loops, 3) << "an endless tween of no length plays one loop a frame";
+    EXPECT_TRUE(endless.IsPlaying());
+}
+
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
     float x = 0;
     Tweens::To(Getter(x), Setter(x), 10.0f, 1.0f);
@@ -416,6 +430,8 @@ TEST_F(TweenTest, TargetsKillRestartAndTellWhetherTweening) {
     EXPECT_FALSE(Tweens::IsTweening(&box));
     EXPECT_EQ(Tweens::Kill(&box), 0);
     EXPECT_TRUE(keep.IsPlaying());
+    EXPECT_TRUE(Tween(keep) == keep);
+    EXPECT_FALSE(Tween() == keep);
     keep.Pause();
     EXPECT_TRUE(Tweens::IsTweening(&other));
     EXPECT_FALSE(Tweens::IsTweening(&other, true));
