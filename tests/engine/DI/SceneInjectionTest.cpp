@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Assets/Addressables.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/DI/ProjectContext.h"
@@ -182,6 +183,22 @@ TEST_F(SceneInjectionTest, ExtraBindingsServeOnlyTheNextContext) {
     ASSERT_EQ(live.size(), 2u);
     EXPECT_EQ(live[0]->Container().Resolve<Wallet>()->Gold, 5);
     EXPECT_EQ(live[1]->Container().TryResolve<Wallet>(), nullptr);
+}
+
+TEST_F(SceneInjectionTest, ATemplateLoadedByAddressIsInstantiatedThroughTheContainer) {
+    Addressables::ResetForTests();
+    Addressables::RegisterBuilder<Prefab>("ShopPopup", [] { return std::make_shared<Prefab>(PopupPrefab()); });
+    auto c = std::make_shared<DiContainer>();
+    c->BindInstance(std::make_shared<Wallet>());
+    auto load = Addressables::LoadAssetAsync<Prefab>("ShopPopup");
+    EXPECT_EQ(load.Result(), nullptr);
+    FrameLoop::Main().Step(1.0 / 60);
+    ASSERT_NE(load.Result(), nullptr);
+    Presenter* p = c->InstantiatePrefab<Presenter>(*load.Result(), nullptr, InjectArgs::Of(PopupContext{"Shop"}));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->gameObject()->GetName(), "Popup");
+    EXPECT_EQ(p->Context->Title, "Shop");
+    Addressables::ResetForTests();
 }
 
 }  // namespace
