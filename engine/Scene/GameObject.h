@@ -151,7 +151,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _constructing = false;   // root of a template being built: counts as inactive
-    bool _destroying = false;     // inside DestroyImmediate: counts as inactive
+    bool _destroying = false;     // inside DestroyImmediate (whole subtree): counts as inactive
     bool _destroyRequested = false;
     bool _pendingDestroy = false;  // requested here or on an ancestor
 };

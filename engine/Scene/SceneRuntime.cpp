@@ -244,6 +244,14 @@ void SceneRuntime::SetParent(GameObject* go, GameObject* parent, bool worldPosit
         if (p == go) throw std::invalid_argument("SetParent: an object cannot be placed under itself or its descendants");
     }
     if (parent == go->_parent) return;  // already there (a root staying a root included)
+    if (go->_destroying || (parent && parent->_destroying)) {
+        // Moving out would leave objects whose OnDestroy already ran alive; moving in
+        // would destroy them without it.
+        Log::Error("Cannot change the parent of an object while it or the new parent is being destroyed: " +
+                       go->GetName(),
+                   go);
+        return;
+    }
 
     Transform* t = go->transform();
     Vector3 worldPosition, worldScale;
@@ -325,7 +333,7 @@ void CollectPostOrder(GameObject* go, std::vector<GameObject*>& out, auto&& chil
 void SceneRuntime::DestroyObjectNow(GameObject* go) {
     Scope scope;
     if (go->IsDestroyed() || go->_destroying) return;
-    go->_destroying = true;
+    MarkDestroying(go);
     // OnDisable over the subtree, parent first, as a deactivation does.
     Refresh(go);
     // OnDestroy children first, for every component that was awake.
@@ -356,6 +364,11 @@ void SceneRuntime::DestroyObjectNow(GameObject* go) {
         _graveObjects.push_back(std::move(*it));
         siblings.erase(it);
     }
+}
+
+void SceneRuntime::MarkDestroying(GameObject* go) {
+    go->_destroying = true;
+    for (const auto& child : go->_children) MarkDestroying(child.get());
 }
 
 void SceneRuntime::MarkDestroyed(GameObject* go) {
@@ -398,7 +411,7 @@ void SceneRuntime::DestroyComponentNow(Component* c) {
 
 void SceneRuntime::MakePersistent(GameObject* go) {
     Scope scope;
-    if (go->IsDestroyed()) return;
+    if (go->IsDestroyed() || go->_destroying) return;
     if (go->_parent) {
         Log::Warning("DontDestroyOnLoad only applies to root objects: " + go->GetName(), go);
         return;

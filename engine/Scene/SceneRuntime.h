@@ -100,6 +100,7 @@ private:
     void Unqueue(Component* c);
     void Compact();
     void UpdatePendingDestroy(GameObject* go);
+    void MarkDestroying(GameObject* go);
     void MarkDestroyed(GameObject* go);
     void Flush();
     void TearDownSilently(std::unique_ptr<GameObject> go);

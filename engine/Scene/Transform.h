@@ -28,7 +28,9 @@ public:
     // the last child. With worldPositionStays the world position, rotation and scale
     // are kept; otherwise the local values are. Active-in-hierarchy is recomputed and
     // OnEnable/OnDisable run when it changes. Throws std::invalid_argument when parent
-    // is the object itself or one of its descendants.
+    // is the object itself or one of its descendants. While the object or the new
+    // parent is being destroyed (inside its OnDisable/OnDestroy) nothing changes and an
+    // error is logged.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* root() const;
     int childCount() const;

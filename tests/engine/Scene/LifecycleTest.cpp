@@ -223,6 +223,27 @@ TEST_F(Lifecycle, DestroyImmediateOfOwnObjectInsideUpdateIsSafe) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "child:Update"), 0) << "removed before its turn";
 }
 
+TEST_F(Lifecycle, HierarchyCannotChangeWhileBeingDestroyed) {
+    // Moving a child out from its destroyed parent's OnDisable would leave an object
+    // whose destruction had begun alive; the move is refused and it is destroyed.
+    LogCapture log;
+    GameObject* safe = GameObject::Create("safe");
+    Probe* p = Make("p");
+    Ref<Probe> child = Make("c", p->transform());
+    p->OnDisableDo = [&](Probe&) {
+        child->transform()->SetParent(safe->transform());
+        GameObject::Create("late", p->transform());  // made under a dying parent: goes with it
+        DontDestroyOnLoad(p->gameObject());
+    };
+    TakeJournal();
+    DestroyImmediate(p->gameObject());
+    EXPECT_FALSE(child);
+    EXPECT_EQ(safe->transform()->childCount(), 0);
+    EXPECT_TRUE(log.Contains("Cannot change the parent"));
+    EXPECT_EQ(TakeJournal(), (Lines{"p:OnDisable", "c:OnDisable", "c:OnDestroy", "p:OnDestroy"}));
+    EXPECT_EQ(SceneManager::PersistentScene()->rootCount(), 0);
+}
+
 TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFrame) {
     Probe* adder = Make("adder");
     GameObject* host = GameObject::Create("host");

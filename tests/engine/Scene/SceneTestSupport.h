@@ -29,6 +29,7 @@ public:
     std::function<void(Probe&)> OnUpdateDo;
     std::function<void(Probe&)> OnAwakeDo;
     std::function<void(Probe&)> OnEnableDo;
+    std::function<void(Probe&)> OnDisableDo;
     int Updates = 0;
 
 protected:
@@ -48,7 +49,10 @@ protected:
         if (OnUpdateDo) OnUpdateDo(*this);
     }
     void LateUpdate() override { Rec("LateUpdate"); }
-    void OnDisable() override { Rec("OnDisable"); }
+    void OnDisable() override {
+        Rec("OnDisable");
+        if (OnDisableDo) OnDisableDo(*this);
+    }
     void OnDestroy() override { Rec("OnDestroy"); }
 
 private:
