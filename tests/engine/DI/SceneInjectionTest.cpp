@@ -11,6 +11,7 @@
 #include "engine/DI/SceneContext.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Prefab.h"
+#include "engine/Scene/Ref.h"
 #include "engine/Scene/Scene.h"
 #include "engine/Scene/SceneManager.h"
 
@@ -199,6 +200,16 @@ TEST_F(SceneInjectionTest, ATemplateLoadedByAddressIsInstantiatedThroughTheConta
     EXPECT_EQ(p->gameObject()->GetName(), "Popup");
     EXPECT_EQ(p->Context->Title, "Shop");
     Addressables::ResetForTests();
+}
+
+TEST_F(SceneInjectionTest, SceneObjectsAreBoundAsHandlesThatSeeTheirDestruction) {
+    auto c = std::make_shared<DiContainer>();
+    GameObject* fx = GameObject::Create("WorldFx");
+    c->BindInstance(Ref<Transform>(fx->transform())).WithId("WorldFxRoot");
+    auto bound = c->Resolve<Ref<Transform>>("WorldFxRoot");
+    EXPECT_EQ(bound->get(), fx->transform());
+    DestroyImmediate(fx);
+    EXPECT_FALSE(*bound) << "the container does not keep a destroyed object alive";
 }
 
 }  // namespace
