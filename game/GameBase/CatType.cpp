@@ -25,18 +25,6 @@ const std::array<std::string, CatTypeUtils::Count>& ResourceKeys() {
 
 }  // namespace
 
-const std::array<CatType, CatTypeUtils::Count> CatTypeUtils::All = {
-    CatType::Normal, CatType::Rock,   CatType::Nerd,   CatType::Unicorn, CatType::Boss,
-    CatType::Dino,   CatType::Tropical, CatType::Detective, CatType::Space, CatType::Wizard,
-    CatType::Artist, CatType::Farmer, CatType::Cartoonist, CatType::Camper, CatType::Scientist,
-};
-
-const std::array<CatType, CatTypeUtils::Count> CatTypeUtils::AllInUnlockOrder = {
-    CatType::Normal,    CatType::Rock,  CatType::Nerd,   CatType::Boss,   CatType::Tropical,
-    CatType::Unicorn,   CatType::Detective, CatType::Dino, CatType::Space, CatType::Wizard,
-    CatType::Artist,    CatType::Farmer, CatType::Cartoonist, CatType::Camper, CatType::Scientist,
-};
-
 int CatTypeUtils::ToIndex(CatType cat) { return CheckedIndex(static_cast<int>(cat), Count); }
 
 const std::string& CatTypeUtils::ToStringFast(CatType cat) {

@@ -31,9 +31,17 @@ public:
     static constexpr int Count = 15;
 
     // The fifteen cats in value order.
-    static const std::array<CatType, Count> All;
+    static constexpr std::array<CatType, Count> All = {
+        CatType::Normal, CatType::Rock,   CatType::Nerd,   CatType::Unicorn, CatType::Boss,
+        CatType::Dino,   CatType::Tropical, CatType::Detective, CatType::Space, CatType::Wizard,
+        CatType::Artist, CatType::Farmer, CatType::Cartoonist, CatType::Camper, CatType::Scientist,
+    };
     // The order in which cats join the tower; the album and the mission flow walk it.
-    static const std::array<CatType, Count> AllInUnlockOrder;
+    static constexpr std::array<CatType, Count> AllInUnlockOrder = {
+        CatType::Normal,    CatType::Rock,  CatType::Nerd,   CatType::Boss,   CatType::Tropical,
+        CatType::Unicorn,   CatType::Detective, CatType::Dino, CatType::Space, CatType::Wizard,
+        CatType::Artist,    CatType::Farmer, CatType::Cartoonist, CatType::Camper, CatType::Scientist,
+    };
 
     // The value as an index, 0 to 14 (debug builds stop on a value that names no cat).
     static int ToIndex(CatType cat);

@@ -4,9 +4,6 @@
 
 namespace GameBase {
 
-const std::array<CurrencyType, 3> CurrencyTypeUtils::All = {CurrencyType::Gold, CurrencyType::GachaToken,
-                                                            CurrencyType::Pencil};
-
 const std::string& CurrencyTypeUtils::ToStringFast(CurrencyType type) {
     static const std::string gold = "Gold", token = "GachaToken", pencil = "Pencil";
     switch (type) {

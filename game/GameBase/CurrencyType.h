@@ -15,7 +15,10 @@ enum class CurrencyType : std::int32_t {
 
 class CurrencyTypeUtils {
 public:
-    static const std::array<CurrencyType, 3> All;
+    static constexpr std::array<CurrencyType, 3> All = {
+        CurrencyType::Gold, CurrencyType::GachaToken,
+        CurrencyType::Pencil
+    };
     // "Gold", "GachaToken" or "Pencil"; any other value throws ArgumentOutOfRange ("thiz").
     static const std::string& ToStringFast(CurrencyType type);
 };

@@ -16,24 +16,6 @@ const std::array<std::string, NonogramSkinKeyUtils::Count>& Names() {
 }
 }  // namespace
 
-const std::array<NonogramSkinKey, NonogramSkinKeyUtils::Count> NonogramSkinKeyUtils::All = {
-    NonogramSkinKey::SkyDay,     NonogramSkinKey::SkyNight,          NonogramSkinKey::CheckGreen,
-    NonogramSkinKey::CheckRed,   NonogramSkinKey::CheckYellow,       NonogramSkinKey::FruitApple,
-    NonogramSkinKey::FruitPineapple, NonogramSkinKey::SkyDawn,       NonogramSkinKey::Premium,
-    NonogramSkinKey::LacePink,   NonogramSkinKey::LaceBlue,          NonogramSkinKey::GinghamCheck_Pink,
-    NonogramSkinKey::GinghamCheck_Yellow, NonogramSkinKey::GinghamCheck_Blue, NonogramSkinKey::Jungle,
-    NonogramSkinKey::Pool,       NonogramSkinKey::Tropical,
-};
-
-const std::array<NonogramSkinKey, NonogramSkinKeyUtils::Count> NonogramSkinKeyUtils::Ordered = {
-    NonogramSkinKey::SkyDay,     NonogramSkinKey::SkyNight,   NonogramSkinKey::SkyDawn,
-    NonogramSkinKey::CheckGreen, NonogramSkinKey::CheckRed,   NonogramSkinKey::CheckYellow,
-    NonogramSkinKey::Premium,    NonogramSkinKey::LacePink,   NonogramSkinKey::LaceBlue,
-    NonogramSkinKey::FruitApple, NonogramSkinKey::FruitPineapple, NonogramSkinKey::GinghamCheck_Pink,
-    NonogramSkinKey::GinghamCheck_Yellow, NonogramSkinKey::GinghamCheck_Blue, NonogramSkinKey::Jungle,
-    NonogramSkinKey::Pool,       NonogramSkinKey::Tropical,
-};
-
 const std::string& NonogramSkinKeyUtils::ToStringFast(NonogramSkinKey key) {
     const int v = static_cast<int>(key);
     if (v >= Count) throw Core::UnmatchedValueException(v);

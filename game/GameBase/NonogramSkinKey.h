@@ -30,9 +30,23 @@ class NonogramSkinKeyUtils {
 public:
     static constexpr int Count = 17;
     // The keys in value order.
-    static const std::array<NonogramSkinKey, Count> All;
+    static constexpr std::array<NonogramSkinKey, Count> All = {
+        NonogramSkinKey::SkyDay,     NonogramSkinKey::SkyNight,          NonogramSkinKey::CheckGreen,
+        NonogramSkinKey::CheckRed,   NonogramSkinKey::CheckYellow,       NonogramSkinKey::FruitApple,
+        NonogramSkinKey::FruitPineapple, NonogramSkinKey::SkyDawn,       NonogramSkinKey::Premium,
+        NonogramSkinKey::LacePink,   NonogramSkinKey::LaceBlue,          NonogramSkinKey::GinghamCheck_Pink,
+        NonogramSkinKey::GinghamCheck_Yellow, NonogramSkinKey::GinghamCheck_Blue, NonogramSkinKey::Jungle,
+        NonogramSkinKey::Pool,       NonogramSkinKey::Tropical,
+    };
     // The skin selector's display order.
-    static const std::array<NonogramSkinKey, Count> Ordered;
+    static constexpr std::array<NonogramSkinKey, Count> Ordered = {
+        NonogramSkinKey::SkyDay,     NonogramSkinKey::SkyNight,   NonogramSkinKey::SkyDawn,
+        NonogramSkinKey::CheckGreen, NonogramSkinKey::CheckRed,   NonogramSkinKey::CheckYellow,
+        NonogramSkinKey::Premium,    NonogramSkinKey::LacePink,   NonogramSkinKey::LaceBlue,
+        NonogramSkinKey::FruitApple, NonogramSkinKey::FruitPineapple, NonogramSkinKey::GinghamCheck_Pink,
+        NonogramSkinKey::GinghamCheck_Yellow, NonogramSkinKey::GinghamCheck_Blue, NonogramSkinKey::Jungle,
+        NonogramSkinKey::Pool,       NonogramSkinKey::Tropical,
+    };
 
     // The key's name; 17 or more throws an unmatched-value error carrying the value.
     static const std::string& ToStringFast(NonogramSkinKey key);

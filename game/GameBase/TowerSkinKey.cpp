@@ -4,10 +4,6 @@
 
 namespace GameBase {
 
-const std::array<TowerSkinKey, 5> TowerSkinKeyUtils::All = {
-    TowerSkinKey::Day, TowerSkinKey::Night, TowerSkinKey::Sunset, TowerSkinKey::Autumn, TowerSkinKey::Winter,
-};
-
 const std::string& TowerSkinKeyUtils::ToStringFast(TowerSkinKey key) {
     static const std::string day = "Day", night = "Night", sunset = "Sunset", autumn = "Autumn", winter = "Winter";
     switch (key) {

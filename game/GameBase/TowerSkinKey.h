@@ -23,7 +23,9 @@ enum class TowerSkinElementType : std::uint8_t {
 class TowerSkinKeyUtils {
 public:
     // Day, Night, Sunset, Autumn, Winter: value order and the selector's order.
-    static const std::array<TowerSkinKey, 5> All;
+    static constexpr std::array<TowerSkinKey, 5> All = {
+        TowerSkinKey::Day, TowerSkinKey::Night, TowerSkinKey::Sunset, TowerSkinKey::Autumn, TowerSkinKey::Winter,
+    };
     static constexpr TowerSkinKey Premium = TowerSkinKey::Sunset;
 
     // "Day" ... "Winter"; any other value throws ArgumentOutOfRange ("value").
