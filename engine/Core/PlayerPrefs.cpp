@@ -1,5 +1,9 @@
 #include "engine/Core/PlayerPrefs.h"
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Core/Files.h"
@@ -10,13 +14,28 @@ namespace Engine {
 
 using nlohmann::json;
 
+namespace {
+// JSON has no NaN or infinity: such floats are written as these texts.
+json FloatToJson(float f) {
+    if (std::isnan(f)) return "NaN";
+    if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
+    return f;
+}
+float NonFiniteFromText(const std::string& t) {
+    if (t == "NaN") return std::numeric_limits<float>::quiet_NaN();
+    if (t == "Infinity") return std::numeric_limits<float>::infinity();
+    if (t == "-Infinity") return -std::numeric_limits<float>::infinity();
+    throw std::invalid_argument("not a float: " + t);
+}
+}  // namespace
+
 PreferenceStore::PreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
     auto text = Files::ReadAllText(_file);
     if (!text) return;
     try {
         json doc = json::parse(*text);
         for (auto& [k, v] : doc.at("ints").items()) _values[k] = v.get<int>();
-        for (auto& [k, v] : doc.at("floats").items()) _values[k] = v.get<float>();
+        for (auto& [k, v] : doc.at("floats").items()) _values[k] = v.is_string() ? NonFiniteFromText(v.get<std::string>()) : v.get<float>();
         for (auto& [k, v] : doc.at("strings").items()) _values[k] = v.get<std::string>();
     } catch (const std::exception& e) {
         _values.clear();
@@ -61,11 +80,14 @@ bool PreferenceStore::Save() {
     json ints = json::object(), floats = json::object(), strings = json::object();
     for (auto& [k, v] : _values) {
         if (auto i = std::get_if<int>(&v)) ints[k] = *i;
-        else if (auto f = std::get_if<float>(&v)) floats[k] = *f;
+        else if (auto f = std::get_if<float>(&v)) floats[k] = FloatToJson(*f);
         else strings[k] = std::get<std::string>(v);
     }
     json doc = {{"ints", ints}, {"floats", floats}, {"strings", strings}};
-    if (!Files::WriteAtomic(_file, doc.dump(1))) {
+    // Bytes that are not UTF-8 (in a key or a text) are written as U+FFFD rather than
+    // making the writer throw.
+    std::string text = doc.dump(1, ' ', false, json::error_handler_t::replace);
+    if (!Files::WriteAtomic(_file, text)) {
         Log::Error("[PreferenceStore] could not write the preference file: " + _file.string());
         return false;
     }

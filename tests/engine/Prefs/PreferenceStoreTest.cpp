@@ -205,7 +205,7 @@ TEST_F(PreferenceStoreTest, AnUnreadableFileStartsEmptyAndIsReplacedOnSave) {
 // Disabled until the file helpers are mended: reading a folder (or a file whose read
 // fails midway) throws out of Files::ReadAllText instead of giving no text, so the
 // store's constructor throws.
-TEST_F(PreferenceStoreTest, DISABLED_AFolderInPlaceOfTheFileDoesNotCrash) {
+TEST_F(PreferenceStoreTest, AFolderInPlaceOfTheFileDoesNotCrash) {
     LogCapture log;
     fs::create_directories(file);
     PreferenceStore store(file);
@@ -220,7 +220,7 @@ TEST_F(PreferenceStoreTest, DISABLED_AFolderInPlaceOfTheFileDoesNotCrash) {
 // a non-finite float is written as JSON null, and reading the file back then throws
 // away every preference; a text that is not valid UTF-8 makes the JSON writer throw,
 // so Save() throws instead of returning false and closing the store ends the process.
-TEST_F(PreferenceStoreTest, DISABLED_ANonFiniteFloatDoesNotLoseTheOtherPreferences) {
+TEST_F(PreferenceStoreTest, ANonFiniteFloatDoesNotLoseTheOtherPreferences) {
     {
         PreferenceStore store(file);
         store.SetInt("gold", 100);
@@ -232,7 +232,7 @@ TEST_F(PreferenceStoreTest, DISABLED_ANonFiniteFloatDoesNotLoseTheOtherPreferenc
     EXPECT_EQ(reopened.GetInt("gold"), 100);
 }
 
-TEST_F(PreferenceStoreTest, DISABLED_TextThatIsNotUtf8IsSavedWithoutThrowing) {
+TEST_F(PreferenceStoreTest, TextThatIsNotUtf8IsSavedWithoutThrowing) {
     PreferenceStore store(file);
     store.SetInt("gold", 100);
     store.SetString("root", "/data/\xff\xfe");
