@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/DebugLogger.h"
-#include "Localization/ResourceProvider.h"
-#include "engine/Core/Files.h"
+#include "engine/Assets/Addressables.h"
+#include "engine/Assets/TextAsset.h"
 
 namespace Localization {
 
@@ -29,20 +29,21 @@ FontStyleSet::Loader g_loader;
 GameLanguage g_language = GameLanguageUtils::Invalid;
 std::shared_ptr<const FontStyleSet> g_fontStyleSet;
 
-// Style sets are data files among the built-in resources.
-std::shared_ptr<const FontStyleSet> LoadFromResources(const std::string& address) {
-    const std::string path = "FontStyleSets/" + address + ".json";
-    auto file = ResourceProvider::FindBuiltInResource(path);
-    if (!file) {
-        Logger().Error("no font style set at " + path);
+// Style sets are addressable data files, "FontStyleSets/<address>.json" below the
+// addressable folders; their addresses are registered on first use.
+std::shared_ptr<const FontStyleSet> LoadAddressable(const std::string& address) {
+    if (!Engine::Addressables::IsRegistered(address))
+        Engine::Addressables::RegisterFile(address, "FontStyleSets/" + address + ".json");
+    auto handle = Engine::Addressables::LoadAssetAsync<Engine::TextAsset>(address);
+    auto asset = handle.WaitForCompletion();
+    if (!asset) {
+        Logger().Error("cannot load the font style set " + address + ": " + handle.Error());
+        handle.Release();
         return nullptr;
     }
-    auto text = Engine::Files::ReadAllText(*file);
-    if (!text) {
-        Logger().Error("cannot read " + file->string());
-        return nullptr;
-    }
-    return FontStyleSet::FromJson(*text, address);
+    auto set = FontStyleSet::FromJson(asset->text(), address);
+    handle.Release();
+    return set;
 }
 
 FontStyle StyleFromJson(const nlohmann::json& j) {
@@ -88,7 +89,7 @@ std::shared_ptr<const FontStyleSet> FontStyleSet::Load(GameLanguage language) {
     const auto index = static_cast<std::size_t>(static_cast<std::uint8_t>(language));
     const std::string address = Address(language);  // throws for a value outside the 13
     if (g_cache[index]) return g_cache[index];
-    auto set = g_loader ? g_loader(address) : LoadFromResources(address);
+    auto set = g_loader ? g_loader(address) : LoadAddressable(address);
     if (set) g_cache[index] = set;
     return set;
 }

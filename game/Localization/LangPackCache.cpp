@@ -20,7 +20,7 @@ LangPackCacheInstance& LangPackCache::Current() {
 
 GameLanguage LangPackCache::Language() { return Current().Language; }
 ResourceProvider LangPackCache::Provider() { return Current().Provider; }
-TextSetDB LangPackCache::TextSetDB() { return Current().TextSetDB; }
+const TextSetDB& LangPackCache::TextSetDB() { return Current().TextSetDB; }
 
 void LangPackCache::ClearCache(GameLanguage language) { g_instance = LangPackCacheInstance(language); }
 void LangPackCache::ClearCache() { g_instance = LangPackCacheInstance(); }

@@ -22,8 +22,9 @@ class LangPackCache {
 public:
     static GameLanguage Language();
     static ResourceProvider Provider();
-    // Copies share the loaded sets of the current pack.
-    static Localization::TextSetDB TextSetDB();
+    // The current pack's sets. The reference lasts until the next ClearCache; a copy
+    // shares the loaded sets and keeps them alive.
+    static const Localization::TextSetDB& TextSetDB();
 
     // Replaces the instance at once with one for `language`.
     static void ClearCache(GameLanguage language);

@@ -4,7 +4,7 @@
 
 #include "Core/DebugLogger.h"
 #include "engine/Core/Files.h"
-#include "engine/Core/Paths.h"
+#include "engine/Assets/Resources.h"
 
 namespace Localization {
 
@@ -61,27 +61,19 @@ ResourceProvider::ResourceProvider(std::string root, GameLanguage language, bool
     _pathScenarioCommand = Path(_root + "_Scenarios/", ".txt");
 }
 
-std::optional<fs::path> ResourceProvider::FindBuiltInResource(std::string_view relativePath) {
+std::optional<std::vector<std::uint8_t>> ResourceProvider::ReadBuiltInResource(std::string_view relativePath) {
     if (!IsPackRelativeName(relativePath)) return std::nullopt;
-    std::error_code ec;
-    for (const fs::path& base : {Engine::Paths::GeneratedAssetsFolder(), Engine::Paths::AssetsFolder()}) {
-        fs::path candidate = base / "Resources" / fs::path(relativePath);
-        if (fs::is_regular_file(candidate, ec)) return candidate;
-    }
-    return std::nullopt;
+    return Engine::Resources::ReadBytes(relativePath);
 }
 
 std::vector<std::uint8_t> ResourceProvider::ReadBytes(const std::string& path) const {
-    fs::path file;
     if (_inResources) {
-        auto found = FindBuiltInResource(path);
-        if (!found) throw LangPackReadError("missing built-in resource " + path);
-        file = *found;
-    } else {
-        file = fs::path(path);
+        auto bytes = ReadBuiltInResource(path);
+        if (!bytes) throw LangPackReadError("missing built-in resource " + path);
+        return std::move(*bytes);
     }
-    auto bytes = Engine::Files::ReadAllBytes(file);
-    if (!bytes) throw LangPackReadError("cannot read " + file.string());
+    auto bytes = Engine::Files::ReadAllBytes(fs::path(path));
+    if (!bytes) throw LangPackReadError("cannot read " + path);
     return std::move(*bytes);
 }
 

@@ -64,9 +64,8 @@ public:
     std::string TextSetPath(TextSetType textSetType) const;
     std::string TextArrayPath(std::string_view fileName) const;
 
-    // Where a built-in resource lives on disk: the generated resources first, then
-    // the shipped ones. Nullopt when neither has it.
-    static std::optional<std::filesystem::path> FindBuiltInResource(std::string_view relativePath);
+    // The bytes of a built-in resource (path with its extension); nullopt when absent.
+    static std::optional<std::vector<std::uint8_t>> ReadBuiltInResource(std::string_view relativePath);
 
 private:
     std::string _root;

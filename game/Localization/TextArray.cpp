@@ -50,9 +50,9 @@ TextArray TextArray::ReadFromFile(const std::filesystem::path& textPath) {
 }
 
 TextArray TextArray::ReadFromResources(const std::string& textPath) {
-    auto file = ResourceProvider::FindBuiltInResource(textPath);
-    if (!file) return TextArray(std::vector<std::string>{});
-    return ReadFromFile(*file);
+    auto bytes = ResourceProvider::ReadBuiltInResource(textPath);
+    if (!bytes) return TextArray(std::vector<std::string>{});
+    return Parse(SkipUtf8Bom(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())));
 }
 
 }  // namespace Localization

@@ -76,11 +76,12 @@ TextSet TextSet::ReadFromFile(const std::filesystem::path& textKeyPath, const st
 }
 
 TextSet TextSet::ReadFromResources(const std::string& textKeyPath, const std::string& textPath) {
-    auto textFile = ResourceProvider::FindBuiltInResource(textPath);
-    if (!textFile) return TextSet({}, {});
-    auto keyFile = ResourceProvider::FindBuiltInResource(textKeyPath);
-    if (!keyFile) throw LangPackReadError("missing built-in resource " + textKeyPath);
-    return ReadFromFile(*keyFile, *textFile);
+    auto text = ResourceProvider::ReadBuiltInResource(textPath);
+    if (!text) return TextSet({}, {});
+    auto keyBytes = ResourceProvider::ReadBuiltInResource(textKeyPath);
+    if (!keyBytes) throw LangPackReadError("missing built-in resource " + textKeyPath);
+    const std::string_view view(reinterpret_cast<const char*>(text->data()), text->size());
+    return TextSet(ConvertBytesToTextKeys(*keyBytes), TextArray::Split(SkipUtf8Bom(view)));
 }
 
 }  // namespace Localization

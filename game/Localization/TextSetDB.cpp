@@ -4,15 +4,20 @@
 
 namespace Localization {
 
-TextSetDB::TextSetDB(ResourceProvider provider)
-    : _provider(std::move(provider)), _dict(std::make_shared<std::unordered_map<TextSetType, TextSet>>()) {}
+TextSetDB::TextSetDB(ResourceProvider provider) : _state(std::make_shared<State>(State{std::move(provider), {}})) {}
+
+const ResourceProvider& TextSetDB::Provider() const {
+    if (!_state) throw Core::InvalidOperationException("TextSetDB has no pack");
+    return _state->Provider;
+}
 
 const TextSet& TextSetDB::Find(TextSetType textSetType) const {
-    if (!_dict) throw Core::InvalidOperationException("TextSetDB has no pack");
-    auto it = _dict->find(textSetType);
-    if (it != _dict->end()) return it->second;
-    TextSet loaded = _provider.LoadTextSet(textSetType);  // throws before anything is cached
-    return _dict->emplace(textSetType, std::move(loaded)).first->second;
+    if (!_state) throw Core::InvalidOperationException("TextSetDB has no pack");
+    auto& dict = _state->Dict;
+    auto it = dict.find(textSetType);
+    if (it != dict.end()) return it->second;
+    TextSet loaded = _state->Provider.LoadTextSet(textSetType);  // throws before anything is cached
+    return dict.emplace(textSetType, std::move(loaded)).first->second;
 }
 
 TextSet TextSetDB::Get(TextSetType textSetType) const { return Find(textSetType); }

@@ -18,8 +18,9 @@ public:
     TextSetDB() = default;
     explicit TextSetDB(ResourceProvider provider);
 
-    bool IsValid() const { return _dict != nullptr; }
-    const ResourceProvider& Provider() const { return _provider; }
+    bool IsValid() const { return _state != nullptr; }
+    // The pack's provider; throws when the database is invalid.
+    const ResourceProvider& Provider() const;
 
     // The set, loaded through the provider on first request. A failed load throws
     // the reader's error and caches nothing, so the next request tries again.
@@ -35,8 +36,12 @@ public:
 private:
     const TextSet& Find(TextSetType textSetType) const;
 
-    ResourceProvider _provider;
-    std::shared_ptr<std::unordered_map<TextSetType, TextSet>> _dict;
+    // Shared by copies: the provider and the loaded sets.
+    struct State {
+        ResourceProvider Provider;
+        std::unordered_map<TextSetType, TextSet> Dict;
+    };
+    std::shared_ptr<State> _state;
 };
 
 }  // namespace Localization

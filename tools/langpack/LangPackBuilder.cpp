@@ -5,10 +5,14 @@
 // A table is UTF-8 text with tab-separated columns. Lines starting with "#" and
 // empty lines are skipped. The first other line is the header: "set", "key", then
 // one column per language, named as the pack's language folders ("English",
-// "Korean", ...); English is required. Each further line is one text: the set
-// name, the key (a member name of the set's key enumeration, or a decimal number),
-// then the texts. In a text, "\n" is a line break, "\t" a tab and "\\" a backslash.
-// An empty cell means "not translated yet": the English text is written instead.
+// "Korean", ...). Each further line is one text: the set name, the key (a member
+// name of the set's key enumeration, or a decimal number), then the texts. In a
+// text, "\n" is a line break, "\t" a tab and "\\" a backslash. An empty cell
+// means "not translated yet": the English text is written instead.
+//
+// A key may appear in several tables (the English texts in one, a translation in
+// another), but each of its languages only once, and every key needs its English
+// text somewhere.
 //
 // Output, for every text set:
 //   _TextSets/<set>.bin       the keys, ascending, 4 bytes little-endian each
@@ -45,6 +49,7 @@ struct Entry {
     std::string KeyText;  // as written, for messages
     std::string Where;    // file:line
     std::optional<std::string> Texts[LanguageCount];
+    std::string TextWhere[LanguageCount];  // where each text was given
 };
 
 struct SetData {
@@ -169,10 +174,6 @@ void ReadTable(const fs::path& file, std::map<TextSetType, SetData>& sets) {
                 }
                 columns.push_back(index);
             }
-            if (!seen.count(0)) {
-                Error(where, "the table has no English column");
-                return;
-            }
             continue;
         }
         if (cells.size() < 2) {
@@ -215,19 +216,32 @@ void ReadTable(const fs::path& file, std::map<TextSetType, SetData>& sets) {
                 continue;
             }
             entry.Texts[static_cast<std::size_t>(columns[c - 2])] = std::move(*text);
+            entry.TextWhere[static_cast<std::size_t>(columns[c - 2])] = where;
         }
         if (!ok) continue;
-        if (!entry.Texts[0]) {
-            Error(where, "key " + cells[1] + " of " + cells[0] + " has no English text");
-            continue;
-        }
         auto& data = sets[*set];
-        if (auto it = data.Entries.find(entry.Key); it != data.Entries.end()) {
-            Error(where, "key " + cells[1] + " of " + cells[0] + " has the same value as " + it->second.KeyText +
-                             " at " + it->second.Where);
+        auto it = data.Entries.find(entry.Key);
+        if (it == data.Entries.end()) {
+            data.Entries.emplace(entry.Key, std::move(entry));
             continue;
         }
-        data.Entries.emplace(entry.Key, std::move(entry));
+        Entry& known = it->second;
+        if (known.KeyText != entry.KeyText) {
+            Error(where, "key " + cells[1] + " of " + cells[0] + " has the same value as " + known.KeyText + " at " +
+                             known.Where);
+            continue;
+        }
+        for (std::size_t l = 0; l < LanguageCount; ++l) {
+            if (!entry.Texts[l]) continue;
+            if (known.Texts[l]) {
+                Error(where, "key " + cells[1] + " of " + cells[0] + " has a second " +
+                                 std::string(GameLanguageUtils::MemberNames[l]) + " text (the first is at " +
+                                 known.TextWhere[l] + ")");
+                continue;
+            }
+            known.Texts[l] = std::move(entry.Texts[l]);
+            known.TextWhere[l] = entry.TextWhere[l];
+        }
     }
     if (!haveHeader) Error(file.string(), "no header line");
 }
@@ -271,7 +285,12 @@ int main(int argc, char** argv) {
     std::map<TextSetType, SetData> sets;
     for (int i = 2; i < argc; ++i) ReadTable(argv[i], sets);
 
-    // Every named key needs its English text.
+    // Every key needs its English text, and every named key needs a text.
+    for (const auto& [set, data] : sets)
+        for (const auto& [key, entry] : data.Entries)
+            if (!entry.Texts[0])
+                Error(entry.Where, "key " + entry.KeyText + " of " + std::string(TextSetTypeUtils::NameOf(set)) +
+                                       " has no English text");
     for (const auto& named : NamedTextKeySets::All) {
         const auto it = sets.find(named.Type);
         for (const auto& m : named.Members)

@@ -83,7 +83,8 @@ TEST_F(FontStyleTest, EveryLanguageHasAStyleSetWhoseFontsExist) {
         const auto set = FontStyleSet::Load(language);
         ASSERT_NE(set, nullptr) << GameLanguageUtils::ToStringFast(language);
         for (const FontStyle* style : {&set->Header, &set->MainText}) {
-            EXPECT_TRUE(ResourceProvider::FindBuiltInResource(style->Font.Path)) << style->Font.Path;
+            EXPECT_TRUE(fs::is_regular_file(LocalizationTests::GeneratedAssets() / "Resources" / style->Font.Path))
+                << style->Font.Path;
             EXPECT_GT(style->FontSizeMultiplier, 0.5f);
         }
     }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "Localization/FontStyle.h"
+#include "Localization/Formatter.h"
 #include "Localization/LangPackCache.h"
 #include "Localization/LangPackLocator.h"
 #include "Localization/LanguageManager.h"
 #include "Localization/LanguageDeferredUpdater.h"
 #include "LocalizationTestSupport.h"
+#include "engine/Core/Log.h"
 #include "engine/Core/PlayerPrefs.h"
 
 using namespace Localization;
@@ -99,4 +101,32 @@ TEST_F(LangPackTest, BuiltInPackIsWholeInEveryLanguage) {
     LanguageManager::ChangeLanguage(GameLanguage::Indonesian);
     EXPECT_EQ(LangPackCache::TextSetDB().Get(Common::Button_Cancel),
               TextSetDB(LangPackLocator::ResolveLocationForLanguage(GameLanguage::English)).Get(Common::Button_Cancel));
+}
+
+// Every template of the built-in pack formats cleanly with its language's formatter
+// (no malformed braces, no unknown particle), and the translated languages differ
+// from English.
+TEST_F(LangPackTest, BuiltInTemplatesFormatCleanly) {
+    Engine::Paths::SetGeneratedAssetsFolder(LocalizationTests::GeneratedAssets());
+    const TextSetDB english(LangPackLocator::ResolveLocationForLanguage(GameLanguage::English));
+    for (GameLanguage language : GameLanguageUtils::All) {
+        const TextSetDB db(LangPackLocator::ResolveLocationForLanguage(language));
+        const FormatterBase& formatter = Formatter::Get(language);
+        Engine::LogCapture log;
+        for (const auto& named : NamedTextKeySets::All)
+            for (const auto& member : named.Members) {
+                const std::string text = db.Get(named.Type, member.Value);
+                const std::string formatted = formatter.Format(text, "Mimi", "2", "3");
+                EXPECT_EQ(formatted.find('{'), std::string::npos) << named.Name << "." << member.Name << ": " << formatted;
+            }
+        EXPECT_TRUE(log.Lines().empty()) << GameLanguageUtils::ToStringFast(language) << ": " << (log.Lines().empty() ? "" : log.Lines()[0].Text);
+    }
+    for (GameLanguage translated : {GameLanguage::French, GameLanguage::German, GameLanguage::Spanish, GameLanguage::Korean}) {
+        const TextSetDB db(LangPackLocator::ResolveLocationForLanguage(translated));
+        EXPECT_NE(db.Get(Common::Ask_Quit), english.Get(Common::Ask_Quit)) << GameLanguageUtils::ToStringFast(translated);
+    }
+    EXPECT_EQ(Formatter_Korean::Instance.Format(
+                  TextSetDB(LangPackLocator::ResolveLocationForLanguage(GameLanguage::Korean)).Get(CatAppearLongtake::Noti_MoveIn),
+                  "치즈"),
+              "치즈가 탑으로 이사 왔어요!");
 }
