@@ -14,6 +14,10 @@ namespace GameBase {
 
 class DeactivateFlag {
 public:
+    DeactivateFlag() = default;
+    // One shared instance per binding: a copy would count its holders apart.
+    DeactivateFlag(const DeactivateFlag&) = delete;
+    DeactivateFlag& operator=(const DeactivateFlag&) = delete;
     virtual ~DeactivateFlag() = default;
 
     void Set();

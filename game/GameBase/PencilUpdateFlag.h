@@ -25,6 +25,11 @@ private:
 
 class PencilUpdateFlag {
 public:
+    PencilUpdateFlag() = default;
+    // One shared instance per binding; scopes point at it.
+    PencilUpdateFlag(const PencilUpdateFlag&) = delete;
+    PencilUpdateFlag& operator=(const PencilUpdateFlag&) = delete;
+
     PencilUpdatePauseScope Pause() {
         ++_paused;
         return PencilUpdatePauseScope(*this);
