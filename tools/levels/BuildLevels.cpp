@@ -5,15 +5,22 @@
 //   zel-levelbuild --src assets-src/levels --out assets/Resources
 //                  --names assets-src/text/NonogramLevelNames.tsv [--sheets DIR] [--check]
 //
-// --check writes nothing and fails when any output differs from what is on disk
-// (the build is reproducible: the same sources give the same bytes). --explain
-// shows, for a picture that is unfit, how far line logic gets.
+// The names table is a text table of the language-pack builder (set, key, English):
+// the set NonogramLevelName_1 for themes up to 80 and NonogramLevelName_2 above, the
+// key theme x 100 + level.
+//
+// Files under NonogramLevels/ and NonogramHints/ of --out that no source makes any
+// more are removed. --check writes nothing and fails when any output differs from
+// what is on disk or a stale file is left (the build is reproducible: the same
+// sources give the same bytes). --explain shows, for a picture that is unfit, how
+// far line logic gets.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,7 +46,9 @@ struct Writer {
     bool Check = false;
     int Differences = 0;
     int Written = 0;
+    std::set<fs::path> Made;
     void Put(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+        Made.insert(path.lexically_normal());
         bool same = fs::exists(path) && ReadFile(path) == bytes;
         if (same) return;
         if (Check) {
@@ -51,6 +60,25 @@ struct Writer {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         ++Written;
+    }
+    // Removes (or, checking, reports) files below folder that nothing made.
+    void Sweep(const fs::path& folder) {
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) return;
+        std::vector<fs::path> stale;
+        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->is_regular_file() && !Made.count(it->path().lexically_normal())) stale.push_back(it->path());
+        }
+        std::sort(stale.begin(), stale.end());
+        for (const auto& p : stale) {
+            if (Check) {
+                std::fprintf(stderr, "stale: %s\n", p.string().c_str());
+                ++Differences;
+            } else {
+                fs::remove(p, ec);
+                std::printf("removed %s\n", p.string().c_str());
+            }
+        }
     }
 };
 
@@ -138,7 +166,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::string table = "# set\tkey\ten\n";
+    std::string table =
+        "# English level names, written by zel-levelbuild from assets-src/levels (edit the sources, not this).\n"
+        "set\tkey\tEnglish\n";
     int levels = 0;
     for (auto& t : themes) {
         const std::string three = Pad(t.ThemeKey, 3);
@@ -161,6 +191,8 @@ int main(int argc, char** argv) {
         if (!sheets.empty() && !writer.Check) writer.Put(sheets / (three + "_" + t.ThemeName + ".png"), ContactSheet(t));
     }
     if (!names.empty()) writer.Put(names, std::vector<std::uint8_t>(table.begin(), table.end()));
+    writer.Sweep(out / "NonogramLevels");
+    writer.Sweep(out / "NonogramHints");
 
     if (writer.Check) {
         if (writer.Differences) {

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <map>
@@ -54,7 +55,15 @@ ParseResult ParseThemeSource(const std::string& fileName, const std::string& tex
                 return result;
             }
         }
+        if (us != 3) {
+            result.Error = fileName + ": the theme key has three digits (001_Nature.txt)";
+            return result;
+        }
         theme.ThemeKey = std::stoi(base.substr(0, us));
+        if (theme.ThemeKey < 1 || theme.ThemeKey > 132 || theme.ThemeKey == 20) {
+            result.Error = fileName + ": no theme has the key " + std::to_string(theme.ThemeKey);
+            return result;
+        }
         theme.ThemeName = base.substr(us + 1, dot - us - 1);
     }
 
@@ -177,12 +186,20 @@ std::vector<std::string> ValidateTheme(const ThemeSource& theme, bool explain) {
     for (const auto& lv : theme.Levels) {
         std::string id = theme.ThemeName + "_" + (lv.Number < 10 ? "0" : "") + std::to_string(lv.Number) + " \"" + lv.Name + "\"";
         if (seen[lv.Number]++) problems.push_back(id + ": level number used twice");
+        if (lv.Number > 99) problems.push_back(id + ": level numbers have two digits");
+        // The name goes into a tab-separated text table as it is.
+        if (lv.Name.empty() || lv.Name.find_first_of("\t\\") != std::string::npos)
+            problems.push_back(id + ": a level name is not empty and has no tab or backslash");
         auto check = [&](const Picture& p, const char* which) {
             if (p.Size != 5 && p.Size != 10 && p.Size != 15) {
                 problems.push_back(id + " (" + which + "): size " + std::to_string(p.Size) + " (only 5, 10 and 15 are made)");
                 return;
             }
             auto filled = p.Filled();
+            if (std::find(filled.begin(), filled.end(), true) == filled.end()) {
+                problems.push_back(id + " (" + which + "): no cell is filled (the level would be won before a move)");
+                return;
+            }
             if (auto why = CheckPicture(filled, p.Size, explain); !why.empty()) problems.push_back(id + " (" + which + "): " + why);
             for (auto [x, y] : p.Hints) {
                 if (x < 0 || y < 0 || x >= p.Size || y >= p.Size || filled[static_cast<std::size_t>(y) * p.Size + x])

@@ -135,6 +135,31 @@ TEST(LevelSource, RefusesMalformedSources) {
         EXPECT_NE(r.Error.find(c.Fragment), std::string::npos) << r.Error;
     }
     EXPECT_FALSE(ParseThemeSource("Nature.txt", "").Theme);
+    EXPECT_FALSE(ParseThemeSource("1_Nature.txt", "").Theme);
+    EXPECT_FALSE(ParseThemeSource("020_Nothing.txt", "").Theme);
+    EXPECT_FALSE(ParseThemeSource("133_Beyond.txt", "").Theme);
+}
+
+TEST(LevelSource, RefusesUnfitLevels) {
+    struct Case {
+        const char* Level;
+        const char* Fragment;
+    };
+    const Case cases[] = {
+        {"level 1 \"Blank\"\n  .....\n  .....\n  .....\n  .....\n  ..x..\nend\n", "no cell is filled"},
+        {"level 1 \"Small\"\n  g.g\n  .g.\n  g.g\nend\n", "size 3"},
+        {"level 1 \"Back\\slash\"\n  ggggg\n  ggggg\n  ggggg\n  ggggg\n  ggggg\nend\n", "no tab or backslash"},
+        {"level 1 \"Sizes\"\n  ggggg\n  ggggg\n  ggggg\n  ggggg\n  ggggg\neasy\n"
+         "  gggggggggg\n  gggggggggg\n  gggggggggg\n  gggggggggg\n  gggggggggg\n"
+         "  gggggggggg\n  gggggggggg\n  gggggggggg\n  gggggggggg\n  gggggggggg\nend\n", "another size"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = ParseThemeSource("001_Nature.txt", std::string("palette\n g 000000\nend\n") + c.Level);
+        ASSERT_TRUE(parsed.Theme) << parsed.Error;
+        auto problems = ValidateTheme(*parsed.Theme);
+        ASSERT_EQ(problems.size(), 1u) << c.Level;
+        EXPECT_NE(problems[0].find(c.Fragment), std::string::npos) << problems[0];
+    }
 }
 
 TEST(LevelSource, PngIsDeterministicAndCarriesAlpha) {
