@@ -5,26 +5,37 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <memory>
 #include <thread>
+
+#include <SDL.h>
 
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Paths.h"
 #include "engine/Core/PlayerPrefs.h"
+#include "engine/Input/Input.h"
+#include "engine/Input/SdlInput.h"
+#include "engine/Render/Renderer.h"
+#include "engine/Render/Screen.h"
+#include "engine/Scene/SceneManager.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/DemoScene.h"
 
 namespace {
 
 struct Options {
     bool Headless = false;
     long Frames = -1;  // run until closed
-    std::string DataDir, CacheDir;
+    std::string DataDir, CacheDir, Screenshot;
 };
 
 void Usage() {
     std::puts(
-        "usage: zelmora [--headless] [--frames N] [--data-dir DIR] [--cache-dir DIR]\n"
+        "usage: zelmora [--headless] [--frames N] [--screenshot PNG] [--data-dir DIR] [--cache-dir DIR]\n"
         "  --headless       run the frame loop without a window\n"
         "  --frames N       stop after N frames\n"
+        "  --screenshot PNG save the last frame as a PNG picture (drawn offscreen when headless)\n"
         "  --data-dir DIR   keep saves and settings in DIR instead of $XDG_DATA_HOME/zelmora\n"
         "  --cache-dir DIR  keep the cache in DIR instead of $XDG_CACHE_HOME/zelmora");
 }
@@ -45,6 +56,7 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!end || *end || o.Frames < 0) return false;
         } else if (a == "--data-dir" && next(v)) o.DataDir = v;
         else if (a == "--cache-dir" && next(v)) o.CacheDir = v;
+        else if (a == "--screenshot" && next(v)) o.Screenshot = v;
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
     }
@@ -64,9 +76,38 @@ int main(int argc, char** argv) {
     Engine::PlayerPrefs::OpenDefault();
 
     auto& loop = Engine::FrameLoop::Main();
+    Engine::Presentation::Install(loop);
+
+    // The window (or, headless with a screenshot asked for, an offscreen surface of the
+    // reference size) and the scene shown until the game's title scene exists.
+    std::unique_ptr<Engine::Renderer> renderer;
+    if (!opt.Headless) {
+        renderer = Engine::Renderer::CreateWindowed("zelmora", 540, 960);
+        if (!renderer) {
+            std::fputs("zelmora: no window could be opened (try --headless)\n", stderr);
+            return 1;
+        }
+    } else if (!opt.Screenshot.empty()) {
+        renderer = Engine::Renderer::CreateOffscreen(1080, 1920);
+    }
+    if (renderer) {
+        Engine::Renderer::SetMain(renderer.get());
+        Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
+        Engine::DemoScene::Register();
+        Engine::SceneManager::LoadScene(Engine::DemoScene::Name);
+    }
+    if (renderer && renderer->IsWindowed()) {
+        Engine::Renderer* r = renderer.get();
+        loop.Add(Engine::FramePhase::Input, [r] {
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(r->Window(), &ww, &wh);
+            float scale = ww > 0 ? static_cast<float>(r->Width()) / static_cast<float>(ww) : 1.0f;
+            Engine::SdlInput::Poll(r->Height(), scale);
+        }, -2000);
+    }
     const double frame = 1.0 / 60.0;
     auto last = std::chrono::steady_clock::now();
-    for (long n = 0; opt.Frames < 0 || n < opt.Frames; ++n) {
+    for (long n = 0; (opt.Frames < 0 || n < opt.Frames) && !Engine::Input::QuitRequested(); ++n) {
         auto now = std::chrono::steady_clock::now();
         double real = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -74,6 +115,11 @@ int main(int argc, char** argv) {
         loop.Step(opt.Headless ? frame : std::min(real, 1.0 / 3.0), real);
         if (!opt.Headless) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
+    int rc = 0;
+    if (renderer && !opt.Screenshot.empty()) {
+        if (renderer->SavePng(opt.Screenshot)) std::printf("zelmora: screenshot saved to %s\n", opt.Screenshot.c_str());
+        else rc = 1;
+    }
     Engine::PlayerPrefs::Save();
-    return 0;
+    return rc;
 }

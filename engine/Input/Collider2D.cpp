@@ -9,8 +9,8 @@ namespace Engine {
 
 namespace {
 std::vector<Collider2D*>& All() {
-    static std::vector<Collider2D*> all;
-    return all;
+    static auto* all = new std::vector<Collider2D*>();  // never destroyed
+    return *all;
 }
 }  // namespace
 

@@ -35,8 +35,8 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    return s;
+    static auto* s = new State();  // never destroyed
+    return *s;
 }
 
 void Dispatch(const PointerEvent& e) {

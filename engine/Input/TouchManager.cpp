@@ -12,8 +12,8 @@
 namespace Engine {
 
 TouchManager& TouchManager::Instance() {
-    static TouchManager m;
-    return m;
+    static auto* m = new TouchManager();  // never destroyed: layers leave it when they go
+    return *m;
 }
 
 void TouchManager::AddLayer(ITouchLayer* layer, int index) {
@@ -84,8 +84,8 @@ struct GestureTouch {
     std::vector<Ref<Gesture>> Gestures;
 };
 std::vector<GestureTouch>& Touches() {
-    static std::vector<GestureTouch> t;
-    return t;
+    static auto* t = new std::vector<GestureTouch>();  // never destroyed
+    return *t;
 }
 }  // namespace
 

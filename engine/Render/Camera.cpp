@@ -9,8 +9,9 @@ namespace Engine {
 
 namespace {
 std::vector<Camera*>& All() {
-    static std::vector<Camera*> all;
-    return all;
+    // Never destroyed: scene objects may unregister during static destruction.
+    static auto* all = new std::vector<Camera*>();
+    return *all;
 }
 Camera* g_main = nullptr;
 }  // namespace

@@ -11,8 +11,8 @@ namespace Engine {
 
 namespace {
 std::vector<IDrawSource*>& Sources() {
-    static std::vector<IDrawSource*> s;
-    return s;
+    static auto* s = new std::vector<IDrawSource*>();  // never destroyed (see Camera.cpp)
+    return *s;
 }
 std::uint64_t g_seq = 0;
 RenderPipeline::PreRender g_preRender = nullptr;

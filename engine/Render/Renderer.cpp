@@ -16,8 +16,8 @@ static_assert(offsetof(RenderVertex, uv) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
 std::vector<Renderer*>& Live() {
-    static std::vector<Renderer*> live;
-    return live;
+    static auto* live = new std::vector<Renderer*>();  // never destroyed
+    return *live;
 }
 Renderer* g_main = nullptr;
 }  // namespace

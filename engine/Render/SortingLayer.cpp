@@ -6,8 +6,8 @@ namespace Engine {
 
 namespace {
 std::vector<std::string>& Names() {
-    static std::vector<std::string> names{"Default"};
-    return names;
+    static auto* names = new std::vector<std::string>{"Default"};  // never destroyed
+    return *names;
 }
 }  // namespace
 

@@ -15,12 +15,12 @@ namespace Engine {
 
 namespace {
 std::vector<Canvas*>& AllCanvases() {
-    static std::vector<Canvas*> v;
-    return v;
+    static auto* v = new std::vector<Canvas*>();  // never destroyed
+    return *v;
 }
 std::vector<GraphicRaycaster*>& AllRaycasters() {
-    static std::vector<GraphicRaycaster*> v;
-    return v;
+    static auto* v = new std::vector<GraphicRaycaster*>();  // never destroyed
+    return *v;
 }
 Canvas* ParentCanvas(const GameObject* go) {
     Transform* p = go->transform()->parent();
