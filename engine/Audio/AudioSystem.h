@@ -1,0 +1,43 @@
+#pragma once
+// The one audio system of the process: the backend sounds go to, and the per-frame step
+// that moves every playing source along (first in the Input phase, on unscaled time).
+// The backend is the silent one until UseSdlMixer or SetBackend says otherwise, so tests
+// need no device. Main thread only.
+#include <memory>
+
+#include "engine/Audio/AudioBackend.h"
+
+namespace Engine {
+
+class AudioSource;
+class FrameLoop;
+
+class AudioSystem {
+public:
+    static IAudioBackend& Backend();
+    // False once the system has gone at process exit.
+    static bool Available();
+    // The silent backend when it is the current one, else null (tests).
+    static SilentAudioBackend* Silent();
+    // Every source is stopped first: voices belong to the backend that started them.
+    static void SetBackend(std::unique_ptr<IAudioBackend> backend);
+    // Opens SDL2_mixer; keeps the current backend and returns false when it cannot.
+    static bool UseSdlMixer();
+    // Hooks the step into a frame loop (the main loop is hooked on the first play).
+    static void Install(FrameLoop& loop);
+    // Moves every playing source on by dt seconds (what the frame step does).
+    static void Step(double dt);
+    static int PlayingSourceCount();
+    // Stops every source, goes back to a fresh silent backend, listener at volume 1 and
+    // not paused.
+    static void ResetForTests();
+
+private:
+    friend class AudioSource;
+    friend class AudioListener;
+    static void Track(AudioSource* source);
+    static void Untrack(AudioSource* source);
+    static void ListenerChanged();
+};
+
+}  // namespace Engine
