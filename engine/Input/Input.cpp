@@ -113,12 +113,18 @@ Input::ListenerId Input::AddPointerListener(PointerListener listener, int order)
         return a.Order != b.Order ? a.Order < b.Order : a.Seq < b.Seq;
     });
     s.listeners.insert(it, std::move(l));
-    return s.listeners.empty() ? 0 : s.nextId - 1;
+    return s.nextId - 1;
 }
 
 void Input::RemovePointerListener(ListenerId id) {
     auto& v = S().listeners;
     v.erase(std::remove_if(v.begin(), v.end(), [&](const Listener& l) { return l.Id == id; }), v.end());
+}
+
+bool Input::HasPointerListener(ListenerId id) {
+    for (const auto& l : S().listeners)
+        if (l.Id == id) return true;
+    return false;
 }
 
 void Input::ResetForTests() { S() = State{}; }

@@ -62,6 +62,7 @@ public:
     // ascending order, then in the order added.
     static ListenerId AddPointerListener(PointerListener listener, int order = 0);
     static void RemovePointerListener(ListenerId id);
+    static bool HasPointerListener(ListenerId id);
 
     // Clears states, queue and listeners.
     static void ResetForTests();

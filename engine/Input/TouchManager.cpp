@@ -63,10 +63,10 @@ void TouchManager::Dispatch(const PointerEvent& e) {
 }
 
 void TouchManager::Install() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    Input::AddPointerListener([](const PointerEvent& e) { Instance().Dispatch(e); });
+    // Once per set of listeners (tests may reset Input's).
+    static Input::ListenerId id = 0;
+    if (id && Input::HasPointerListener(id)) return;
+    id = Input::AddPointerListener([](const PointerEvent& e) { Instance().Dispatch(e); });
 }
 
 void TouchManager::ResetForTests() {

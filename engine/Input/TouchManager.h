@@ -48,7 +48,7 @@ public:
     // Cancels every pointer a layer holds (its owner sees a Cancel event).
     void CancelPointersOf(ITouchLayer* layer);
 
-    // Subscribes to Input's pointer events (once).
+    // Subscribes to Input's pointer events (once; again after Input::ResetForTests).
     static void Install();
     void ResetForTests();
 

@@ -22,7 +22,7 @@ protected:
         SceneManager::ResetForTests();
         Input::ResetForTests();
         TouchManager::Instance().ResetForTests();
-        Input::AddPointerListener([](const PointerEvent& e) { TouchManager::Instance().Dispatch(e); });
+        TouchManager::Install();
         Screen::SetResolution(1080, 1920);
     }
     void TearDown() override {

@@ -24,7 +24,6 @@ protected:
         Input::ResetForTests();
         TouchManager::Instance().ResetForTests();
         TouchManager::Install();
-        Input::AddPointerListener([](const PointerEvent& e) { TouchManager::Instance().Dispatch(e); });
         Screen::SetResolution(1080, 1920);
         auto* es = GameObject::Create("EventSystem");
         events = es->AddComponent<EventSystem>();
