@@ -9,8 +9,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Localization/GameLanguage.h"
+
+namespace Engine {
+class Font;
+class Text;
+}  // namespace Engine
 
 namespace Localization {
 
@@ -43,6 +49,9 @@ struct FontStyle {
     FontAsset Font;
     float FontSizeMultiplier = 1;
     float LineSpacingMultiplier = 1;
+    // Fonts asked for characters that Font lacks (the native names of the other
+    // languages in the language list, for one).
+    std::vector<FontAsset> FallbackFonts;
 
     // Sets the font; a size factor other than 1 scales the size and the auto-size
     // bounds (rounded half to even); a spacing factor other than 1 scales the line
@@ -56,6 +65,13 @@ struct FontStyle {
     void Apply(std::span<T* const> texts) const {
         for (T* t : texts) Apply(t);
     }
+    // The same on the engine's text components (absent ones skipped).
+    void Apply(Engine::Text* text) const;
+    void Apply(std::span<Engine::Text* const> texts) const;
+
+    // The font with its fallbacks, opened once per file and face; null (logged)
+    // when the file is missing.
+    std::shared_ptr<Engine::Font> LoadFont() const;
 };
 
 class FontStyleSet {

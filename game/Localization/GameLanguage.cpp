@@ -1,5 +1,6 @@
 #include "Localization/GameLanguage.h"
 
+#include "Core/DateTimeFormatter.h"
 #include "Core/DebugLogger.h"
 #include "Core/Exceptions.h"
 #include "engine/Core/PlayerPrefs.h"
@@ -41,6 +42,17 @@ const Core::DebugLogger& Logger() {
 }
 
 GameLanguage g_languageBacking = GameLanguageUtils::Invalid;
+
+// The short-date format reads year first in Chinese (simplified), Japanese and
+// Korean; the formatter asks the current language through this hook.
+bool InstallDateFormatHook() {
+    Core::DateTimeFormatter::SetYearFirstLanguageQuery([] {
+        const GameLanguage l = LanguageProvider::Language();
+        return l == GameLanguage::ChineseSimplified || l == GameLanguage::Japanese || l == GameLanguage::Korean;
+    });
+    return true;
+}
+[[maybe_unused]] const bool g_dateFormatHookInstalled = InstallDateFormatHook();
 
 }  // namespace
 

@@ -26,7 +26,7 @@ TEST(FontStyle, ApplyScalesAndRoundsHalfToEven) {
         {0.9f, 1.25f, 30, 10, 41, 2.0f, 27, 9, 37, 2.5f},
     };
     for (const auto& c : cases) {
-        FontStyle style{{"Fonts/X.ttf", 2}, c.SizeFactor, c.SpacingFactor};
+        FontStyle style{{"Fonts/X.ttf", 2}, c.SizeFactor, c.SpacingFactor, {}};
         TextStyleState text{{"old.ttf", 0}, c.Size, c.Min, c.Max, c.Spacing};
         style.Apply(text);
         EXPECT_EQ(text.Font, (FontAsset{"Fonts/X.ttf", 2}));
@@ -41,7 +41,7 @@ TEST(FontStyle, ApplyScalesAndRoundsHalfToEven) {
         TextStyleState& StyleState() { return State; }
     } a{{{}, 10}}, b{{{}, 10}};
     Label* labels[] = {&a, nullptr, &b};
-    FontStyle doubler{{"F", 0}, 2, 1};
+    FontStyle doubler{{"F", 0}, 2, 1, {}};
     doubler.Apply(std::span<Label* const>(labels));
     doubler.Apply(&a);
     EXPECT_EQ(a.State.FontSize, 40);

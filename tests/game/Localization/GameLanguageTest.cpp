@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Core/DateTimeFormatter.h"
 #include "Core/Exceptions.h"
 #include "Localization/GameLanguage.h"
 #include "Localization/LanguageManager.h"
@@ -134,4 +135,16 @@ TEST(LanguageUtils, LanguageCodes) {
     EXPECT_EQ(LanguageUtils::GetLanguageCode(SystemLanguage::SerboCroatian), "sh");
     EXPECT_EQ(LanguageUtils::GetLanguageCode(SystemLanguage::ChineseTraditional), "zh-tw");
     EXPECT_THROW(LanguageUtils::GetLanguageCode(SystemLanguage::Unknown), Core::ArgumentOutOfRangeException);
+}
+
+TEST_F(LanguageProviderTest, ShortDatesReadYearFirstInChineseJapaneseAndKorean) {
+    const Core::DateTime date(2026, 3, 9);
+    for (GameLanguage l : {GameLanguage::ChineseSimplified, GameLanguage::Japanese, GameLanguage::Korean}) {
+        LanguageProvider::SetLanguage(l);
+        EXPECT_EQ(Core::DateTimeFormatter::FormatShortDate(date).substr(0, 2), "26") << GameLanguageUtils::ToStringFast(l);
+    }
+    LanguageProvider::SetLanguage(GameLanguage::ChineseTraditional);
+    const std::string traditional = Core::DateTimeFormatter::FormatShortDate(date);
+    LanguageProvider::SetLanguage(GameLanguage::English);
+    EXPECT_EQ(Core::DateTimeFormatter::FormatShortDate(date), traditional);  // the system pattern
 }

@@ -1,0 +1,88 @@
+// The scene components: a localised text field and the font-style applier.
+#include <gtest/gtest.h>
+
+#include "Localization/FontStyleApplier.h"
+#include "Localization/TextLocalizeBehaviour.h"
+#include "LocalizationTestSupport.h"
+#include "engine/Core/Log.h"
+#include "engine/Scene/GameObject.h"
+#include "engine/Scene/SceneManager.h"
+#include "engine/Text/Font.h"
+#include "engine/UI/Text.h"
+
+using namespace Localization;
+
+namespace {
+
+class LocalizedComponentsTest : public LocalizationTests::LocalizationTest {
+protected:
+    void SetUp() override {
+        LocalizationTest::SetUp();
+        Engine::SceneManager::ResetForTests();
+    }
+    void TearDown() override {
+        Engine::SceneManager::ResetForTests();
+        LocalizationTest::TearDown();
+    }
+    Engine::Text* Label(const char* name, float size) {
+        auto* text = Engine::GameObject::CreateUI(name)->AddComponent<Engine::Text>();
+        text->SetFontSize(size);
+        text->SetResizeTextMinSize(10);
+        text->SetResizeTextMaxSize(40);
+        return text;
+    }
+};
+
+}  // namespace
+
+TEST_F(LocalizedComponentsTest, TextLocalizeBehaviourFillsItsTextWhenItAwakes) {
+    Engine::Text* quit = Label("Quit", 20);
+    quit->gameObject()->AddComponent<TextLocalizeBehaviour>(Engine::Ref<Engine::Text>(quit), TextKey(Common::Ask_Quit));
+    EXPECT_EQ(quit->text(), "Built-in quit");
+
+    // On an inactive object it waits until the object becomes active.
+    Engine::Text* missing = Label("Missing", 20);
+    missing->gameObject()->SetActive(false);
+    auto* localize = missing->gameObject()->AddComponent<TextLocalizeBehaviour>();
+    localize->Text = missing;
+    localize->TextSetType = static_cast<std::int32_t>(static_cast<std::uint32_t>(TextSetType::Common));
+    localize->TextSubKey = 123;
+    EXPECT_EQ(missing->text(), "");
+    missing->gameObject()->SetActive(true);
+    EXPECT_EQ(missing->text(), "Common:123");
+    EXPECT_EQ(localize->TextKey(), TextKey(TextSetType::Common, 123));
+}
+
+TEST_F(LocalizedComponentsTest, FontStyleApplierStylesItsTextsWithTheCurrentSet) {
+    Engine::Paths::SetGeneratedAssetsFolder(LocalizationTests::GeneratedAssets());
+    FontStyleProvider::SetLanguage(GameLanguage::Korean);
+    ASSERT_NE(FontStyleProvider::Get(), nullptr);
+
+    Engine::Text* title = Label("Title", 20);
+    Engine::Text* body = Label("Body", 15);
+    title->gameObject()->AddComponent<FontStyleApplier>(std::vector<Engine::Ref<Engine::Text>>{title, nullptr},
+                                                        std::vector<Engine::Ref<Engine::Text>>{body});
+    ASSERT_NE(title->font(), nullptr);
+    EXPECT_NE(title->font()->Path().find("NotoSansCJK-Bold.ttc"), std::string::npos);
+    EXPECT_NE(body->font()->Path().find("NotoSansCJK-Regular.ttc"), std::string::npos);
+    EXPECT_EQ(title->fontSize(), 19);  // 20 x 0.95
+    EXPECT_EQ(body->fontSize(), 14);   // 14.25
+    EXPECT_EQ(body->resizeTextMaxSize(), 38);
+    EXPECT_FLOAT_EQ(body->lineSpacing(), 1.1f);
+
+    // Latin styles carry a CJK fallback for the native names of other languages.
+    FontStyleProvider::SetLanguage(GameLanguage::German);
+    Engine::Text* german = Label("German", 20);
+    german->gameObject()->AddComponent<FontStyleApplier>(std::vector<Engine::Ref<Engine::Text>>{},
+                                                         std::vector<Engine::Ref<Engine::Text>>{german});
+    ASSERT_NE(german->font(), nullptr);
+    EXPECT_NE(german->font()->Path().find("DejaVuSans.ttf"), std::string::npos);
+    EXPECT_EQ(german->font()->Fallbacks().size(), 1u);
+    EXPECT_EQ(german->fontSize(), 20);
+
+    // Without a selected set, awaking is a programming error, reported in the log.
+    FontStyleProvider::ClearCache();
+    Engine::LogCapture log;
+    Engine::GameObject::CreateUI("Orphan")->AddComponent<FontStyleApplier>();
+    EXPECT_TRUE(log.Contains("no font style set is selected"));
+}
