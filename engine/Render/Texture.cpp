@@ -40,6 +40,18 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
     return tex;
 }
 
+std::shared_ptr<Texture> Texture::FromPixelsBottomUp(int width, int height, const std::vector<Color32>& pixels) {
+    auto t = std::make_shared<Texture>(width, height);
+    if (pixels.size() < static_cast<size_t>(t->_width) * t->_height) {
+        Log::Error("Texture: fewer pixels than width x height; the texture stays transparent");
+        return t;
+    }
+    for (int y = 0; y < t->_height; ++y)
+        std::memcpy(&t->_pixels[static_cast<size_t>(t->_height - 1 - y) * t->_width],
+                    &pixels[static_cast<size_t>(y) * t->_width], static_cast<size_t>(t->_width) * sizeof(Color32));
+    return t;
+}
+
 bool Texture::SavePng(const std::string& path) const {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(_pixels.data()), _width, _height, 32,
                                                         _width * 4, SDL_PIXELFORMAT_ABGR8888);

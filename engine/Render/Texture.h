@@ -20,6 +20,8 @@ public:
 
     // Reads a PNG (or any format SDL2_image knows). Null with a logged error on failure.
     static std::shared_ptr<Texture> LoadPng(const std::string& path);
+    // A texture from pixels given bottom row first (as loaded assets hand them out).
+    static std::shared_ptr<Texture> FromPixelsBottomUp(int width, int height, const std::vector<Color32>& pixels);
     // Writes the texture as PNG; false with a logged error on failure.
     bool SavePng(const std::string& path) const;
 

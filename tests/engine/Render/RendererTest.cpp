@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/Core/Log.h"
 #include "engine/Render/Renderer.h"
 
 using namespace Engine;
@@ -41,6 +42,12 @@ TEST(RendererTest, ChangedTexturesAreUploadedAgain) {
     EXPECT_EQ(r->Stats().Uploads, 2);
 }
 
+TEST(RendererTest, UnreadablePicturesAreReportedAsNull) {
+    LogCapture log;
+    EXPECT_EQ(Texture::LoadPng("/nonexistent/picture.png"), nullptr);
+    EXPECT_TRUE(log.Contains("cannot read"));
+}
+
 TEST(RendererTest, PngRoundTripKeepsPixelsAndRowOrder) {
     Texture t(3, 2);
     t.SetPixel(0, 0, Color32(10, 20, 30, 255));   // bottom-left
@@ -62,4 +69,17 @@ TEST(RendererTest, RenderTargetsReceiveTheirDrawing) {
     r->Clear(Color(1, 1, 0, 1));
     r->EndTarget();
     EXPECT_EQ(target->PixelFromTop(3, 3), Color32(255, 255, 0));
+}
+
+TEST(TextureTest, PixelsGivenBottomUpKeepTheirRows) {
+    std::vector<Color32> px = {Color32(1, 0, 0), Color32(2, 0, 0), Color32(3, 0, 0), Color32(4, 0, 0)};
+    auto t = Texture::FromPixelsBottomUp(2, 2, px);
+    EXPECT_EQ(t->GetPixel(0, 0), Color32(1, 0, 0));
+    EXPECT_EQ(t->GetPixel(1, 1), Color32(4, 0, 0));
+    EXPECT_EQ(t->PixelFromTop(0, 0), Color32(3, 0, 0));
+    // Too few pixels: a transparent texture, no read past the end.
+    LogCapture log;
+    auto bad = Texture::FromPixelsBottomUp(4, 4, px);
+    EXPECT_EQ(bad->GetPixel(3, 3), Color32(0, 0, 0, 0));
+    EXPECT_TRUE(log.Contains("fewer pixels"));
 }
