@@ -89,41 +89,65 @@ void Renderer::ForgetTexture(std::uint64_t instanceId) {
         if (it == r->_textures.end()) continue;
         SDL_DestroyTexture(it->second.Handle);
         r->_textures.erase(it);
+        if (r->_lastId == instanceId) {
+            r->_lastId = 0;
+            r->_lastEntry = nullptr;
+        }
     }
 }
 
-SDL_Texture* Renderer::Upload(const Texture& texture) {
+Renderer::Uploaded* Renderer::UploadEntry(const Texture& texture) {
     if (texture.width() == 0 || texture.height() == 0) return nullptr;
-    auto& e = _textures[texture.InstanceId()];
-    if (e.Handle && (e.Width != texture.width() || e.Height != texture.height())) {
-        SDL_DestroyTexture(e.Handle);
-        e.Handle = nullptr;
+    Uploaded* e = texture.InstanceId() == _lastId ? _lastEntry : nullptr;
+    if (!e) {
+        e = &_textures[texture.InstanceId()];
+        _lastId = texture.InstanceId();
+        _lastEntry = e;
     }
-    if (!e.Handle) {
-        e.Handle = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, texture.width(),
-                                     texture.height());
-        if (!e.Handle) {
+    if (e->Handle && (e->Width != texture.width() || e->Height != texture.height())) {
+        SDL_DestroyTexture(e->Handle);
+        e->Handle = nullptr;
+    }
+    if (!e->Handle) {
+        e->Handle = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, texture.width(),
+                                      texture.height());
+        if (!e->Handle) {
             Log::Error(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
             _textures.erase(texture.InstanceId());
+            _lastId = 0;
+            _lastEntry = nullptr;
             return nullptr;
         }
-        SDL_SetTextureBlendMode(e.Handle, SDL_BLENDMODE_BLEND);
-        e.Width = texture.width();
-        e.Height = texture.height();
-        e.Version = 0;
-        e.Filter = texture.filterMode == FilterMode::Point ? FilterMode::Bilinear : FilterMode::Point;
+        SDL_SetTextureBlendMode(e->Handle, SDL_BLENDMODE_BLEND);
+        e->Width = texture.width();
+        e->Height = texture.height();
+        e->Version = 0;
+        e->Mod = Color32(255, 255, 255, 255);
+        e->Filter = texture.filterMode == FilterMode::Point ? FilterMode::Bilinear : FilterMode::Point;
     }
-    if (e.Version != texture.Version()) {
-        SDL_UpdateTexture(e.Handle, nullptr, texture.Pixels().data(), texture.width() * 4);
-        e.Version = texture.Version();
+    if (e->Version != texture.Version()) {
+        SDL_UpdateTexture(e->Handle, nullptr, texture.Pixels().data(), texture.width() * 4);
+        e->Version = texture.Version();
         ++_stats.Uploads;
     }
-    if (e.Filter != texture.filterMode) {
-        SDL_SetTextureScaleMode(e.Handle, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest
-                                                                                   : SDL_ScaleModeLinear);
-        e.Filter = texture.filterMode;
+    if (e->Filter != texture.filterMode) {
+        SDL_SetTextureScaleMode(e->Handle, texture.filterMode == FilterMode::Point ? SDL_ScaleModeNearest
+                                                                                    : SDL_ScaleModeLinear);
+        e->Filter = texture.filterMode;
     }
-    return e.Handle;
+    return e;
+}
+
+SDL_Texture* Renderer::Upload(const Texture& texture) {
+    Uploaded* e = UploadEntry(texture);
+    if (!e) return nullptr;
+    // Geometry takes its colours from the vertices.
+    if (e->Mod != Color32(255, 255, 255, 255)) {
+        SDL_SetTextureColorMod(e->Handle, 255, 255, 255);
+        SDL_SetTextureAlphaMod(e->Handle, 255);
+        e->Mod = Color32(255, 255, 255, 255);
+    }
+    return e->Handle;
 }
 
 void Renderer::Clear(Color color) {
@@ -166,17 +190,20 @@ void Renderer::DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color
         FillRect(dst, color);
         return;
     }
-    SDL_Texture* t = Upload(*texture);
-    if (!t) return;
-    SDL_SetTextureColorMod(t, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(t, color.a);
+    Uploaded* e = UploadEntry(*texture);
+    if (!e) return;
+    SDL_Texture* t = e->Handle;
+    if (e->Mod != color) {
+        if (e->Mod.r != color.r || e->Mod.g != color.g || e->Mod.b != color.b)
+            SDL_SetTextureColorMod(t, color.r, color.g, color.b);
+        if (e->Mod.a != color.a) SDL_SetTextureAlphaMod(t, color.a);
+        e->Mod = color;
+    }
     float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
     SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
                  static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
     SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
     SDL_RenderCopyF(_renderer, t, &src, &d);
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t, 255);
     ++_stats.DrawCalls;
     _stats.Triangles += 2;
 }

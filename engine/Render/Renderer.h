@@ -98,7 +98,9 @@ private:
         std::uint64_t Version = 0;
         int Width = 0, Height = 0;
         FilterMode Filter = FilterMode::Bilinear;
+        Color32 Mod{255, 255, 255, 255};  // colour and alpha modulation last set
     };
+    Uploaded* UploadEntry(const Texture& texture);
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
@@ -107,6 +109,9 @@ private:
     std::unordered_map<std::uint64_t, Uploaded> _textures;
     RenderStats _stats;
     std::shared_ptr<Texture> _target;
+    // The last texture looked up (most draws repeat it).
+    std::uint64_t _lastId = 0;
+    Uploaded* _lastEntry = nullptr;
     SDL_Texture* _targetHandle = nullptr;
 };
 
