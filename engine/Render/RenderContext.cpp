@@ -33,8 +33,12 @@ void RenderContext::DrawMesh(const Texture* texture, const Affine2D& map, std::s
     if (local.empty() || alpha.a <= 0) return;
     auto& v = t_scratch;
     v.resize(local.size());
+    // SDL's software path turns screen-aligned rectangles into plain copies, which loses
+    // a quarter-turn of the texture: a tiny shear keeps such quads on the triangle path.
+    Affine2D m = map;
+    if (m.ex.x == 0 && m.ey.y == 0) m.ex.x = 1e-4f;
     for (size_t i = 0; i < local.size(); ++i) {
-        v[i].position = map.Apply(local[i].position);
+        v[i].position = m.Apply(local[i].position);
         v[i].color = Fade(local[i].color, alpha);
         v[i].uv = local[i].uv;
     }
