@@ -29,6 +29,11 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
     return std::fwrite(data, size, count, static_cast<std::FILE*>(user)) * size;
 }
 
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+    return cancel->load() ? 1 : 0;  // non-zero aborts the transfer
+}
+
 WebResult Perform(const std::string& url, const WebRequestOptions& o, curl_write_callback write, void* user) {
     GlobalInit();
     WebResult result;
@@ -51,6 +56,11 @@ WebResult Perform(const std::string& url, const WebRequestOptions& o, curl_write
     if (o.LowSpeedSeconds > 0) {
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, o.LowSpeedBytesPerSecond);
         curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, o.LowSpeedSeconds);
+    }
+    if (o.Cancel) {
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(o.Cancel));
     }
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write);

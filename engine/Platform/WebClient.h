@@ -2,6 +2,7 @@
 // The web client: HTTP(S) requests on libcurl. Calls block the calling thread, so
 // the game makes them on a worker thread. Only http and https are allowed, also for
 // redirects. A status of 400 or more is a failure.
+#include <atomic>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,8 @@ struct WebRequestOptions {
     // (a stalled connection), which bounds downloads that have no total limit.
     long LowSpeedBytesPerSecond = 1;
     long LowSpeedSeconds = 30;
+    // When set and it turns true, the transfer stops soon after (shutting down).
+    const std::atomic<bool>* Cancel = nullptr;
 };
 
 struct WebResult {

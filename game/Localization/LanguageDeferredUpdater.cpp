@@ -43,13 +43,16 @@ struct Outcome {
 // outcome, which the worker hands over under the mutex.
 struct State {
     std::atomic<bool> Processing{false};
+    std::atomic<bool> ShuttingDown{false};
     std::mutex Mutex;
     std::string Domain = ZEL_LANGPACK_DOMAIN;
     std::thread Worker;
     std::deque<std::function<void()>> MainThreadQueue;
     Engine::FrameLoop::HandlerId Pump = 0;
 
+    // At exit a running download is cut off rather than waited for.
     ~State() {
+        ShuttingDown.store(true);
         if (Worker.joinable()) Worker.join();
     }
 };
@@ -109,6 +112,7 @@ Outcome Install(const std::string& url, const fs::path& pack) {
     options.ConnectTimeoutSeconds = 15;
     options.LowSpeedBytesPerSecond = 1;
     options.LowSpeedSeconds = 30;
+    options.Cancel = &S().ShuttingDown;
     const Engine::WebResult download = Engine::WebClient::DownloadToFile(url, zip, options);
     if (!download.Ok) {
         RemoveQuietly(zip);
