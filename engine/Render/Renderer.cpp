@@ -155,6 +155,7 @@ void Renderer::Clear(Color color) {
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_renderer);
+    Queued();
     SetClip(_clip);
 }
 
@@ -180,6 +181,7 @@ void Renderer::DrawGeometry(const Texture* texture, std::span<const RenderVertex
     SDL_RenderGeometry(_renderer, t, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                        static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
                        static_cast<int>(indices.size()));
+    Queued();
     ++_stats.DrawCalls;
     _stats.Triangles += static_cast<int>((indices.empty() ? vertices.size() : indices.size()) / 3);
 }
@@ -189,6 +191,19 @@ void Renderer::DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color
     if (!texture) {
         FillRect(dst, color);
         return;
+    }
+    {
+        float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
+        int sx = static_cast<int>(std::lround(uv.x * tw)), sy = static_cast<int>(std::lround(uv.y * th));
+        int sw = static_cast<int>(std::lround(uv.width * tw)), sh = static_cast<int>(std::lround(uv.height * th));
+        // Same pixel placement as SDL's software renderer: positions and sizes truncate.
+        int dx = static_cast<int>(dst.x), dy = static_cast<int>(dst.y);
+        if (static_cast<int>(dst.width) == sw && static_cast<int>(dst.height) == sh &&
+            CopyDirect(*texture, sx, sy, sw, sh, dx, dy, color)) {
+            ++_stats.DrawCalls;
+            _stats.Triangles += 2;
+            return;
+        }
     }
     Uploaded* e = UploadEntry(*texture);
     if (!e) return;
@@ -204,8 +219,63 @@ void Renderer::DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color
                  static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
     SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
     SDL_RenderCopyF(_renderer, t, &src, &d);
+    Queued();
     ++_stats.DrawCalls;
     _stats.Triangles += 2;
+}
+
+bool Renderer::CopyDirect(const Texture& tex, int sx, int sy, int w, int h, int dx, int dy, Color32 mod) {
+    if (!_surface || _targetHandle || w <= 0 || h <= 0) return false;
+    if (sx < 0 || sy < 0 || sx + w > tex.width() || sy + h > tex.height()) return false;
+    // Clip to the surface and the clip rectangle.
+    int x0 = dx, y0 = dy, x1 = dx + w, y1 = dy + h;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, _width);
+    y1 = std::min(y1, _height);
+    if (_clip) {
+        x0 = std::max(x0, _clip->x);
+        y0 = std::max(y0, _clip->y);
+        x1 = std::min(x1, _clip->x + _clip->width);
+        y1 = std::min(y1, _clip->y + _clip->height);
+    }
+    if (x0 >= x1 || y0 >= y1) return true;
+    if (_sdlQueued) {
+        SDL_RenderFlush(_renderer);
+        _sdlQueued = false;
+    }
+    const bool modulate = mod != Color32(255, 255, 255, 255);
+    const std::uint32_t mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
+    auto mul = [](std::uint32_t a, std::uint32_t b) {  // a * b / 255, rounded
+        std::uint32_t t = a * b + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    const Color32* srcPixels = tex.Pixels().data();
+    auto* base = static_cast<std::uint8_t*>(_surface->pixels);
+    for (int y = y0; y < y1; ++y) {
+        const Color32* s = srcPixels + static_cast<size_t>(sy + (y - dy)) * tex.width() + sx + (x0 - dx);
+        auto* d = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _surface->pitch) + x0;
+        for (int x = x0; x < x1; ++x, ++s, ++d) {
+            std::uint32_t r = s->r, g = s->g, b = s->b, a = s->a;
+            if (modulate) {
+                r = mul(r, mr);
+                g = mul(g, mg);
+                b = mul(b, mb);
+                a = mul(a, ma);
+            }
+            if (a == 0) continue;
+            if (a == 255) {
+                *d = Color32(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b), 255);
+                continue;
+            }
+            std::uint32_t ia = 255 - a;
+            d->r = static_cast<std::uint8_t>(mul(r, a) + mul(d->r, ia));
+            d->g = static_cast<std::uint8_t>(mul(g, a) + mul(d->g, ia));
+            d->b = static_cast<std::uint8_t>(mul(b, a) + mul(d->b, ia));
+            d->a = static_cast<std::uint8_t>(a + mul(d->a, ia));
+        }
+    }
+    return true;
 }
 
 void Renderer::FillRect(Rect dst, Color32 color) {
@@ -213,6 +283,7 @@ void Renderer::FillRect(Rect dst, Color32 color) {
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
     SDL_RenderFillRectF(_renderer, &d);
+    Queued();
     ++_stats.DrawCalls;
     _stats.Triangles += 2;
 }

@@ -101,6 +101,10 @@ private:
         Color32 Mod{255, 255, 255, 255};  // colour and alpha modulation last set
     };
     Uploaded* UploadEntry(const Texture& texture);
+    // Offscreen, unscaled copies are blended straight into the surface (SDL's queue is
+    // flushed first); false when the copy needs SDL's scaling path.
+    bool CopyDirect(const Texture& texture, int sx, int sy, int w, int h, int dx, int dy, Color32 mod);
+    void Queued() { _sdlQueued = true; }
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
@@ -110,6 +114,7 @@ private:
     RenderStats _stats;
     std::shared_ptr<Texture> _target;
     // The last texture looked up (most draws repeat it).
+    bool _sdlQueued = false;
     std::uint64_t _lastId = 0;
     Uploaded* _lastEntry = nullptr;
     SDL_Texture* _targetHandle = nullptr;
