@@ -98,7 +98,9 @@ TEST(AuthoredThemesTest, TheTutorialLevelsAreSmall) {
     for (const auto& t : AuthoredThemes()) {
         if (t.ThemeKey != 1) continue;
         for (const auto& lv : t.Levels) {
-            if (lv.Number <= 2) EXPECT_EQ(lv.Normal.Size, 5) << lv.Name;
+            if (lv.Number <= 2) {
+                EXPECT_EQ(lv.Normal.Size, 5) << lv.Name;
+            }
         }
     }
 }
