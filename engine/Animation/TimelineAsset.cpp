@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/Animation/AnimatedProperty.h"
 #include "engine/Animation/PlayableDirector.h"
 #include "engine/Assets/Resources.h"
 #include "engine/Core/Log.h"
@@ -12,43 +13,27 @@ namespace Engine {
 
 namespace {
 
-// Sets one keyframed property of a transform ("position.x", "scale.y", "rotation.z").
-void ApplyProperty(Transform& t, const std::string& property, float v) {
-    auto dot = property.find('.');
-    if (dot == std::string::npos || dot + 2 != property.size()) return;
-    std::string_view what(property.data(), dot);
-    int axis = property[dot + 1] - 'x';
-    if (axis < 0 || axis > 2) return;
-    auto set = [&](Vector3 vec) {
-        (axis == 0 ? vec.x : axis == 1 ? vec.y : vec.z) = v;
-        return vec;
-    };
-    if (what == "position") t.SetLocalPosition(set(t.localPosition()));
-    else if (what == "scale") t.SetLocalScale(set(t.localScale()));
-    else if (what == "rotation") t.SetLocalEulerAngles(set(t.localEulerAngles()));
-}
-
-Transform* TransformOf(Object* binding) {
-    if (auto* go = dynamic_cast<GameObject*>(binding)) return go->transform();
-    if (auto* c = dynamic_cast<Component*>(binding)) return c->transform();
+GameObject* GameObjectOf(Object* binding) {
+    if (auto* go = dynamic_cast<GameObject*>(binding)) return go;
+    if (auto* c = dynamic_cast<Component*>(binding)) return c->gameObject();
     return nullptr;
 }
 
-// Keyframed transform properties: the latest clip that has begun applies, held at its
+// Keyframed properties (AnimatedProperty) of the bound object: the latest clip that has begun applies, held at its
 // end after it finishes.
 class AnimationTrackMixer final : public ITrackMixer {
 public:
     void ProcessFrame(PlayableDirector&, const TrackAsset&, double, const std::vector<ClipWeight>& inputs,
                       Object* binding) override {
-        Transform* t = TransformOf(binding);
-        if (!t) return;
+        GameObject* go = GameObjectOf(binding);
+        if (!go) return;
         const ClipWeight* current = nullptr;
         for (const auto& in : inputs) {
             if (in.weight > 0 || in.localTime > 0) current = &in;
         }
         if (!current) return;
         for (const auto& [property, curve] : current->clip->curves)
-            ApplyProperty(*t, property, curve.Evaluate(static_cast<float>(current->localTime)));
+            AnimatedProperty::Apply(*go, property, curve.Evaluate(static_cast<float>(current->localTime)));
     }
 };
 
@@ -57,10 +42,7 @@ class ActivationTrackMixer final : public ITrackMixer {
 public:
     void ProcessFrame(PlayableDirector&, const TrackAsset&, double, const std::vector<ClipWeight>& inputs,
                       Object* binding) override {
-        GameObject* go = dynamic_cast<GameObject*>(binding);
-        if (!go) {
-            if (auto* c = dynamic_cast<Component*>(binding)) go = c->gameObject();
-        }
+        GameObject* go = GameObjectOf(binding);
         if (!go) return;
         bool inside = std::any_of(inputs.begin(), inputs.end(), [](const ClipWeight& w) { return w.weight > 0; });
         if (go->activeSelf() != inside) go->SetActive(inside);

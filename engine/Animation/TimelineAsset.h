@@ -65,8 +65,8 @@ struct TimelineClip {
     double start = 0;
     double duration = 0;
     double end() const { return start + duration; }
-    // Keyframed properties of the bound object ("position.x", "scale.y", "rotation.z",
-    // ...), in seconds from the clip's start.
+    // Keyframed properties of the bound object (see AnimatedProperty.h: "position.x",
+    // "scale.y", "rotation.z", "Child:active", ...), in seconds from the clip's start.
     std::vector<std::pair<std::string, AnimationCurve>> curves;
     // The clip's JSON, for track types with their own fields.
     nlohmann::json data;

@@ -8,6 +8,7 @@
 #include "Core/EaseCache.h"
 #include "Core/Exceptions.h"
 #include "Core/TimelineUtils.h"
+#include "engine/Animation/Animator.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneManager.h"
@@ -83,6 +84,20 @@ TEST_F(AnimationWaitsTest, AFlowResumesInsideTheEmitAndSeesTheNotifier) {
     notifier->Emit("Go");
     EXPECT_EQ(step, 2);
     EXPECT_EQ(seen, (std::vector<std::string>{"Go"}));
+}
+
+TEST_F(AnimationWaitsTest, AnAnimatorEventCompletesTheWaitInTheFrameThatPassesIt) {
+    auto controller = std::make_shared<AnimatorController>("Fx");
+    auto& layer = controller->AddLayer("Base Layer");
+    controller->AddState(layer, "Open", 1).events.push_back({0.25f, "Emit", "StartLongtake"});
+    auto* go = GameObject::Create("Fx");
+    auto* notifier = go->AddComponent<Core::AnimationEventNotifier>();
+    go->AddComponent<Animator>()->SetRuntimeAnimatorController(controller);
+    auto task = notifier->WaitUntilEventAsync("StartLongtake");
+    FrameLoop::Main().StepFrames(2, 0.1);  // 0.2 s: not yet
+    EXPECT_FALSE(task.IsCompleted());
+    Frame();  // 0.3 s: passed in this frame
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
 }
 
 TEST_F(AnimationWaitsTest, AWaitOnANotifierThatGoesEndsCancelled) {
