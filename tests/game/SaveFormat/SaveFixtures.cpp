@@ -132,6 +132,135 @@ std::vector<std::uint8_t> Build(const SaveContent& c) {
 
 }  // namespace
 
+SaveContent VersionFixture(int version) {
+    SaveContent c;
+    c.SaveId = 0xC0FFEE00u + static_cast<std::uint32_t>(version);
+    c.Timestamp = 50'000'000u + static_cast<std::uint32_t>(version);
+    c.PlayTime = 3600u * static_cast<std::uint32_t>(version);
+    c.PlayDate = 0x1234;
+    c.Wallet = FlatBufGen::Wallet(120, 3, 7);
+    c.Cats = {CatModel(static_cast<FlatBufGen::CatType>(0), 1000, 2, 3, 0b1011, 1),
+              CatModel(static_cast<FlatBufGen::CatType>(1), 2000, 1, 1, 0x8000000000000001ull, 0)};
+    c.ChoreStart = 40'000'000u;
+    c.Badges = {NotiBadgeId(2, 0), NotiBadgeId(0, 1)};
+    c.InteriorUnlock = {0, 4, 0};
+    c.Reserved = {ReservedRecord(1, 2, 3), ReservedRecord(0xDEADBEEFu, 0, 0xFFFFFFFFu)};
+    c.Flags = 1 | 2;  // the tutorial flag and the reserved bit
+    c.Shards = {ShardProgressModel(static_cast<FlatBufGen::CatType>(1), 0, 5)};
+    c.GiftUnlock = 0x55;
+    c.CatFavorite = 0x77;
+    c.LastPlayDate = static_cast<std::uint16_t>((6 << 9) | (3 << 5) | 14);
+    c.ConsecutivePlayDays = 4;
+    c.GoldEarn = 500;
+    c.Achievements = {{0, 2}, {5, 1}, {7, 5}};
+    c.TowerSkins = 5;
+    c.BoardSkins = 257;
+
+    // Stars of theme levels 1, 2, ... packed two bits each.
+    auto word = [](std::initializer_list<std::uint32_t> stars) {
+        std::uint32_t w = 0, shift = 0;
+        for (auto s : stars) {
+            w |= s << shift;
+            shift += 2;
+        }
+        return w;
+    };
+
+    switch (version) {
+        case 1:
+            // Five Normal levels with 11 stars; the play level is already cleared.
+            c.Pencil = 3;
+            c.NextFillTime = 0;
+            c.Completed = 2;
+            c.IsInProgress = true;
+            c.NormalResults = {word({3, 3, 2, 2, 1})};
+            c.NormalLevel = 2;
+            break;
+        case 2:
+        case 3:
+            c.Pencil = 12;
+            c.NextFillTime = 999;
+            c.Completed = -1;
+            c.IsInProgress = true;
+            c.NormalResults = {word({1, 1})};
+            c.NormalLevel = 2;
+            break;
+        case 4:
+            // Play level 1 is cleared; the highest cleared level is 12 (theme 1, level 1).
+            c.Pencil = 8;
+            c.NextFillTime = 0;
+            c.Completed = 5;
+            c.IsInProgress = false;
+            c.NormalResults = {word({2, 2, 2}), word({1})};
+            c.NormalLevel = 1;
+            c.EasySwitchOffLevel = 3;
+            break;
+        case 5:
+            // The last old mission done and flagged in progress: nothing can follow it.
+            c.Pencil = 0;
+            c.NextFillTime = 123456;
+            c.Completed = 40;
+            c.IsInProgress = true;
+            c.NormalResults = {word({3})};
+            c.NormalLevel = 1;
+            c.EasySwitchOffLevel = 0;
+            c.TotemCat = 4;
+            c.HappyCats = 0b101;
+            break;
+        case 6:
+        case 7:
+            // Normal levels 4, 5, 6 and 10 cleared, play level 4; Hard level 0 cleared.
+            c.Pencil = 6;
+            c.NextFillTime = 5000;
+            c.Completed = 0;
+            c.IsInProgress = false;
+            c.NormalResults = {word({0, 0, 0, 0, 3, 2, 1, 0, 0, 0, 3})};
+            c.HardResults = {word({2})};
+            c.NormalLevel = 4;
+            c.HardLevel = 0;
+            c.BoardSkins = 1u << 3;  // CheckRed only: the repair adds Premium
+            c.TotemCat = 255;
+            c.HappyCats = 0;
+            break;
+        case 8:
+            c.Pencil = 5;
+            c.NextFillTime = 77777;
+            c.Requester = 2;
+            c.SubIndex = 1;
+            c.MissionResult = {3, 2, 1, 0, 0, 0, 0, 0, 0, 0};
+            c.NormalResults = {word({1, 1, 1})};
+            c.NormalLevel = 3;
+            c.HardResults = {};
+            break;
+        case 9:
+            c.Pencil = 300;
+            c.NextFillTime = 0;
+            c.Requester = 255;
+            c.SubIndex = 0;
+            c.MissionResult = {5, 4, 4, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0};
+            c.NormalResults = {0xFFFFFF, 0, word({0, 1})};
+            c.NormalLevel = 12;
+            c.HardResults = {0xFFFF};
+            c.HardLevel = 8;
+            break;
+        default:
+            // Version 10: the tower skins stored without the premium one.
+            c.Pencil = 2;
+            c.NextFillTime = 1'000'000;
+            c.Requester = 0;
+            c.SubIndex = 1;
+            c.MissionResult = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+            c.NormalResults = {word({3, 3, 3, 3, 3, 0, 3})};
+            c.NormalLevel = 4;
+            c.HardResults = {};
+            c.TowerSkins = 1;
+            c.BoardSkins = 1;
+            c.TotemCat = 255;
+            break;
+    }
+    return c;
+}
+
 std::vector<std::uint8_t> BuildSave(int version, const SaveContent& content) {
     switch (version) {
         case 1: return Build<1>(content);

@@ -69,6 +69,11 @@ struct SaveContent {
     bool OmitEmptyVectors = false;
 };
 
+// The committed fixture of each version (tests/fixtures/save/UserDataV<n>.bin): one
+// save as that version's game would have written it, with values chosen so that each
+// version's conversions and repairs show (see OldVersionLoadTest).
+SaveContent VersionFixture(int version);
+
 // One buffer of the version, framed as the game frames it: root offset first, the
 // version byte last.
 std::vector<std::uint8_t> BuildSave(int version, const SaveContent& content);
