@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -15,6 +19,75 @@ static_assert(offsetof(RenderVertex, color) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(RenderVertex, uv) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
+
+// a * b / 255, rounded.
+inline std::uint32_t Mul255(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+#if defined(__SSE2__)
+// The same rounding on 16-bit lanes holding products.
+inline __m128i Div255(__m128i t) {
+    t = _mm_add_epi16(t, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
+
+// Source-over blending of n pixels, the source first multiplied by mod when modulate:
+// colour = src * a + dst * (1 - a); alpha = a + dst alpha * (1 - a).
+void BlendRow(Color32* d, const Color32* s, int n, bool modulate, Color32 mod) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k255 = _mm_set1_epi16(255);
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i modv = _mm_set_epi16(mod.a, mod.b, mod.g, mod.r, mod.a, mod.b, mod.g, mod.r);
+    for (; i + 4 <= n; i += 4) {
+        __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i alpha = _mm_srli_epi32(src, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+        if (!modulate && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), src);
+            continue;
+        }
+        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i out[2];
+        for (int h = 0; h < 2; ++h) {
+            __m128i s16 = h ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
+            __m128i d16 = h ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
+            if (modulate) s16 = Div255(_mm_mullo_epi16(s16, modv));
+            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+            __m128i ia = _mm_sub_epi16(k255, a);
+            __m128i da = Div255(_mm_mullo_epi16(d16, ia));
+            __m128i rgb = _mm_add_epi16(Div255(_mm_mullo_epi16(s16, a)), da);
+            out[h] = _mm_or_si128(_mm_andnot_si128(alphaLanes, rgb), _mm_and_si128(alphaLanes, _mm_add_epi16(a, da)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(out[0], out[1]));
+    }
+#endif
+    for (; i < n; ++i) {
+        std::uint32_t r = s[i].r, g = s[i].g, b = s[i].b, a = s[i].a;
+        if (modulate) {
+            r = Mul255(r, mod.r);
+            g = Mul255(g, mod.g);
+            b = Mul255(b, mod.b);
+            a = Mul255(a, mod.a);
+        }
+        if (a == 0) continue;
+        Color32& o = d[i];
+        if (a == 255) {
+            o = Color32(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b), 255);
+            continue;
+        }
+        std::uint32_t ia = 255 - a;
+        o.r = static_cast<std::uint8_t>(Mul255(r, a) + Mul255(o.r, ia));
+        o.g = static_cast<std::uint8_t>(Mul255(g, a) + Mul255(o.g, ia));
+        o.b = static_cast<std::uint8_t>(Mul255(b, a) + Mul255(o.b, ia));
+        o.a = static_cast<std::uint8_t>(a + Mul255(o.a, ia));
+    }
+}
+
 std::vector<Renderer*>& Live() {
     static auto* live = new std::vector<Renderer*>();  // never destroyed
     return *live;
@@ -245,35 +318,12 @@ bool Renderer::CopyDirect(const Texture& tex, int sx, int sy, int w, int h, int 
         _sdlQueued = false;
     }
     const bool modulate = mod != Color32(255, 255, 255, 255);
-    const std::uint32_t mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
-    auto mul = [](std::uint32_t a, std::uint32_t b) {  // a * b / 255, rounded
-        std::uint32_t t = a * b + 128;
-        return (t + (t >> 8)) >> 8;
-    };
     const Color32* srcPixels = tex.Pixels().data();
     auto* base = static_cast<std::uint8_t*>(_surface->pixels);
     for (int y = y0; y < y1; ++y) {
         const Color32* s = srcPixels + static_cast<size_t>(sy + (y - dy)) * tex.width() + sx + (x0 - dx);
         auto* d = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _surface->pitch) + x0;
-        for (int x = x0; x < x1; ++x, ++s, ++d) {
-            std::uint32_t r = s->r, g = s->g, b = s->b, a = s->a;
-            if (modulate) {
-                r = mul(r, mr);
-                g = mul(g, mg);
-                b = mul(b, mb);
-                a = mul(a, ma);
-            }
-            if (a == 0) continue;
-            if (a == 255) {
-                *d = Color32(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b), 255);
-                continue;
-            }
-            std::uint32_t ia = 255 - a;
-            d->r = static_cast<std::uint8_t>(mul(r, a) + mul(d->r, ia));
-            d->g = static_cast<std::uint8_t>(mul(g, a) + mul(d->g, ia));
-            d->b = static_cast<std::uint8_t>(mul(b, a) + mul(d->b, ia));
-            d->a = static_cast<std::uint8_t>(a + mul(d->a, ia));
-        }
+        BlendRow(d, s, x1 - x0, modulate, mod);
     }
     return true;
 }

@@ -83,3 +83,28 @@ TEST(TextureTest, PixelsGivenBottomUpKeepTheirRows) {
     EXPECT_EQ(bad->GetPixel(3, 3), Color32(0, 0, 0, 0));
     EXPECT_TRUE(log.Contains("fewer pixels"));
 }
+
+TEST(RendererTest, BlendingIsSourceOverAndTheSameForEveryColumn) {
+    // Seven columns: the first four blend four at a time, the last three one by one.
+    auto r = Renderer::CreateOffscreen(7, 1);
+    r->Clear(Color(0.2f, 0.4f, 0.6f, 1));  // (51, 102, 153)
+    Texture t(7, 1);
+    const Color32 px[7] = {{255, 0, 0, 128}, {10, 20, 30, 0}, {255, 255, 255, 255}, {0, 200, 100, 64},
+                           {255, 0, 0, 128}, {0, 200, 100, 64}, {255, 255, 255, 255}};
+    for (int x = 0; x < 7; ++x) t.SetPixel(x, 0, px[x]);
+    r->DrawQuad(&t, {0, 0, 7, 1}, {0, 0, 1, 1}, Color32(255, 255, 255, 255));
+    auto out = r->ReadPixels();
+    EXPECT_EQ(out->PixelFromTop(0, 0), out->PixelFromTop(4, 0));
+    EXPECT_EQ(out->PixelFromTop(3, 0), out->PixelFromTop(5, 0));
+    EXPECT_EQ(out->PixelFromTop(2, 0), Color32(255, 255, 255, 255));
+    EXPECT_EQ(out->PixelFromTop(1, 0), Color32(51, 102, 153, 255));
+    // 255 * 128/255 + 51 * 127/255 = 128 + 25.
+    EXPECT_EQ(out->PixelFromTop(0, 0), Color32(153, 51, 76, 255));
+    // Modulated: half-grey white over the background.
+    r->Clear(Color(0, 0, 0, 1));
+    Texture w(7, 1, Color32(255, 255, 255, 255));
+    r->DrawQuad(&w, {0, 0, 7, 1}, {0, 0, 1, 1}, Color32(255, 0, 0, 128));
+    out = r->ReadPixels();
+    EXPECT_EQ(out->PixelFromTop(1, 0), Color32(128, 0, 0, 255));
+    EXPECT_EQ(out->PixelFromTop(6, 0), Color32(128, 0, 0, 255));
+}
