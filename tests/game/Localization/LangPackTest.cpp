@@ -97,10 +97,13 @@ TEST_F(LangPackTest, BuiltInPackIsWholeInEveryLanguage) {
             }
         }
     }
-    // Untranslated texts fall back to English.
+    // Untranslated texts fall back to English (the level names are English only so far).
     LanguageManager::ChangeLanguage(GameLanguage::Indonesian);
-    EXPECT_EQ(LangPackCache::TextSetDB().Get(Common::Button_Cancel),
-              TextSetDB(LangPackLocator::ResolveLocationForLanguage(GameLanguage::English)).Get(Common::Button_Cancel));
+    const TextSet indonesian = LangPackCache::TextSetDB().Get(TextSetType::NonogramLevelName_1);
+    const TextSet english = TextSetDB(LangPackLocator::ResolveLocationForLanguage(GameLanguage::English))
+                                .Get(TextSetType::NonogramLevelName_1);
+    EXPECT_EQ(std::vector<std::string>(indonesian.Texts().begin(), indonesian.Texts().end()),
+              std::vector<std::string>(english.Texts().begin(), english.Texts().end()));
 }
 
 // Every template of the built-in pack formats cleanly with its language's formatter
@@ -121,10 +124,15 @@ TEST_F(LangPackTest, BuiltInTemplatesFormatCleanly) {
             }
         EXPECT_TRUE(log.Lines().empty()) << GameLanguageUtils::ToStringFast(language) << ": " << (log.Lines().empty() ? "" : log.Lines()[0].Text);
     }
-    for (GameLanguage translated : {GameLanguage::French, GameLanguage::German, GameLanguage::Spanish, GameLanguage::Korean}) {
+    for (GameLanguage translated : GameLanguageUtils::All) {
+        if (translated == GameLanguage::English) continue;
         const TextSetDB db(LangPackLocator::ResolveLocationForLanguage(translated));
         EXPECT_NE(db.Get(Common::Ask_Quit), english.Get(Common::Ask_Quit)) << GameLanguageUtils::ToStringFast(translated);
     }
+    EXPECT_EQ(Formatter_Turkish::Instance.Format(
+                  TextSetDB(LangPackLocator::ResolveLocationForLanguage(GameLanguage::Turkish)).Get(Dialog::RoomFormat),
+                  "Pamuk"),
+              "Pamuk'un Odası");
     EXPECT_EQ(Formatter_Korean::Instance.Format(
                   TextSetDB(LangPackLocator::ResolveLocationForLanguage(GameLanguage::Korean)).Get(CatAppearLongtake::Noti_MoveIn),
                   "치즈"),
