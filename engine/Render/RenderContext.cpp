@@ -11,6 +11,21 @@ Vector2 RenderContext::WorldToDevice(Vector3 world) const {
     return {s.x, TargetHeight - s.y};
 }
 
+void RenderContext::SetClip(std::optional<RectInt> clip) const {
+    if (!BaseClip) {
+        Backend->SetClip(clip);
+        return;
+    }
+    if (!clip) {
+        Backend->SetClip(BaseClip);
+        return;
+    }
+    const RectInt& a = *BaseClip;
+    int x0 = std::max(a.x, clip->x), y0 = std::max(a.y, clip->y);
+    int x1 = std::min(a.x + a.width, clip->x + clip->width), y1 = std::min(a.y + a.height, clip->y + clip->height);
+    Backend->SetClip(RectInt{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+}
+
 Affine2D RenderContext::LocalToDevice(const Transform& t) const {
     Vector2 o = WorldToDevice(t.TransformPoint({0, 0, 0}));
     Vector2 x = WorldToDevice(t.TransformPoint({1, 0, 0}));

@@ -1,6 +1,7 @@
 #pragma once
 // What a drawable needs while a camera or an overlay canvas draws: the backend, the
 // mapping from world space to device pixels, and an affine helper for local meshes.
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct RenderContext {
     Renderer* Backend = nullptr;
     const Camera* View = nullptr;  // null: world space is screen pixels (overlay canvases)
     float TargetHeight = 0;        // device height, for flipping y
+    std::optional<RectInt> BaseClip;  // the camera's viewport when it is not the whole target
+
+    // Limits drawing to clip within the base clip (nullopt: the base clip alone).
+    void SetClip(std::optional<RectInt> clip) const;
 
     Vector2 WorldToDevice(Vector3 world) const;
     // Local space of a transform to device pixels.

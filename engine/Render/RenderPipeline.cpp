@@ -18,7 +18,7 @@ std::uint64_t g_seq = 0;
 RenderPipeline::PreRender g_preRender = nullptr;
 thread_local std::vector<DrawItem> t_items;
 
-void DrawItems(Renderer& r, const Camera* cam, float targetHeight) {
+void DrawItems(Renderer& r, const Camera* cam, float targetHeight, std::optional<RectInt> baseClip = std::nullopt) {
     auto& items = t_items;
     items.clear();
     for (IDrawSource* s : Sources()) s->CollectDrawItems(cam, items);
@@ -28,16 +28,17 @@ void DrawItems(Renderer& r, const Camera* cam, float targetHeight) {
         if (a.Z != b.Z) return a.Z > b.Z;
         return a.Sequence < b.Sequence;
     });
-    RenderContext ctx{&r, cam, targetHeight};
+    RenderContext ctx{&r, cam, targetHeight, baseClip};
     auto copy = items;  // a draw may collect nested items again
     for (const auto& it : copy) {
+        ctx.SetClip(std::nullopt);
         try {
             it.Source->Draw(ctx, it.Part);
         } catch (const std::exception& e) {
             Log::Exception(e);
         }
-        r.SetClip(std::nullopt);
     }
+    r.SetClip(std::nullopt);
 }
 }  // namespace
 
@@ -58,8 +59,8 @@ void RenderPipeline::RenderCamera(Renderer& r, Camera& cam) {
     RectInt clip{static_cast<int>(px.x), static_cast<int>(h - px.yMax()), static_cast<int>(px.width),
                  static_cast<int>(px.height)};
     if (cam.clearFlags() == CameraClearFlags::SolidColor) {
-        int fullW = target ? target->width() : r.Width();
-        if (clip.x <= 0 && clip.y <= 0 && clip.width >= fullW && clip.height >= static_cast<int>(h)) {
+        int fw = target ? target->width() : r.Width();
+        if (clip.x <= 0 && clip.y <= 0 && clip.width >= fw && clip.height >= static_cast<int>(h)) {
             r.Clear(cam.backgroundColor());
         } else {
             Color32 c = Color32::FromColor(cam.backgroundColor());
@@ -70,7 +71,9 @@ void RenderPipeline::RenderCamera(Renderer& r, Camera& cam) {
             r.SetClip(std::nullopt);
         }
     }
-    DrawItems(r, &cam, h);
+    int fullW = target ? target->width() : r.Width();
+    bool whole = clip.x <= 0 && clip.y <= 0 && clip.width >= fullW && clip.height >= static_cast<int>(h);
+    DrawItems(r, &cam, h, whole ? std::nullopt : std::optional<RectInt>(clip));
     if (target) r.EndTarget();
 }
 
@@ -81,9 +84,11 @@ void RenderPipeline::RenderFrame(Renderer& r) {
     r.SetClip(std::nullopt);
     auto cams = Camera::allCameras();
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    // Black behind everything unless a camera clears the whole screen anyway.
     bool screenCleared = false;
     for (Camera* c : cams)
-        if (!c->targetTexture()) screenCleared = true;
+        if (!c->targetTexture() && c->clearFlags() == CameraClearFlags::SolidColor && c->rect() == Rect(0, 0, 1, 1))
+            screenCleared = true;
     if (!screenCleared) r.Clear(Color::black());
     // Cameras with target textures first, so the screen's cameras can show them.
     for (Camera* c : cams)

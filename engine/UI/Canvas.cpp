@@ -238,14 +238,14 @@ void Canvas::Draw(const RenderContext& ctx, int) {
         if (e.alpha <= 0) continue;
         auto clip = DeviceClip(ctx, e.clips);
         if (!clipSet || clip != current) {
-            ctx.Backend->SetClip(clip);
+            ctx.SetClip(clip);
             current = clip;
             clipSet = true;
         }
         if (clip && (clip->width == 0 || clip->height == 0)) continue;
         e.graphic->Draw(ctx, Color(1, 1, 1, e.alpha));
     }
-    ctx.Backend->SetClip(std::nullopt);
+    ctx.SetClip(std::nullopt);
 }
 
 // --- raycasting -------------------------------------------------------------------

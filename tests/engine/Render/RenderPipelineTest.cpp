@@ -132,8 +132,22 @@ TEST_F(RenderPipelineTest, TargetTexturesAndViewportsAndClearing) {
     right->SetBackgroundColor(Color::green());
     EXPECT_EQ(At(-2, 0), Black);
     EXPECT_EQ(At(2, 0), Green);
+    // What the right camera sees stays inside its half.
+    Square("Wide", Red, {0, 0, 0}, 10);
+    EXPECT_EQ(At(-2, 0), Red);  // the left half: drawn by the first camera only
     right->SetClearFlags(CameraClearFlags::Depth);
-    EXPECT_EQ(At(2, 0), Black);
+    cam->SetCullingMask(0);
+    EXPECT_EQ(At(-2, 0), Black);
+    EXPECT_EQ(At(2, 0), Red);
+}
+
+TEST_F(RenderPipelineTest, ACameraDrawsOnlyInsideItsViewport) {
+    cam->SetRect({0, 0, 0.5f, 1});  // left half; the right half stays as cleared before
+    Square("Wide", Red, {0, 0, 0}, 10);
+    RenderPipeline::RenderFrame(*renderer);
+    auto px = renderer->ReadPixels();
+    EXPECT_EQ(px->PixelFromTop(25, 50), Red);
+    EXPECT_EQ(px->PixelFromTop(75, 50), Black);
 }
 
 }  // namespace
