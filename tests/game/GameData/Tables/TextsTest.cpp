@@ -1,0 +1,139 @@
+// The typed text accessors: the keys they compute, and the built-in English pack holding
+// a text for every key the game's tables lead to.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "Core/Exceptions.h"
+#include "GameData/TableLoader.h"
+#include "GameData/Texts.h"
+#include "Localization/LanguageManager.h"
+#include "TableTestSupport.h"
+#include "engine/Core/Paths.h"
+#include "engine/Core/PlayerPrefs.h"
+#include "engine/Platform/SystemLanguage.h"
+
+using namespace GameData;
+using namespace GameBase;
+using Localization::TextSetType;
+using F = TextKeyFormulas;
+using Nonogram::NonogramThemeKey;
+using Nonogram::NonogramThemeLevel;
+
+namespace {
+
+struct Formula {
+    const char* Name;
+    std::uint32_t Key;
+    std::uint32_t Expected;
+};
+
+TEST(TextKeyFormulas, ComputeTheKeysOfTheDataKeyedSets) {
+    const Formula cases[] = {
+        {"cat 7's name", F::Cat(CatType::Detective), 7},
+        {"cat 7's quote", F::CatQuote(CatType::Detective), 701},
+        {"cat 7's thanks bubble", F::SpeechBubbleThanks(CatType::Detective), 70100},
+        {"cat 7's ask-for-help bubble", F::SpeechBubbleAskHelp(CatType::Detective), 70000},
+        {"cat 7's totem nickname", F::TotemBoxNickname(CatType::Detective), 107},
+        {"cat 14's diary tag 2", F::CatDiaryTag(CatType::Scientist, 2), 1402},
+        {"interior 1203's name", F::InteriorName(CatType::Cartoonist, static_cast<InteriorIndex>(3)), 120300},
+        {"interior 1203's line", F::InteriorFlavor(CatType::Cartoonist, static_cast<InteriorIndex>(3)), 120301},
+        {"tip 0 title", F::TipTitle(0), 101},
+        {"tip 0 description", F::TipDesc(0), 102},
+        {"tip 0 message", F::TipMessage(0), 103},
+        {"tip 2 title", F::TipTitle(2), 301},
+        {"tip 2 message", F::TipMessage(2), 303},
+        {"condition 5, sub-index 3", F::ConditionDesc(AchievementConditionType::BoxInteriorCount, 3), 53},
+        {"condition 10", F::ConditionDesc(AchievementConditionType::TowerSkinCount), 100},
+        {"chore type 2, index 4", F::ChoreGoal(ChoreType::CollectThings, 4), 204},
+        {"level 5 of theme 132", F::LevelName(NonogramThemeKey{132}, NonogramThemeLevel{5}), 13205},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.Key, c.Expected) << c.Name;
+}
+
+TEST(TextKeyFormulas, ThemesSplitOverTwoSetsAt81) {
+    EXPECT_EQ(F::ThemeNameSet(NonogramThemeKey{80}), TextSetType::NonogramThemeName_1);
+    EXPECT_EQ(F::ThemeNameSet(NonogramThemeKey{81}), TextSetType::NonogramThemeName_2);
+    EXPECT_EQ(F::LevelNameSet(NonogramThemeKey{132}), TextSetType::NonogramLevelName_2);
+    EXPECT_EQ(F::LevelNameSet(NonogramThemeKey{1}), TextSetType::NonogramLevelName_1);
+    EXPECT_EQ(F::ThemeNameSet(NonogramThemeKey{160}), TextSetType::NonogramThemeName_2);
+    EXPECT_THROW(F::ThemeNameSet(NonogramThemeKey{161}), Core::UnmatchedValueException);
+    EXPECT_THROW(Texts::GetNonogramLevelName(NonogramThemeKey{200}, NonogramThemeLevel{1}), Core::UnmatchedValueException);
+}
+
+class BuiltInTexts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::PlayerPrefs::Use(std::make_shared<Engine::PreferenceStore>());
+        Engine::SystemLocale::SetLanguageOverride(Engine::SystemLanguage::English);
+        Engine::Paths::SetGeneratedAssetsFolder(std::string(ZEL_BINARY_DIR) + "/assets");
+        Localization::LanguageProvider::ResetForTests();
+        Localization::LangPackCache::ClearCache();
+    }
+    void TearDown() override {
+        Localization::LangPackCache::ClearCache();
+        Localization::LanguageProvider::ResetForTests();
+        Engine::SystemLocale::SetLanguageOverride(std::nullopt);
+    }
+    // A key the pack lacks comes back as "set:key".
+    static void ExpectText(const std::string& text, const std::string& what) {
+        EXPECT_FALSE(text.empty()) << what;
+        static const std::regex fallback("^[A-Za-z_0-9]+:[0-9]+$");
+        EXPECT_FALSE(std::regex_match(text, fallback)) << what << " has no text: " << text;
+    }
+};
+
+TEST_F(BuiltInTexts, EveryKeyTheTablesLeadToHasAnEnglishText) {
+    auto tables = TableLoader::LoadContainerFromFolder(TableTest::ShippedFolder());
+    auto diary = TableLoader::LoadCatDiaryTable(*TableLoader::FolderReader(TableTest::ShippedFolder())("CatDiary.json"));
+    auto gallery = TableLoader::LoadNonogramGalleryThemeList(
+        *TableLoader::FolderReader(TableTest::ShippedFolder())("NonogramGalleryThemeList.json"));
+    for (CatType cat : CatTypeUtils::All) {
+        const std::string c = CatTypeUtils::ToStringFast(cat);
+        ExpectText(Texts::GetCatName(cat), c + " name");
+        ExpectText(Texts::GetCatQuote(cat), c + " quote");
+        ExpectText(Texts::GetCatDiarySecret(cat), c + " secret");
+        ExpectText(Texts::GetCatDiaryDescription(cat), c + " description");
+        ExpectText(Texts::GetCatSpeechBubbleAskHelp(cat), c + " ask");
+        ExpectText(Texts::GetCatSpeechBubbleThanks(cat), c + " thanks");
+        ExpectText(Texts::GetTotemMessage_BoxNickname(cat), c + " nickname");
+        ExpectText(Texts::GetBoxCompleteThankYouMessage(cat), c + " thank-you");
+        for (std::size_t t = 0; t < (*diary)[cat].Tags.size(); ++t)
+            ExpectText(Texts::GetCatDiaryTag(cat, static_cast<int>(t)), c + " tag " + std::to_string(t));
+        for (const auto& row : tables->Interior[cat]) {
+            ExpectText(Texts::GetInteriorName(row.Key()), row.ToString() + " name");
+            ExpectText(Texts::GetInteriorFlavorText(row.Key()), row.ToString() + " line");
+        }
+    }
+    for (int r = 0; r <= 5; ++r) ExpectText(Texts::GetRelationshipText(static_cast<Relationship>(r)), "relationship");
+    for (const auto& row : tables->Achievement) {
+        ExpectText(Texts::GetAchievementTitle(row.Key), "achievement title");
+        ExpectText(Texts::GetAchievementConditionDesc(row.ConditionType), "condition");
+    }
+    ExpectText(Texts::GetAchievementConditionDesc(AchievementConditionType::BoxInteriorCount, 1), "room complete");
+    for (const auto& row : tables->Chore)
+        ExpectText(Texts::GetChoreGoal(row.ChoreType, row.SubKey), "chore " + std::to_string(row.SubKey));
+    for (NonogramThemeKey theme : gallery->Data) ExpectText(Texts::GetNonogramThemeName(theme), "theme");
+    for (int tip = 0; tip < 4; ++tip) {
+        ExpectText(Texts::GetNonogramTipTitle(tip), "tip");
+        ExpectText(Texts::GetNonogramTipDesc(tip), "tip");
+    }
+    EXPECT_EQ(Texts::GetCatName(CatType::Normal), "Momo");
+    EXPECT_EQ(Texts::GetInteriorName(InteriorKey(CatType::Normal, InteriorIndex::First)), "Cushion");
+}
+
+TEST_F(BuiltInTexts, AMissingKeyAnswersTheSetAndKey) {
+    EXPECT_EQ(Texts::GetCatQuote(static_cast<CatType>(20)), "CatQuote:2001");
+    EXPECT_EQ(Texts::Get(Localization::TextKey(TextSetType::CatName, 99)), "CatName:99");
+}
+
+TEST_F(BuiltInTexts, FollowTheCurrentLanguage) {
+    const std::string english = Texts::Get(Localization::Common::Button_Confirm);
+    ASSERT_TRUE(Localization::LanguageManager::ChangeLanguage(Localization::GameLanguage::Korean));
+    const std::string korean = Texts::Get(Localization::Common::Button_Confirm);
+    EXPECT_NE(english, korean);
+    // A set not translated yet falls back to the English text in the pack.
+    EXPECT_EQ(Texts::GetCatName(CatType::Rock), "Ziggy");
+}
+
+}  // namespace
