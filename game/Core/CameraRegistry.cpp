@@ -68,10 +68,7 @@ bool CameraRegistry::CompareGetCamera(CameraType type, Engine::Camera*& target) 
 Engine::Vector3 CameraRegistry::WorldToHUD(Engine::Vector2 position) {
     Engine::Camera* world = World();
     Engine::Camera* hud = HUD();
-    if (!world || !hud) {
-        _logger.Error("WorldToHUD: world or HUD camera is missing");
-        return {position.x, position.y, 0};
-    }
+    if (!world || !hud) throw InvalidOperationException("WorldToHUD needs both the world and the HUD camera.");
     const Engine::Vector2 viewport = CameraExtensionMethods::WorldToViewportPoint2(*world, position);
     return hud->ViewportToWorldPoint({viewport.x, viewport.y, 0});
 }

@@ -31,6 +31,7 @@ public:
 
     // The point of the HUD camera's world space (at viewport depth 0) that shows the
     // same screen point as the world position (at depth 0) through the world camera.
+    // Throws InvalidOperationException when either camera is missing.
     static Engine::Vector3 WorldToHUD(Engine::Vector2 position);
 
 private:

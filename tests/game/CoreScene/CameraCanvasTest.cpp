@@ -122,6 +122,7 @@ TEST_F(CameraCanvasTest, CompareGetCameraAndInvalidTypes) {
 }
 
 TEST_F(CameraCanvasTest, WorldToHUDMapsThroughViewportPoints) {
+    EXPECT_THROW(CameraRegistry::WorldToHUD({0, 0}), Core::InvalidOperationException);
     Camera* world = MakeCamera("World", CameraType::World);
     world->SetOrthographicSize(16);
     world->transform()->SetPosition({0, 100, -10});
