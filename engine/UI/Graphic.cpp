@@ -37,6 +37,16 @@ void Graphic::Draw(const RenderContext& ctx, Color groupTint) {
         _mesh.batches.clear();
         _mesh.texture = nullptr;
         PopulateMesh(_mesh, r);
+        for (IMeshModifier* m : GetComponents<IMeshModifier>()) {
+            auto* c = dynamic_cast<Component*>(m);
+            if (c && !c->enabled()) continue;
+            m->ModifyMesh(_mesh.vertices, _mesh.indices);
+        }
+        // Runs past a shortened mesh are cut.
+        for (auto& b : _mesh.batches) {
+            b.first = std::min(b.first, _mesh.vertices.size());
+            b.count = std::min(b.count, _mesh.vertices.size() - b.first);
+        }
         _builtRect = r;
         _dirty = false;
     }

@@ -15,6 +15,15 @@ namespace Engine {
 class Canvas;
 class RectTransform;
 
+// A component on a graphic's object that edits the graphic's mesh each time it is
+// rebuilt (vertices in the rectangle's local space; with no indices every four vertices
+// are one quad: bottom-left, top-left, top-right, bottom-right).
+class IMeshModifier {
+public:
+    virtual ~IMeshModifier() = default;
+    virtual void ModifyMesh(std::vector<RenderVertex>& vertices, std::vector<int>& indices) = 0;
+};
+
 class Graphic : public Component {
 public:
     Color color() const { return _color; }

@@ -143,3 +143,38 @@ TEST_F(GraphicTest, RootCanvasFollowsTheScalingRule) {
 }
 
 }  // namespace UiTest
+
+namespace UiTest {
+
+namespace {
+// Keeps the first n glyph quads, as a typewriter does.
+struct KeepQuads : Component, IMeshModifier {
+    size_t n = 0;
+    int calls = 0;
+    void ModifyMesh(std::vector<RenderVertex>& v, std::vector<int>&) override {
+        ++calls;
+        if (v.size() > n * 4) v.resize(n * 4);
+    }
+};
+}  // namespace
+
+TEST_F(GraphicTest, MeshModifiersEditTheRebuiltMesh) {
+    auto* go = Box("Label", canvasObject->transform(), {0, 1500, 1080, 400});
+    auto* text = go->AddComponent<Text>();
+    text->SetFontSize(200);
+    text->SetText("II");
+    auto* mod = go->AddComponent<KeepQuads>();
+    mod->n = 1;
+    const auto& q = text->GetTextInfo().quads;
+    float firstX = (q[0].vertices[0].position.x + q[0].vertices[2].position.x) / 2 + 540;
+    float secondX = (q[1].vertices[0].position.x + q[1].vertices[2].position.x) / 2 + 540;
+    float y = (q[0].vertices[0].position.y + q[0].vertices[1].position.y) / 2 + 1700;
+    EXPECT_EQ(PixelAt(firstX, y), Color32(255, 255, 255));
+    EXPECT_EQ(PixelAt(secondX, y), Color32(0, 0, 0));
+    EXPECT_EQ(mod->calls, 1);  // not rebuilt while nothing changed
+    mod->SetEnabled(false);
+    text->SetVerticesDirty();
+    EXPECT_EQ(PixelAt(secondX, y), Color32(255, 255, 255));
+}
+
+}  // namespace UiTest
