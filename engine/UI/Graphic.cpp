@@ -69,9 +69,10 @@ void Image::SetNativeSize() {
     const auto& s = overrideSprite();
     RectTransform* rt = rectTransform();
     if (!s || !rt) return;
-    float k = 100.0f / (s->pixelsPerUnit() * _ppuMultiplier) * 1.0f;
-    (void)k;
-    rt->SetSizeDelta({s->rect().width, s->rect().height});
+    // One canvas unit per sprite pixel at 100 pixels per unit.
+    float k = 100.0f / (s->pixelsPerUnit() * _ppuMultiplier);
+    rt->SetAnchorMax(rt->anchorMin());
+    rt->SetSizeDelta({s->rect().width * k, s->rect().height * k});
 }
 
 namespace {

@@ -95,7 +95,8 @@ public:
     // Canvas units per sprite pixel are 100 / (sprite pixels per unit) times this.
     float pixelsPerUnitMultiplier() const { return _ppuMultiplier; }
     void SetPixelsPerUnitMultiplier(float m) { _ppuMultiplier = m > 0 ? m : 1; SetVerticesDirty(); }
-    // Sizes the rectangle to the sprite's pixel size (at 100 pixels per unit).
+    // Sizes the rectangle to the sprite: one canvas unit per pixel at 100 pixels per unit
+    // (anchors collapsed to anchorMin).
     void SetNativeSize();
 
 protected:

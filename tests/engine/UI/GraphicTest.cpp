@@ -178,3 +178,17 @@ TEST_F(GraphicTest, MeshModifiersEditTheRebuiltMesh) {
 }
 
 }  // namespace UiTest
+
+namespace UiTest {
+TEST_F(GraphicTest, NativeSizeFollowsPixelsPerUnit) {
+    auto* go = Box("Icon", canvasObject->transform(), {0, 0, 10, 10});
+    auto* img = go->AddComponent<Image>();
+    auto tex = std::make_shared<Texture>(64, 32);
+    img->SetSprite(Sprite::Create(tex, Rect(0, 0, 64, 32), {0.5f, 0.5f}, 200));
+    img->SetNativeSize();
+    EXPECT_EQ(go->rectTransform()->sizeDelta(), Vector2(32, 16));
+    img->SetSprite(Sprite::Create(tex, 100));
+    img->SetNativeSize();
+    EXPECT_EQ(go->rectTransform()->rect().size(), Vector2(64, 32));
+}
+}  // namespace UiTest
