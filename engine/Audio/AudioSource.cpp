@@ -22,7 +22,7 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 
 void AudioSource::SetOutputAudioMixerGroup(AudioMixerGroup* group) {
     _group = group;
-    _mixer = group && group->audioMixer() ? group->audioMixer()->shared_from_this() : nullptr;
+    _mixer = group && group->audioMixer() ? group->audioMixer()->weak_from_this().lock() : nullptr;
     ApplyGains();
 }
 

@@ -31,7 +31,7 @@ public:
     // A different clip stops the source first.
     void SetClip(std::shared_ptr<AudioClip> clip);
     AudioMixerGroup* outputAudioMixerGroup() const { return _group; }
-    // Keeps the group's mixer alive while routed to it.
+    // Keeps the group's mixer alive while routed to it (when the mixer is shared).
     void SetOutputAudioMixerGroup(AudioMixerGroup* group);
 
     float volume() const { return _volume; }
