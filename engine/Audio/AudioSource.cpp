@@ -47,6 +47,7 @@ void AudioSource::SetTime(float seconds) {
 }
 
 bool AudioSource::isPlaying() const {
+    if (_state == State::Paused) return false;
     return _state == State::Playing || _state == State::Scheduled || !_oneShots.empty();
 }
 
@@ -87,19 +88,22 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Pause() {
-    if (_state != State::Playing && _state != State::Scheduled) return;
+    if (!isPlaying()) return;
+    _resumeState = _state;
     _state = State::Paused;
     if (_voice >= 0) AudioSystem::Backend().SetPaused(_voice, true);
+    for (auto& shot : _oneShots) {
+        if (shot.Voice >= 0) AudioSystem::Backend().SetPaused(shot.Voice, true);
+    }
 }
 
 void AudioSource::UnPause() {
     if (_state != State::Paused) return;
-    if (_voice >= 0) {
-        _state = State::Playing;
-        AudioSystem::Backend().SetPaused(_voice, false);
-    } else {
-        _state = _delayLeft > 0 ? State::Scheduled : State::Playing;
-        if (_state == State::Playing) StartVoice();
+    _state = _resumeState;
+    if (_voice >= 0) AudioSystem::Backend().SetPaused(_voice, false);
+    else if (_state == State::Playing) StartVoice();
+    for (auto& shot : _oneShots) {
+        if (shot.Voice >= 0) AudioSystem::Backend().SetPaused(shot.Voice, false);
     }
 }
 
@@ -108,6 +112,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     OneShot shot{std::move(clip), std::max(0.0f, volumeScale), 0, -1};
     VoiceStart start{shot.Clip, 0, false, _pitch, EffectiveGain() * shot.Scale};
     shot.Voice = AudioSystem::Backend().Start(start);
+    // A paused source holds its new one-shot too, until UnPause.
+    if (_state == State::Paused && shot.Voice >= 0) AudioSystem::Backend().SetPaused(shot.Voice, true);
     _oneShots.push_back(std::move(shot));
     Track();
 }
@@ -164,6 +170,10 @@ void AudioSource::Drop() {
 }
 
 void AudioSource::Tick(double dt) {
+    if (_state == State::Paused) {
+        ApplyGains();
+        return;
+    }
     // One-shots end on their own.
     for (auto it = _oneShots.begin(); it != _oneShots.end();) {
         it->Position += dt * _pitch;
@@ -206,7 +216,7 @@ void AudioSource::Tick(double dt) {
         }
     }
     ApplyGains();
-    if (_state != State::Playing && _state != State::Scheduled && _state != State::Paused && _oneShots.empty()) Drop();
+    if (_state == State::Stopped && _oneShots.empty()) Drop();
 }
 
 }  // namespace Engine

@@ -51,7 +51,7 @@ public:
     void SetTime(float seconds);
 
     // Playing (also while waiting out a delay, or while a one-shot sounds); false when
-    // paused or stopped.
+    // paused or stopped. Pause holds the clip and its one-shots where they are.
     bool isPlaying() const;
     bool IsPaused() const { return _state == State::Paused; }
 
@@ -99,6 +99,7 @@ private:
     bool _mute = false;
     bool _playOnAwake = true;
     State _state = State::Stopped;
+    State _resumeState = State::Stopped;  // what UnPause goes back to
     double _position = 0;
     double _delayLeft = 0;
     VoiceId _voice = -1;

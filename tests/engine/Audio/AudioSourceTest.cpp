@@ -115,6 +115,21 @@ TEST_F(AudioSourceTest, PausesOfTheSourceAndOfTheListenerHoldThePosition) {
     EXPECT_TRUE(source->isPlaying());
     EXPECT_FALSE(Silent().Find(source->CurrentVoice())->Paused);
 
+    // One-shots pause with their source, also one started while it is paused.
+    auto tick = AudioClip::CreateTone("Tick", ToneShape::Square, 880, 0.2f);
+    source->PlayOneShot(tick);
+    source->Pause();
+    source->PlayOneShot(tick);
+    for (const auto& [id, voice] : Silent().Voices()) EXPECT_TRUE(voice.Paused) << id;
+    Frames(10);
+    EXPECT_EQ(Silent().Voices().size(), 3u);
+    source->UnPause();
+    for (const auto& [id, voice] : Silent().Voices()) EXPECT_FALSE(voice.Paused) << id;
+    Frames(2);
+    EXPECT_EQ(Silent().Voices().size(), 1u);
+    EXPECT_NEAR(source->time(), 0.5f, 1e-4f);
+    source->SetTime(0.3f);
+
     AudioListener::SetPause(true);
     EXPECT_TRUE(Silent().AllPaused());
     Frames(20);
@@ -123,6 +138,18 @@ TEST_F(AudioSourceTest, PausesOfTheSourceAndOfTheListenerHoldThePosition) {
     AudioListener::SetPause(false);
     Frames(2);
     EXPECT_NEAR(source->time(), 0.5f, 1e-4f);
+
+    // A source that only plays one-shots pauses too.
+    source->Stop();
+    source->PlayOneShot(AudioClip::CreateTone("Tock", ToneShape::Sine, 440, 0.2f));
+    source->Pause();
+    EXPECT_FALSE(source->isPlaying());
+    Frames(5);
+    source->UnPause();
+    EXPECT_TRUE(source->isPlaying());
+    Frames(2);
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(AudioSystem::PlayingSourceCount(), 0);
 }
 
 TEST_F(AudioSourceTest, DelayedPlayCountsAsPlayingAndStartsLater) {
