@@ -7,6 +7,7 @@
 #include "GameModels/MissionProgressModel.h"
 #include "GameModels/MissionResultRepo.h"
 #include "GameModels/UserDataFormatException.h"
+#include "engine/Core/Log.h"
 
 using namespace GameModels;
 using GameBase::CatType;
@@ -129,6 +130,7 @@ TEST(MissionParts, VersionOneFormMigrates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.completed));
+        Engine::LogCapture capture;
         const FlatBufGen::MissionProgressModelV1 stored(c.completed, c.inProgress);
         const MissionProgressModel progress(stored);
         MissionKey key;
@@ -138,6 +140,8 @@ TEST(MissionParts, VersionOneFormMigrates) {
         }
         const MissionResultRepo results = MissionResultRepo::Migrate(stored);
         EXPECT_EQ(results.TotalCompletedMissionCount(), c.total);
+        // Only the mission after the last old one lies beyond the old order.
+        EXPECT_EQ(capture.Contains("[MigrationUtils]"), c.completed == 40 && c.inProgress);
     }
     const MissionResultRepo nine = MissionResultRepo::Migrate(FlatBufGen::MissionProgressModelV1(9, false));
     EXPECT_EQ(nine.ExposeData()[0], 5);
