@@ -1,0 +1,45 @@
+#include "GameAsset/InteriorThumbnailRepo.h"
+
+#include "GameAsset/SpriteLoaders.h"
+#include "GameData/Tables.h"
+
+namespace GameAsset {
+
+using namespace GameBase;
+
+InteriorThumbnailRepo::ThumbnailAtlas::ThumbnailAtlas(const GameData::BoxInteriorTable& interiorTable) {
+    auto sprites = std::make_shared<std::vector<std::shared_ptr<Engine::Sprite>>>(static_cast<std::size_t>(interiorTable.Count()));
+    for (auto& sprite : ResourceSprites::LoadAll("InteriorThumbnails/" + CatTypeUtils::ToResourceKeyString(interiorTable.CatType()))) {
+        const auto& row = interiorTable[InteriorId(sprite->GetName())];
+        (*sprites)[static_cast<std::size_t>(row.Index())] = std::move(sprite);
+    }
+    _sprites = std::move(sprites);
+}
+
+std::shared_ptr<Engine::Sprite> InteriorThumbnailRepo::ThumbnailAtlas::operator[](InteriorIndex index) const {
+    const auto i = static_cast<std::size_t>(index);
+    if (!_sprites || i >= _sprites->size()) return nullptr;
+    return (*_sprites)[i];
+}
+
+std::array<InteriorThumbnailRepo::ThumbnailAtlas, CatTypeUtils::Count>& InteriorThumbnailRepo::Atlases() {
+    static std::array<ThumbnailAtlas, CatTypeUtils::Count> atlases;
+    return atlases;
+}
+
+const InteriorThumbnailRepo::ThumbnailAtlas& InteriorThumbnailRepo::GetAtlas(CatType cat) {
+    ThumbnailAtlas& atlas = Atlases()[static_cast<std::size_t>(cat) % CatTypeUtils::Count];
+    if (atlas.IsInvalid()) atlas = ThumbnailAtlas(GameData::Tables::Interior()[cat]);
+    return atlas;
+}
+
+std::shared_ptr<Engine::Sprite> InteriorThumbnailRepo::Load(InteriorKey key) { return GetAtlas(key.CatType())[key.Index()]; }
+
+std::shared_ptr<Engine::Sprite> InteriorThumbnailRepo::Load(CatType cat, const InteriorId& interiorId) {
+    const auto& row = GameData::Tables::Interior()[cat][interiorId];
+    return GetAtlas(cat)[row.Index()];
+}
+
+void InteriorThumbnailRepo::ResetForTests() { Atlases() = {}; }
+
+}  // namespace GameAsset
