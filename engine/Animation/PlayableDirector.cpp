@@ -29,7 +29,9 @@ void PlayableDirector::SetPlayableAsset(std::shared_ptr<TimelineAsset> asset) {
 
 void PlayableDirector::SetTime(double seconds) {
     _time = std::isnan(seconds) ? 0 : std::max(0.0, seconds);
-    _includeStart = true;
+    // A jump while playing passes no marker at the time jumped to (a pause marker there
+    // would stop a resume from a label at once); playing from a stop does.
+    _includeStart = !_active;
     ++_generation;
 }
 

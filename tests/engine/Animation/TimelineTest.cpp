@@ -164,6 +164,19 @@ TEST_F(TimelineTest, PauseHoldsTimeAndAMarkerCanPauseOrJump) {
     EXPECT_EQ(recorder->names, (std::vector<std::string>{"A", "B", "C", "B"}));
 }
 
+TEST_F(TimelineTest, AJumpSkipsTheMarkerItLandsOnAndAPlayFromThereDoesNot) {
+    director->Play();
+    Frames(1);
+    director->SetTime(0.5);  // B sits exactly here
+    Frames(1);
+    EXPECT_EQ(recorder->names, (std::vector<std::string>{"A"}));
+    director->Stop();
+    director->SetTime(0.5);
+    director->Play();
+    Frames(1);
+    EXPECT_EQ(recorder->names, (std::vector<std::string>{"A", "B"}));
+}
+
 TEST_F(TimelineTest, DisablingAPlayingDirectorStopsIt) {
     int stops = 0;
     director->stopped.AddListener([&](PlayableDirector*) { ++stops; });
