@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Assets/Resources.h"
 #include "engine/Core/Log.h"
 
 namespace Engine {
@@ -65,6 +66,12 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(std::string_view json, std::str
         return nullptr;
     }
     return mixer;
+}
+
+void AudioMixer::RegisterResourceDecoder() {
+    Resources::RegisterDecoder<AudioMixer>({".mixer"}, [](const std::vector<std::uint8_t>& bytes, const std::string& name) {
+        return FromJson(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
+    });
 }
 
 AudioMixerGroup* AudioMixer::AddGroup(std::string name, AudioMixerGroup* parent) {

@@ -49,6 +49,9 @@ public:
     // "volume": 0}, ...]} (parent defaults to "Master"). Null and an error logged when
     // the text is malformed or a parent is unknown.
     static std::shared_ptr<AudioMixer> FromJson(std::string_view json, std::string name);
+    // Adds the ".mixer" decoder (the JSON above) to the built-in resources, which the
+    // addressable assets share.
+    static void RegisterResourceDecoder();
 
     explicit AudioMixer(std::string name);
     AudioMixer(const AudioMixer&) = delete;

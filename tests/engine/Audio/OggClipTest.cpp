@@ -6,6 +6,7 @@
 
 #include "engine/Assets/Resources.h"
 #include "engine/Audio/AudioClip.h"
+#include "engine/Audio/AudioMixer.h"
 #include "engine/Audio/AudioSource.h"
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Core/FrameLoop.h"
@@ -99,6 +100,17 @@ TEST(OggClipTest, LengthFromTheStreamAndPlaybackThroughSdlMixer) {
     AudioSystem::ResetForTests();
 }
 #endif
+
+TEST(AudioClipResourcesTest, MixerFilesDecodeAsMixers) {
+    AudioMixer::RegisterResourceDecoder();
+    std::string json = R"({"groups": [{"name": "Bgm", "exposed": "BgmVolume"}, {"name": "Sfx", "exposed": "SfxVolume"}]})";
+    auto mixer = Resources::DecodeFile(std::vector<std::uint8_t>(json.begin(), json.end()), ".mixer", "AudioMaster",
+                                       TypeId::Of<AudioMixer>()).As<AudioMixer>();
+    ASSERT_TRUE(mixer);
+    EXPECT_EQ(mixer->FindMatchingGroups("Master/").size(), 2u);
+    EXPECT_TRUE(mixer->SetFloat("SfxVolume", -80));
+    Resources::ResetForTests();
+}
 
 TEST(AudioClipResourcesTest, WavFilesDecodeAsClips) {
     AudioClip::RegisterResourceDecoders();
