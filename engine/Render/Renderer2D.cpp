@@ -19,7 +19,11 @@ void Renderer2D::CollectDrawItems(const Camera* camera, std::vector<DrawItem>& o
     int layer = gameObject()->layer();
     if (((camera->cullingMask() >> (layer & 31)) & 1) == 0) return;
     DrawItem it;
-    it.SortingLayerValue = SortingLayer::GetLayerValueFromName(_sortingLayerName);
+    if (_layerVersion != SortingLayer::Version()) {
+        _layerValue = SortingLayer::GetLayerValueFromName(_sortingLayerName);
+        _layerVersion = SortingLayer::Version();
+    }
+    it.SortingLayerValue = _layerValue;
     it.SortingOrder = _sortingOrder;
     it.Z = transform()->position().z;
     it.Sequence = _sequence;

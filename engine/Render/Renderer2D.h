@@ -17,7 +17,10 @@ class Renderer2D : public Component, public IDrawSource {
 public:
     ~Renderer2D() override;
     const std::string& sortingLayerName() const { return _sortingLayerName; }
-    void SetSortingLayerName(std::string name) { _sortingLayerName = std::move(name); }
+    void SetSortingLayerName(std::string name) {
+        _sortingLayerName = std::move(name);
+        _layerVersion = 0;
+    }
     int sortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
@@ -31,6 +34,8 @@ private:
     std::string _sortingLayerName = "Default";
     int _sortingOrder = 0;
     std::uint64_t _sequence = 0;
+    int _layerVersion = 0;  // SortingLayer::Version() when _layerValue was found
+    int _layerValue = 0;
 };
 
 enum class SpriteDrawMode { Simple, Sliced };

@@ -9,9 +9,15 @@ std::vector<std::string>& Names() {
     static auto* names = new std::vector<std::string>{"Default"};  // never destroyed
     return *names;
 }
+
+int g_version = 1;
+
 }  // namespace
 
+int SortingLayer::Version() { return g_version; }
+
 void SortingLayer::Define(std::vector<std::string> names) {
+    ++g_version;
     if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
     Names() = std::move(names);
 }

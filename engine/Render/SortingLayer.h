@@ -14,6 +14,8 @@ public:
     static void Define(std::vector<std::string> names);
     static int GetLayerValueFromName(std::string_view name);
     static const std::vector<std::string>& Layers();
+    // Changes whenever Define runs (for cached layer values).
+    static int Version();
 };
 
 }  // namespace Engine
