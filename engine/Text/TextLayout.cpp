@@ -115,7 +115,12 @@ TextLayout LayoutAt(std::u32string_view text, const TextSettings& s, float fontS
         }
         cursor = end;
         hasInk = true;
-        if (BreaksAnywhere(c)) breakAt = i + 1;
+        if (BreaksAnywhere(c)) {
+            // A break may follow, unless the next character must not start a line.
+            size_t n = i + 1;
+            while (n < shaped.size() && shaped[n].rich.IsMarkup) ++n;
+            if (n >= shaped.size() || !NoLineStart(shaped[n].rich.Character)) breakAt = i + 1;
+        }
     }
     ranges.emplace_back(lineStart, shaped.size());
 

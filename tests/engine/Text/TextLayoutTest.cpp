@@ -106,6 +106,15 @@ TEST_F(TextLayoutTest, JapaneseBreaksAnywhereHangulAtSpaces) {
     EXPECT_EQ(ko.quads.size(), 5u);
 }
 
+TEST_F(TextLayoutTest, ClosingPunctuationNeverStartsALine) {
+    // Each kana is 20 px at 20 px: a 60 px box holds three, and the full stop after the
+    // third would start the second line; it stays with the character before it instead.
+    auto l = LayoutText(std::string_view("ねこの。タワー"), Settings(20, {60, 200}));
+    ASSERT_GE(l.lines.size(), 2u);
+    for (const auto& line : l.lines) EXPECT_NE(l.characters[line.firstCharacterIndex].character, U'。');
+    EXPECT_EQ(l.lines[1].firstCharacterIndex, 2);
+}
+
 TEST_F(TextLayoutTest, AlignmentAndLineSpacing) {
     auto s = Settings(20, {200, 100});
     s.alignment = TextAnchor::MiddleRight;
