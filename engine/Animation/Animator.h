@@ -1,14 +1,16 @@
 #pragma once
-// Runs an AnimatorController on its object. Animators step once a frame after the
-// tweens (between the Tasks phase and LateUpdate), on game time or unscaled time: the
-// current state's time moves on, its events between the previous and the new time are
-// sent to every IAnimationEventReceiver on the object, then the first transition whose
-// conditions hold is taken (the triggers it tested are consumed), and the state's
-// keyframed properties are applied.
+// Runs an AnimatorController on its object. Animators step once a frame in the Tweens
+// phase after the tweens (so after Update and the task continuations, before
+// LateUpdate), on game time or unscaled time: the current state's time moves on, its
+// events between the previous and the new time are sent to every
+// IAnimationEventReceiver on the object, then the first transition whose conditions
+// hold is taken (the triggers it tested are consumed), and the state's keyframed
+// properties are applied.
 //
 // A trigger stays set until a transition consumes it or ResetTrigger. A disabled
 // animator forgets its state and parameters; enabled again, it starts over from the
 // default states. Until its first step an animator has no current state (hash 0).
+// A controller must not change while animators run it (they point into its states).
 #include <memory>
 #include <string>
 #include <string_view>
