@@ -88,7 +88,19 @@ std::vector<FlatBufGen::AchievementModelV3> AchievementRepo::Flat() const {
 
 flatbuffers::Offset<flatbuffers::Vector<const FlatBufGen::AchievementModelV3*>> AchievementRepo::Flat(
     flatbuffers::FlatBufferBuilder& builder) const {
-    return builder.CreateVectorOfStructs(Flat());
+    // Only models above Stage0 are stored: walk the list once to size the vector, then
+    // push the stored ones last first.
+    std::size_t stored = 0;
+    for (const AchievementModel& model : _list)
+        if (model.CurrentStage != GameBase::AchievementStage::Stage0) ++stored;
+    builder.StartVector(stored * sizeof(FlatBufGen::AchievementModelV3) / flatbuffers::AlignOf<FlatBufGen::AchievementModelV3>(),
+                        flatbuffers::AlignOf<FlatBufGen::AchievementModelV3>());
+    for (auto it = _list.rbegin(); it != _list.rend(); ++it) {
+        if (it->CurrentStage == GameBase::AchievementStage::Stage0) continue;
+        const FlatBufGen::AchievementModelV3 value = it->Flat();
+        builder.PushBytes(reinterpret_cast<const std::uint8_t*>(&value), sizeof(value));
+    }
+    return flatbuffers::Offset<flatbuffers::Vector<const FlatBufGen::AchievementModelV3*>>(builder.EndVector(stored));
 }
 
 }  // namespace GameModels

@@ -1,6 +1,7 @@
 #include "GameModels/CatRepo.h"
 
 #include "Core/Exceptions.h"
+#include "GameModels/FlatVectorWriter.h"
 
 namespace GameModels {
 
@@ -141,10 +142,8 @@ std::vector<FlatBufGen::CatModel> CatRepo::Flat() const {
 
 flatbuffers::Offset<flatbuffers::Vector<const FlatBufGen::CatModel*>> CatRepo::Flat(
     flatbuffers::FlatBufferBuilder& builder) const {
-    // CreateVectorOfStructs aligns the elements to the struct's own 8 bytes and fills
-    // the vector last element first, so it reads back in floor order.
-    const std::vector<FlatBufGen::CatModel> stored = Flat();
-    return builder.CreateVectorOfStructs(stored);
+    return FlatVectorWriter::Structs<FlatBufGen::CatModel>(builder, _list.size(),
+                                                           [&](std::size_t i) { return _list[i].Flat(); });
 }
 
 }  // namespace GameModels

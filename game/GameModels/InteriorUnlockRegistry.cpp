@@ -1,6 +1,7 @@
 #include "GameModels/InteriorUnlockRegistry.h"
 
 #include "Core/Exceptions.h"
+#include "GameModels/FlatVectorWriter.h"
 
 namespace GameModels {
 
@@ -48,9 +49,14 @@ void InteriorUnlockRegistry::ForceSet(const GameBase::InteriorBitField& interior
     Entry(static_cast<int>(interiors.CatType)) = interiors.BitField;
 }
 
-std::vector<std::uint64_t> InteriorUnlockRegistry::Flat() const {
+std::size_t InteriorUnlockRegistry::StoredLength() const {
     std::size_t length = _data.size();
     while (length > 0 && _data[length - 1].GetValue() == 0) --length;
+    return length;
+}
+
+std::vector<std::uint64_t> InteriorUnlockRegistry::Flat() const {
+    const std::size_t length = StoredLength();
     std::vector<std::uint64_t> words(length);
     for (std::size_t i = 0; i < length; ++i) words[i] = _data[i].GetValue();
     return words;
@@ -58,8 +64,8 @@ std::vector<std::uint64_t> InteriorUnlockRegistry::Flat() const {
 
 flatbuffers::Offset<flatbuffers::Vector<std::uint64_t>> InteriorUnlockRegistry::Flat(
     flatbuffers::FlatBufferBuilder& builder) const {
-    const std::vector<std::uint64_t> words = Flat();
-    return builder.CreateVector(words);
+    return FlatVectorWriter::Scalars<std::uint64_t>(builder, StoredLength(),
+                                                    [&](std::size_t i) { return _data[i].GetValue(); });
 }
 
 }  // namespace GameModels

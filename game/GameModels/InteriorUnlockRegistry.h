@@ -39,6 +39,7 @@ public:
     bool operator==(const InteriorUnlockRegistry&) const = default;
 
 private:
+    std::size_t StoredLength() const;
     Core::BitField64& Entry(int catIndex);
     const Core::BitField64& Entry(int catIndex) const;
 

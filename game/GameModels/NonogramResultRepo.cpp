@@ -1,6 +1,7 @@
 #include "GameModels/NonogramResultRepo.h"
 
 #include "Core/Exceptions.h"
+#include "GameModels/FlatVectorWriter.h"
 #include "GameBase/Nonogram/NonogramThemeCollection.h"
 
 namespace GameModels {
@@ -155,15 +156,20 @@ void NonogramResultRepo::ResetCache() const {
     _starCount = -1;
 }
 
-std::vector<std::uint32_t> NonogramResultRepo::Flat() const {
+std::size_t NonogramResultRepo::StoredLength() const {
     std::size_t length = _data.size();
     while (length > 0 && _data[length - 1] == 0) --length;
+    return length;
+}
+
+std::vector<std::uint32_t> NonogramResultRepo::Flat() const {
+    const std::size_t length = StoredLength();
     return std::vector<std::uint32_t>(_data.begin(), _data.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
 flatbuffers::Offset<flatbuffers::Vector<std::uint32_t>> NonogramResultRepo::Flat(
     flatbuffers::FlatBufferBuilder& builder) const {
-    return builder.CreateVector(Flat());
+    return FlatVectorWriter::Scalars<std::uint32_t>(builder, StoredLength(), [&](std::size_t i) { return _data[i]; });
 }
 
 void NonogramResultRepo::DebugSetThemeResult(NonogramThemeIndex themeIndex, std::uint32_t word) {

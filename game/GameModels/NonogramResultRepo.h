@@ -81,6 +81,7 @@ private:
     std::uint32_t& Word(GameBase::Nonogram::NonogramThemeIndex themeIndex);
     std::uint32_t Word(GameBase::Nonogram::NonogramThemeIndex themeIndex) const;
     void RecountLevelsAndStars() const;
+    std::size_t StoredLength() const;
 
     std::vector<std::uint32_t> _data;
     GameBase::Nonogram::NonogramDifficulty _difficulty;
