@@ -4,6 +4,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 #include <algorithm>
@@ -323,6 +324,13 @@ bool Renderer::CopyDirect(const Texture& tex, int sx, int sy, int w, int h, int 
     for (int y = y0; y < y1; ++y) {
         const Color32* s = srcPixels + static_cast<size_t>(sy + (y - dy)) * tex.width() + sx + (x0 - dx);
         auto* d = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _surface->pitch) + x0;
+#if defined(__SSE2__)
+        // Rows are far apart in the surface: fetch a few rows ahead.
+        if (y + 4 < y1) {
+            const char* ahead = reinterpret_cast<const char*>(d) + 4 * static_cast<size_t>(_surface->pitch);
+            for (int k = 0; k < (x1 - x0) * 4; k += 64) _mm_prefetch(ahead + k, _MM_HINT_T0);
+        }
+#endif
         BlendRow(d, s, x1 - x0, modulate, mod);
     }
     return true;
