@@ -84,6 +84,17 @@ TEST_F(LanguageDeferredUpdaterTest, AnInstalledPackIsUsedAgainAfterAnAppUpdate) 
     EXPECT_EQ(CurrentConfirmText(), "Kept English");
 }
 
+TEST_F(LanguageDeferredUpdaterTest, ADamagedInstalledPackIsDownloadedAgain) {
+    LocalizationTests::WriteFile(Pack("pack-5") / "English" / "Common.txt", "half a pack");
+    ServeZip("pack-5", ZipBuilder().AddWholePack("Repaired"));
+    Engine::LogCapture log;
+    LanguageDeferredUpdater::UpdateAsync("pack-5");
+    EXPECT_TRUE(log.Contains("installed language pack pack-5 is damaged"));
+    RunUntilIdle();
+    EXPECT_EQ(_server.RequestCount(), 1);
+    EXPECT_EQ(CurrentConfirmText(), "Repaired English");
+}
+
 TEST_F(LanguageDeferredUpdaterTest, FailuresKeepTheCurrentPackAndSayWhy) {
     const struct {
         const char* Name;
