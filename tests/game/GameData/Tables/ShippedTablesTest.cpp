@@ -120,7 +120,9 @@ TEST_F(ShippedTables, EveryRoomIsCompletableAndItsAchievementAsksForAllOfIt) {
         // Every interior is unlocked by one of the room's own missions or from the start.
         for (const auto& row : box) {
             MissionKey key;
-            if (row.TryGetMissionKeyToCompleteForUnlock(key)) EXPECT_EQ(key.Requester, box.CatType()) << row.ToString();
+            if (row.TryGetMissionKeyToCompleteForUnlock(key)) {
+                EXPECT_EQ(key.Requester, box.CatType()) << row.ToString();
+            }
         }
     }
     EXPECT_EQ(interiors, 181);

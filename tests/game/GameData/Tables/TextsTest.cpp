@@ -2,7 +2,7 @@
 // a text for every key the game's tables lead to.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 #include "Core/Exceptions.h"
 #include "GameData/TableLoader.h"
@@ -76,10 +76,18 @@ protected:
         Engine::SystemLocale::SetLanguageOverride(std::nullopt);
     }
     // A key the pack lacks comes back as "set:key".
+    static bool IsFallback(const std::string& text) {
+        const auto colon = text.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (i < colon ? !(std::isalnum(c) || c == '_') : (i > colon && !std::isdigit(c))) return false;
+        }
+        return true;
+    }
     static void ExpectText(const std::string& text, const std::string& what) {
         EXPECT_FALSE(text.empty()) << what;
-        static const std::regex fallback("^[A-Za-z_0-9]+:[0-9]+$");
-        EXPECT_FALSE(std::regex_match(text, fallback)) << what << " has no text: " << text;
+        EXPECT_FALSE(IsFallback(text)) << what << " has no text: " << text;
     }
 };
 
