@@ -2,6 +2,7 @@
 
 #include "Core/Exceptions.h"
 #include "GameModels/FlatVectorWriter.h"
+#include "GameModels/StoredValueCheck.h"
 #include "GameBase/Nonogram/NonogramThemeCollection.h"
 
 namespace GameModels {
@@ -15,10 +16,17 @@ using GameBase::Nonogram::NonogramThemeIndex;
 using GameBase::Nonogram::NonogramThemeLevel;
 
 namespace {
-std::vector<std::uint32_t> ReadWords(int length, auto&& word) {
+// A stored word past the difficulty's last theme would name levels beyond the
+// catalogue (and move the play level there), so only zero words may stand there.
+std::vector<std::uint32_t> ReadWords(int length, NonogramDifficulty difficulty, auto&& word) {
+    const int themes = NonogramThemeCollection::ThemeCount(difficulty);
     std::vector<std::uint32_t> words;
     words.reserve(static_cast<std::size_t>(length > 0 ? length : 0));
-    for (int i = 0; i < length; ++i) words.push_back(word(i));
+    for (int i = 0; i < length; ++i) {
+        const std::uint32_t value = word(i);
+        if (i >= themes && value != 0) StoredValueCheck::Fail("result word beyond the last theme", i);
+        words.push_back(value);
+    }
     return words;
 }
 }  // namespace
@@ -33,13 +41,13 @@ NonogramResultRepo::NonogramResultRepo(std::vector<std::uint32_t> words, Nonogra
 }
 
 NonogramResultRepo NonogramResultRepo::CreateNormalMode(const FlatBufGen::IUserData& userData) {
-    return NonogramResultRepo(ReadWords(userData.NonogramNormalModeResultLength(),
+    return NonogramResultRepo(ReadWords(userData.NonogramNormalModeResultLength(), NonogramDifficulty::Normal,
                                         [&](int i) { return userData.NonogramNormalModeResult(i); }),
                               NonogramDifficulty::Normal);
 }
 
 NonogramResultRepo NonogramResultRepo::CreateHardMode(const FlatBufGen::IUserData& userData) {
-    return NonogramResultRepo(ReadWords(userData.NonogramHardModeResultLength(),
+    return NonogramResultRepo(ReadWords(userData.NonogramHardModeResultLength(), NonogramDifficulty::Hard,
                                         [&](int i) { return userData.NonogramHardModeResult(i); }),
                               NonogramDifficulty::Hard);
 }

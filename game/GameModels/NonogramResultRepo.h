@@ -24,7 +24,8 @@ public:
         return NonogramResultRepo(difficulty);
     }
     // The stored result vectors of any schema version; versions without a Hard vector
-    // give an empty Hard repository.
+    // give an empty Hard repository. A non-zero word past the difficulty's last theme
+    // throws UserDataFormatException.
     static NonogramResultRepo CreateNormalMode(const FlatBufGen::IUserData& userData);
     static NonogramResultRepo CreateHardMode(const FlatBufGen::IUserData& userData);
 

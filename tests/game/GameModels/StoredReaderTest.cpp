@@ -95,6 +95,19 @@ TEST(StoredReaders, ResultsAreLengthenedAndOlderVersionsHaveNoHardResults) {
     const NonogramResultRepo hard = NonogramResultRepo::CreateHardMode(stored);
     EXPECT_EQ(hard.Difficulty(), NonogramDifficulty::Hard);
     EXPECT_EQ(hard, NonogramResultRepo(NonogramDifficulty::Hard));
+
+    // Words past the last theme would name levels beyond the catalogue.
+    stored.HasHard = true;
+    stored.Hard = std::vector<std::uint32_t>(66, 0);
+    stored.Hard.push_back(0);
+    EXPECT_NO_THROW(NonogramResultRepo::CreateHardMode(stored));
+    stored.Hard.back() = 1;
+    EXPECT_THROW(NonogramResultRepo::CreateHardMode(stored), UserDataFormatException);
+    stored.Normal = std::vector<std::uint32_t>(66, 0);
+    stored.Normal[64] = 1;
+    EXPECT_NO_THROW(NonogramResultRepo::CreateNormalMode(stored));
+    stored.Normal[65] = 1;
+    EXPECT_THROW(NonogramResultRepo::CreateNormalMode(stored), UserDataFormatException);
 }
 
 TEST(StoredReaders, AchievementsKeepOrderAndAreChecked) {
