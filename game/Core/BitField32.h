@@ -6,49 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "Core/BitEnumerator.h"
+
 namespace Core {
 
 class BitField32 {
 public:
     static const BitField32 All;
 
-    // Steps over the members in ascending order without allocating. Position -1 is
-    // before the first member; the copy of the word is kept shifted so that its bit 0
-    // lies just above the position.
-    class Enumerator {
-    public:
-        constexpr explicit Enumerator(std::uint32_t data) : _data(data), _index(-1) {}
-        constexpr int Current() const { return _index; }
-        constexpr bool MoveNext() {
-            if (_data == 0) return false;
-            const int d = std::countr_zero(_data) + 1;
-            // A step over bit 31 shifts by the full width: nothing is left.
-            _data = d >= 32 ? 0u : _data >> d;
-            _index += d;
-            return true;
-        }
-        // Back to position -1; members already passed are not restored.
-        constexpr void Reset() { _index = -1; }
-        constexpr void Dispose() { _index = -1; }
-
-    private:
-        std::uint32_t _data;
-        int _index;
-    };
-
-    // Range-for support over the same stepping.
-    class Iterator {
-    public:
-        constexpr explicit Iterator(std::uint32_t data) : _e(data) { _more = _e.MoveNext(); }
-        constexpr Iterator() : _e(0), _more(false) {}
-        constexpr int operator*() const { return _e.Current(); }
-        constexpr Iterator& operator++() { _more = _e.MoveNext(); return *this; }
-        constexpr bool operator==(const Iterator& o) const { return !_more && !o._more; }
-
-    private:
-        Enumerator _e;
-        bool _more;
-    };
+    // Ascending members without allocating (see BitEnumerator.h).
+    using Enumerator = BitEnumerator<std::uint32_t>;
+    using Iterator = BitIterator<std::uint32_t>;
 
     constexpr BitField32() = default;
     constexpr explicit BitField32(std::uint32_t word) : _data(word) {}

@@ -6,45 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "Core/BitEnumerator.h"
+
 namespace Core {
 
 class BitField64 {
 public:
     static const BitField64 All;
 
-    // Ascending members without allocation; see BitField32::Enumerator.
-    class Enumerator {
-    public:
-        constexpr explicit Enumerator(std::uint64_t data) : _data(data), _index(-1) {}
-        constexpr int Current() const { return _index; }
-        constexpr bool MoveNext() {
-            if (_data == 0) return false;
-            const int d = std::countr_zero(_data) + 1;
-            // A step over bit 63 shifts by the full width: nothing is left.
-            _data = d >= 64 ? 0u : _data >> d;
-            _index += d;
-            return true;
-        }
-        constexpr void Reset() { _index = -1; }
-        constexpr void Dispose() { _index = -1; }
-
-    private:
-        std::uint64_t _data;
-        int _index;
-    };
-
-    class Iterator {
-    public:
-        constexpr explicit Iterator(std::uint64_t data) : _e(data) { _more = _e.MoveNext(); }
-        constexpr Iterator() : _e(0), _more(false) {}
-        constexpr int operator*() const { return _e.Current(); }
-        constexpr Iterator& operator++() { _more = _e.MoveNext(); return *this; }
-        constexpr bool operator==(const Iterator& o) const { return !_more && !o._more; }
-
-    private:
-        Enumerator _e;
-        bool _more;
-    };
+    // Ascending members without allocating (see BitEnumerator.h).
+    using Enumerator = BitEnumerator<std::uint64_t>;
+    using Iterator = BitIterator<std::uint64_t>;
 
     constexpr BitField64() = default;
     constexpr explicit BitField64(std::uint64_t word) : _data(word) {}
