@@ -5,6 +5,8 @@
 // position.
 #include <bit>
 #include <concepts>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 
 namespace Core {
@@ -44,6 +46,39 @@ public:
 private:
     BitEnumerator<Word> _e;
     bool _more;
+};
+
+}  // namespace Core
+
+namespace Core {
+
+// An input iterator over the set bits of a word, lowest first, giving each bit's
+// index as a value of T (an enumeration of indices such as a cat type). Clears the
+// lowest bit on each step, so it never shifts by the full width.
+template <std::unsigned_integral Word, class T>
+class TypedBitIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = T;
+    TypedBitIterator() = default;
+    explicit TypedBitIterator(Word rest) : _rest(rest) {}
+    T operator*() const { return static_cast<T>(std::countr_zero(_rest)); }
+    TypedBitIterator& operator++() {
+        _rest &= static_cast<Word>(_rest - 1);
+        return *this;
+    }
+    TypedBitIterator operator++(int) {
+        TypedBitIterator t = *this;
+        ++*this;
+        return t;
+    }
+    bool operator==(const TypedBitIterator& o) const { return _rest == o._rest; }
+
+private:
+    Word _rest = 0;
 };
 
 }  // namespace Core

@@ -46,30 +46,7 @@ public:
     int GetHashCode() const { return static_cast<int>(Flat()); }
 
     // Walks the member cats in ascending value order without allocating.
-    class Iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = CatType;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const CatType*;
-        using reference = CatType;
-        Iterator() = default;
-        explicit Iterator(std::uint32_t rest) : _rest(rest) {}
-        CatType operator*() const { return static_cast<CatType>(std::countr_zero(_rest)); }
-        Iterator& operator++() {
-            _rest &= _rest - 1;
-            return *this;
-        }
-        Iterator operator++(int) {
-            Iterator t = *this;
-            ++*this;
-            return t;
-        }
-        bool operator==(const Iterator& o) const { return _rest == o._rest; }
-
-    private:
-        std::uint32_t _rest = 0;
-    };
+    using Iterator = Core::TypedBitIterator<std::uint32_t, CatType>;
     Iterator begin() const { return Iterator(Flat()); }
     Iterator end() const { return Iterator(0); }
     // The bit set's own enumerator over the member indices.

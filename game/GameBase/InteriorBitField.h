@@ -65,30 +65,7 @@ struct InteriorBitField {
     }
 
     // Walks the member indices in ascending order without allocating.
-    class Iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = InteriorIndex;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const InteriorIndex*;
-        using reference = InteriorIndex;
-        Iterator() = default;
-        explicit Iterator(std::uint64_t rest) : _rest(rest) {}
-        InteriorIndex operator*() const { return static_cast<InteriorIndex>(std::countr_zero(_rest)); }
-        Iterator& operator++() {
-            _rest &= _rest - 1;
-            return *this;
-        }
-        Iterator operator++(int) {
-            Iterator t = *this;
-            ++*this;
-            return t;
-        }
-        bool operator==(const Iterator& o) const { return _rest == o._rest; }
-
-    private:
-        std::uint64_t _rest = 0;
-    };
+    using Iterator = Core::TypedBitIterator<std::uint64_t, InteriorIndex>;
     Iterator begin() const { return Iterator(BitField.GetValue()); }
     Iterator end() const { return Iterator(0); }
     Core::BitField64::Enumerator GetEnumerator() const { return BitField.GetEnumerator(); }
