@@ -30,8 +30,8 @@ std::shared_ptr<UserData> FullRecord() {
     for (int k = 0; k < 32; ++k)
         achievements.emplace_back(static_cast<GameBase::AchievementKey>(k), GameBase::AchievementStage::Stage2);
     std::vector<Core::BitField64> unlocks(15, Core::BitField64(0x00FF00FF00FF00FFull));
-    std::vector<FlatBufGen::NotiBadgeId> badges;
-    for (std::uint8_t t = 0; t < 16; ++t) badges.emplace_back(2, t);
+    std::vector<NotiBadgeId> badges;
+    for (std::uint8_t t = 0; t < 16; ++t) badges.emplace_back(NotiBadgeCategory::NonogramNormalThemeDone, t);
     const std::vector<std::uint8_t> counts = {5, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
     return std::make_shared<UserData>(
         0x12345678u, Core::StandardTime(90'000'000u), Core::Second(3600), std::make_shared<Wallet>(9000, 10, 30),
@@ -42,7 +42,8 @@ std::shared_ptr<UserData> FullRecord() {
         std::make_shared<NonogramProgressModel>(NonogramLevelIndex{780}, NonogramLevelIndex{528}, std::uint16_t{40}),
         normal, hard, std::make_shared<TowerSkinInven>(0xC7u), std::make_shared<NonogramSkinInven>(0x1FFFFu),
         std::make_shared<AchievementRepo>(std::move(achievements)),
-        std::make_shared<TotemState>(TotemState::CreateInitialState()), std::move(badges),
+        std::make_shared<TotemState>(TotemState::CreateInitialState()),
+        std::make_shared<NotiBadgeRegistry>(std::move(badges)),
         std::make_shared<InteriorUnlockRegistry>(std::move(unlocks)),
         std::make_shared<Statistics>(Core::GameDate(6, 1, 2), std::uint16_t{10}, GameBase::Gold(100000)),
         std::make_shared<FlagList>(std::uint8_t{0x3D}), std::vector<FlatBufGen::ReservedRecord>(2));

@@ -9,6 +9,7 @@
 #include "Core/GameDate.h"
 #include "FlatBufGen/SaveBufferVerifier.h"
 #include "FlatBufGen/UserDataView.h"
+#include "GameModels/FlatVectorWriter.h"
 #include "GameModels/UserDataFixer.h"
 #include "GameModels/UserDataFormatException.h"
 #include "GameModels/UserDataValueCheck.h"
@@ -160,7 +161,7 @@ std::shared_ptr<UserData> Read(std::span<const std::uint8_t> bytes) {
         std::move(pencilState), std::move(catRepo), std::move(missionProgress), std::move(missionResult),
         std::move(choreSchedule), std::move(nonogramProgress), std::move(normalResults), std::move(hardResults),
         std::move(towerSkins), std::move(boardSkins), std::move(achievements), std::move(totem),
-        CopyStructs(t->NotiBadge()), std::move(interiorUnlocks), std::move(statistics),
+        std::make_shared<NotiBadgeRegistry>(NotiBadgeRegistry::Create(view)), std::move(interiorUnlocks), std::move(statistics),
         std::make_shared<FlagList>(t->FlagList()), CopyStructs(t->Reserved()));
 }
 
@@ -179,7 +180,7 @@ UserData::UserData(std::uint32_t saveId, Core::StandardTime saveTimestamp, Core:
                    std::shared_ptr<GameModels::NonogramSkinInven> nonogramSkinInven,
                    std::shared_ptr<GameModels::AchievementRepo> achievementRepo,
                    std::shared_ptr<GameModels::TotemState> totemState,
-                   std::vector<FlatBufGen::NotiBadgeId> storedNotiBadges,
+                   std::shared_ptr<GameModels::NotiBadgeRegistry> notiBadgeRegistry,
                    std::shared_ptr<GameModels::InteriorUnlockRegistry> interiorUnlockRegistry,
                    std::shared_ptr<GameModels::Statistics> statistics, std::shared_ptr<GameModels::FlagList> flagList,
                    std::vector<FlatBufGen::ReservedRecord> reservedRecords)
@@ -200,7 +201,7 @@ UserData::UserData(std::uint32_t saveId, Core::StandardTime saveTimestamp, Core:
       NonogramSkinInven(std::move(nonogramSkinInven)),
       AchievementRepo(std::move(achievementRepo)),
       TotemState(std::move(totemState)),
-      StoredNotiBadges(std::move(storedNotiBadges)),
+      NotiBadgeRegistry(std::move(notiBadgeRegistry)),
       InteriorUnlockRegistry(std::move(interiorUnlockRegistry)),
       Statistics(std::move(statistics)),
       FlagList(std::move(flagList)),
@@ -223,7 +224,7 @@ std::shared_ptr<UserData> UserData::CreateNewbie(Core::StandardTime time) {
         std::make_shared<GameModels::NonogramSkinInven>(NonogramSkinInven::CreateInitialState()),
         std::make_shared<GameModels::AchievementRepo>(AchievementRepo::CreateInitialState()),
         std::make_shared<GameModels::TotemState>(TotemState::CreateInitialState()),
-        std::vector<FlatBufGen::NotiBadgeId>{},
+        std::make_shared<GameModels::NotiBadgeRegistry>(NotiBadgeRegistry::CreateInitialState()),
         std::make_shared<GameModels::InteriorUnlockRegistry>(InteriorUnlockRegistry::CreateInitialState()),
         std::make_shared<GameModels::Statistics>(Statistics::CreateInitialState(time)),
         std::make_shared<GameModels::FlagList>(FlagList::CreateInitialState()), std::vector<FlatBufGen::ReservedRecord>{});
@@ -283,7 +284,10 @@ std::vector<std::uint8_t> UserData::Flat() const {
     const auto achievements = AchievementRepo->Flat(fbb);
     const auto interiorUnlocks = InteriorUnlockRegistry->Flat(fbb);
     const auto reserved = StructVector(fbb, ReservedRecords);
-    const auto badges = StructVector(fbb, StoredNotiBadges);
+    const auto& marks = NotiBadgeRegistry->Expose();
+    const auto badges = FlatVectorWriter::Structs<FlatBufGen::NotiBadgeId>(fbb, marks.size(), [&](std::size_t i) {
+        return FlatBufGen::NotiBadgeId(static_cast<std::uint8_t>(marks[i].Category), marks[i].Which);
+    });
 
     FlatBufGen::UserDataV10Builder table(fbb);
     table.add_SaveId(SaveId);

@@ -25,6 +25,7 @@
 #include "GameModels/NonogramProgressModel.h"
 #include "GameModels/NonogramResultRepo.h"
 #include "GameModels/NonogramSkinInven.h"
+#include "GameModels/NotiBadgeRegistry.h"
 #include "GameModels/PencilState.h"
 #include "GameModels/Statistics.h"
 #include "GameModels/TotemState.h"
@@ -52,7 +53,7 @@ public:
              std::shared_ptr<GameModels::NonogramSkinInven> nonogramSkinInven,
              std::shared_ptr<GameModels::AchievementRepo> achievementRepo,
              std::shared_ptr<GameModels::TotemState> totemState,
-             std::vector<FlatBufGen::NotiBadgeId> storedNotiBadges,
+             std::shared_ptr<GameModels::NotiBadgeRegistry> notiBadgeRegistry,
              std::shared_ptr<GameModels::InteriorUnlockRegistry> interiorUnlockRegistry,
              std::shared_ptr<GameModels::Statistics> statistics, std::shared_ptr<GameModels::FlagList> flagList,
              std::vector<FlatBufGen::ReservedRecord> reservedRecords);
@@ -114,9 +115,7 @@ public:
     const std::shared_ptr<GameModels::NonogramSkinInven> NonogramSkinInven;
     const std::shared_ptr<GameModels::AchievementRepo> AchievementRepo;
     const std::shared_ptr<GameModels::TotemState> TotemState;
-    // The marked badges as stored, carried from load to save unchanged until the badge
-    // registry joins the record.
-    const std::vector<FlatBufGen::NotiBadgeId> StoredNotiBadges;
+    const std::shared_ptr<GameModels::NotiBadgeRegistry> NotiBadgeRegistry;
     const std::shared_ptr<GameModels::InteriorUnlockRegistry> InteriorUnlockRegistry;
     const std::shared_ptr<GameModels::Statistics> Statistics;
     const std::shared_ptr<GameModels::FlagList> FlagList;

@@ -84,7 +84,8 @@ TEST_F(OldVersionLoadTest, EveryVersionLoadsWithItsDerivedValues) {
         EXPECT_EQ((*u->CatRepo)[1].InteriorInven.Flat(), 0x8000000000000001ull);
         EXPECT_EQ((*u->CatRepo)[0].TreasureInven.Flat(), 1);
         EXPECT_EQ(u->ChoreSchedule->StartTime().Value(), 40'000'000u);
-        EXPECT_EQ(u->StoredNotiBadges.size(), 2u);
+        ASSERT_EQ(u->NotiBadgeRegistry->Count(), 2);
+        EXPECT_EQ(u->NotiBadgeRegistry->Expose()[1], NotiBadgeId(NotiBadgeCategory::NewShard, 1));
         EXPECT_EQ(u->InteriorUnlockRegistry->ExposeData().size(), 15u);
         EXPECT_EQ(u->InteriorUnlockRegistry->ExposeData()[1].GetValue(), 4u);
         EXPECT_EQ(u->FlagList->Flat(), 3);  // the reserved bit 2 is kept

@@ -49,8 +49,9 @@ std::shared_ptr<UserData> FullRecord() {
     std::vector<Core::BitField64> unlocks;
     for (int c = 0; c < 15; ++c) unlocks.emplace_back(std::uint64_t{0x0101010101010101ull} << (c % 8));
 
-    std::vector<FlatBufGen::NotiBadgeId> badges;
-    for (std::uint8_t t = 0; t < 20; ++t) badges.emplace_back(2, t);
+    std::vector<NotiBadgeId> badges;
+    for (std::uint8_t t = 0; t < 20; ++t) badges.emplace_back(NotiBadgeCategory::NonogramNormalThemeDone, t);
+    badges.emplace_back(NotiBadgeCategory::NewShard, 14);
 
     std::vector<std::uint8_t> counts = {5, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
 
@@ -66,7 +67,8 @@ std::shared_ptr<UserData> FullRecord() {
                                                 GameBase::Nonogram::NonogramLevelIndex{528}, std::uint16_t{40}),
         normal, hard, std::make_shared<TowerSkinInven>(0b11000111u), std::make_shared<NonogramSkinInven>(0x1FFFFu),
         std::make_shared<AchievementRepo>(std::move(achievements)),
-        std::make_shared<TotemState>(FlatBufGen::TotemStateV5(9, 0x7FFF)), std::move(badges),
+        std::make_shared<TotemState>(FlatBufGen::TotemStateV5(9, 0x7FFF)),
+        std::make_shared<NotiBadgeRegistry>(std::move(badges)),
         std::make_shared<InteriorUnlockRegistry>(std::move(unlocks)),
         std::make_shared<Statistics>(Core::GameDate(6, 12, 31), std::uint16_t{365}, GameBase::Gold(1'000'000)),
         std::make_shared<FlagList>(std::uint8_t{0x3F}),
@@ -97,7 +99,7 @@ void ExpectSameParts(const UserData& a, const UserData& b) {
     EXPECT_TRUE(*a.NonogramSkinInven == *b.NonogramSkinInven);
     EXPECT_TRUE(*a.AchievementRepo == *b.AchievementRepo);
     EXPECT_TRUE(*a.TotemState == *b.TotemState);
-    EXPECT_TRUE(SameStructBytes(a.StoredNotiBadges, b.StoredNotiBadges));
+    EXPECT_EQ(a.NotiBadgeRegistry->Expose(), b.NotiBadgeRegistry->Expose());
     EXPECT_TRUE(*a.InteriorUnlockRegistry == *b.InteriorUnlockRegistry);
     EXPECT_TRUE(*a.Statistics == *b.Statistics);
     EXPECT_TRUE(*a.FlagList == *b.FlagList);

@@ -97,6 +97,8 @@ TEST(UserDataRoundTripTest, TrimmedVectorsKeepInnerEmptiesAndOrder) {
     (*record->AchievementRepo)[GameBase::AchievementKey{1}].CurrentStage = GameBase::AchievementStage::Stage1;
     (*record->AchievementRepo)[GameBase::AchievementKey{20}].CurrentStage = GameBase::AchievementStage::AllCompleted;
     record->NonogramNormalModeResultRepo->SetCompleted(GameBase::Nonogram::NonogramLevelIndex{13}, 2);
+    record->NotiBadgeRegistry->Mark(NotiBadgeId(NotiBadgeCategory::NonogramNormalThemeDone, 5));
+    record->NotiBadgeRegistry->Mark(NotiBadgeId(NotiBadgeCategory::NonogramHardThemeDone, 1));
 
     const auto bytes = record->Flat();
     const auto* root = Root(bytes);
@@ -110,6 +112,11 @@ TEST(UserDataRoundTripTest, TrimmedVectorsKeepInnerEmptiesAndOrder) {
     EXPECT_EQ(root->AchievementModel()->Get(2)->Key(), 20);
     ASSERT_EQ(root->NonogramNormalModeResult()->size(), 2u);
     EXPECT_EQ(root->NonogramNormalModeResult()->Get(1), 2u << 2);
+    ASSERT_EQ(root->NotiBadge()->size(), 2u);
+    EXPECT_EQ(root->NotiBadge()->Get(0)->Category(), 2);
+    EXPECT_EQ(root->NotiBadge()->Get(0)->Which(), 5);
+    EXPECT_EQ(root->NotiBadge()->Get(1)->Category(), 3);
+    EXPECT_EQ(root->NotiBadge()->Get(1)->Which(), 1);
 }
 
 TEST(UserDataRoundTripTest, TheStoredPlayTimeIsThePlayTimeAtWriting) {

@@ -32,7 +32,7 @@ TEST(UserDataTest, ANewPlayerStartsWithTheNewbieValues) {
     EXPECT_EQ(u->NonogramHardModeResultRepo->ThemeWordCount(), 66);
     EXPECT_EQ(u->TowerSkinInven->Flat(), 5u);       // Day and Sunset
     EXPECT_EQ(u->NonogramSkinInven->Flat(), 257u);  // SkyDay and Premium
-    EXPECT_TRUE(u->StoredNotiBadges.empty());
+    EXPECT_EQ(u->NotiBadgeRegistry->Count(), 0);
     EXPECT_EQ(u->InteriorUnlockRegistry->ExposeData().size(), 15u);
     EXPECT_EQ(u->Statistics->LastPlayDate, Core::GameDate(now));
     EXPECT_EQ(u->Statistics->ConsecutivePlayDays, 0);
