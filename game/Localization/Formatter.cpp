@@ -78,61 +78,43 @@ std::string Fixed(double v, int decimals) {
     return std::string(buf, p);
 }
 
-std::string FormatSigned(std::int64_t v, std::string_view spec) {
+// An integer of either signedness: its sign and magnitude for D, F, N and the plain
+// form; its two's-complement bits for X.
+std::string FormatInteger(bool negative, std::uint64_t magnitude, std::uint64_t bits, std::string_view spec) {
+    const std::string sign = negative ? "-" : "";
     if (!spec.empty()) {
         const char kind = spec[0];
         const auto digits = SpecDigits(spec);
-        if ((kind == 'D' || kind == 'd') && (spec.size() == 1 || digits)) {
-            const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-            std::string s = std::to_string(magnitude);
-            if (digits && static_cast<std::size_t>(*digits) > s.size()) s.insert(0, static_cast<std::size_t>(*digits) - s.size(), '0');
-            return v < 0 ? "-" + s : s;
-        }
-        if ((kind == 'X' || kind == 'x') && (spec.size() == 1 || digits)) {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, kind == 'X' ? "%llX" : "%llx",
-                          static_cast<unsigned long long>(static_cast<std::uint64_t>(v)));
-            std::string s = buf;
+        auto padded = [&](std::string s) {
             if (digits && static_cast<std::size_t>(*digits) > s.size()) s.insert(0, static_cast<std::size_t>(*digits) - s.size(), '0');
             return s;
+        };
+        if ((kind == 'D' || kind == 'd') && (spec.size() == 1 || digits)) return sign + padded(std::to_string(magnitude));
+        if ((kind == 'X' || kind == 'x') && (spec.size() == 1 || digits)) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, kind == 'X' ? "%llX" : "%llx", static_cast<unsigned long long>(bits));
+            return padded(buf);
         }
-        if ((kind == 'F' || kind == 'f') && (spec.size() == 1 || digits)) return Fixed(static_cast<double>(v), digits.value_or(2));
+        if ((kind == 'F' || kind == 'f') && (spec.size() == 1 || digits)) {
+            const double d = static_cast<double>(magnitude);
+            return Fixed(negative ? -d : d, digits.value_or(2));
+        }
         if ((kind == 'N' || kind == 'n') && (spec.size() == 1 || digits)) {
-            std::string s = std::to_string(v);
+            std::string s = sign + std::to_string(magnitude);
             const int d = digits.value_or(2);
             if (d > 0) s += "." + std::string(static_cast<std::size_t>(d), '0');
             return GroupThousands(s);
         }
     }
-    return std::to_string(v);
+    return sign + std::to_string(magnitude);
 }
 
-std::string FormatUnsigned(std::uint64_t v, std::string_view spec) {
-    if (!spec.empty()) {
-        const char kind = spec[0];
-        const auto digits = SpecDigits(spec);
-        if ((kind == 'D' || kind == 'd') && (spec.size() == 1 || digits)) {
-            std::string s = std::to_string(v);
-            if (digits && static_cast<std::size_t>(*digits) > s.size()) s.insert(0, static_cast<std::size_t>(*digits) - s.size(), '0');
-            return s;
-        }
-        if ((kind == 'X' || kind == 'x') && (spec.size() == 1 || digits)) {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, kind == 'X' ? "%llX" : "%llx", static_cast<unsigned long long>(v));
-            std::string s = buf;
-            if (digits && static_cast<std::size_t>(*digits) > s.size()) s.insert(0, static_cast<std::size_t>(*digits) - s.size(), '0');
-            return s;
-        }
-        if ((kind == 'F' || kind == 'f') && (spec.size() == 1 || digits)) return Fixed(static_cast<double>(v), digits.value_or(2));
-        if ((kind == 'N' || kind == 'n') && (spec.size() == 1 || digits)) {
-            std::string s = std::to_string(v);
-            const int d = digits.value_or(2);
-            if (d > 0) s += "." + std::string(static_cast<std::size_t>(d), '0');
-            return GroupThousands(s);
-        }
-    }
-    return std::to_string(v);
+std::string FormatSigned(std::int64_t v, std::string_view spec) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(v);
+    return FormatInteger(v < 0, v < 0 ? 0 - bits : bits, bits, spec);
 }
+
+std::string FormatUnsigned(std::uint64_t v, std::string_view spec) { return FormatInteger(false, v, v, spec); }
 
 std::string FormatDouble(double v, std::string_view spec) {
     if (!spec.empty()) {
