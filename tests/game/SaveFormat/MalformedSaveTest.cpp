@@ -118,6 +118,11 @@ TEST_F(MalformedSaveTest, EachBadBufferIsRefusedWithItsReason) {
     }
 }
 
+TEST_F(MalformedSaveTest, TheSchemaVersionOfNothingIsAnError) {
+    EXPECT_THROW((void)UserData::GetSchemaVersion({}), UserDataFormatException);
+    EXPECT_EQ(UserData::GetSchemaVersion(std::vector<std::uint8_t>{1, 2, 255}), 255);
+}
+
 TEST_F(MalformedSaveTest, EveryTruncationOfEveryVersionIsRefused) {
     for (int v = 1; v <= 10; ++v) {
         const auto full = SaveFixtures::BuildSave(v, SaveFixtures::VersionFixture(v));

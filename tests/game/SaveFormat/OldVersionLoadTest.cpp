@@ -154,6 +154,19 @@ TEST_F(OldVersionLoadTest, TwelveAndTwoByteAchievementsGiveTheSameRepository) {
     EXPECT_EQ(a->AchievementRepo->ExposeData().size(), 3u);
 }
 
+TEST_F(OldVersionLoadTest, StoredThreeStageAchievementsAtStageFourLoadAllCompleted) {
+    auto content = SaveFixtures::VersionFixture(10);
+    content.Achievements = {{2, 4}, {3, 4}, {6, 3}};  // 3 has five stages
+    const SaveTestSupport::AlignedCopy bytes(SaveFixtures::BuildSave(10, content));
+    const auto u = UserData::Create(bytes.Span());
+    EXPECT_EQ(u->AchievementRepo->GetStage(GameBase::AchievementKey{2}), GameBase::AchievementStage::AllCompleted);
+    EXPECT_EQ(u->AchievementRepo->GetStage(GameBase::AchievementKey{3}), GameBase::AchievementStage::Stage4);
+    EXPECT_EQ(u->AchievementRepo->GetStage(GameBase::AchievementKey{6}), GameBase::AchievementStage::AllCompleted);
+    // The reader alone leaves them as stored.
+    EXPECT_EQ(UserData::CreateV10(bytes.Span())->AchievementRepo->GetStage(GameBase::AchievementKey{2}),
+              GameBase::AchievementStage::Stage4);
+}
+
 TEST_F(OldVersionLoadTest, MissionCountsOfVersionEightAreLengthenedToFifteen) {
     const SaveTestSupport::AlignedCopy bytes(ReadFixture(8));
     const auto u = UserData::Create(bytes.Span());
