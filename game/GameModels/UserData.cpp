@@ -275,6 +275,9 @@ std::vector<std::uint8_t> UserData::Flat() const {
     // The version byte goes in first, so it ends the finished buffer and every filler
     // byte that later alignments need lies in front of it.
     fbb.PushElement<std::uint8_t>(static_cast<std::uint8_t>(CurrentSchemaVersion));
+    // The 8-aligned vectors make the whole buffer a multiple of 8 long. This builder
+    // skips the alignment of an empty vector, so the 8 is asked for here as well.
+    fbb.TrackMinAlign(alignof(std::uint64_t));
 
     // Every vector is complete before the table begins.
     const auto cats = CatRepo->Flat(fbb);

@@ -3,6 +3,7 @@
 
 #include "FlatBufGen/SaveBufferVerifier.h"
 #include "GameModels/UserData.h"
+#include "SaveFixtures.h"
 #include "SaveTestSupport.h"
 #include "engine/Core/FrameLoop.h"
 
@@ -117,6 +118,19 @@ TEST(UserDataRoundTripTest, TrimmedVectorsKeepInnerEmptiesAndOrder) {
     EXPECT_EQ(root->NotiBadge()->Get(0)->Which(), 5);
     EXPECT_EQ(root->NotiBadge()->Get(1)->Category(), 3);
     EXPECT_EQ(root->NotiBadge()->Get(1)->Which(), 1);
+}
+
+TEST(UserDataRoundTripTest, TheLengthIsAMultipleOfEightWithoutAny8ByteElement) {
+    // No cats and no interior unlocks; the badge count moves the length by 2 bytes.
+    for (std::uint8_t badges = 0; badges < 8; ++badges) {
+        SaveFixtures::SaveContent c;
+        for (std::uint8_t i = 0; i < badges; ++i) c.Badges.emplace_back(2, i);
+        const auto record = UserData::CreateV10(SaveFixtures::BuildSave(10, c));
+        ASSERT_EQ(record->CatRepo->Count(), 0);
+        const auto bytes = record->Flat();
+        EXPECT_EQ(bytes.size() % 8, 0u) << int{badges};
+        EXPECT_EQ(bytes.back(), 10);
+    }
 }
 
 TEST(UserDataRoundTripTest, TheStoredPlayTimeIsThePlayTimeAtWriting) {
