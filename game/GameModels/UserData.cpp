@@ -1,7 +1,6 @@
 #include "GameModels/UserData.h"
 
 #include <climits>
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
