@@ -96,6 +96,7 @@ void RenderPipeline::RenderFrame(Renderer& r) {
     for (Camera* c : cams)
         if (!c->targetTexture()) RenderCamera(r, *c);
     DrawItems(r, nullptr, static_cast<float>(r.Height()));
+    r.Flush();
 }
 
 void RenderPipeline::Install(FrameLoop& loop) {

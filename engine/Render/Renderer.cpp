@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -29,43 +30,54 @@ inline std::uint32_t Mul255(std::uint32_t a, std::uint32_t b) {
 
 #if defined(__SSE2__)
 // The same rounding on 16-bit lanes holding products.
+// (t + (t >> 8)) >> 8 equals (t * 257) >> 16 for every 16-bit t.
 inline __m128i Div255(__m128i t) {
     t = _mm_add_epi16(t, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
 }
 #endif
 
 // Source-over blending of n pixels, the source first multiplied by mod when modulate:
 // colour = src * a + dst * (1 - a); alpha = a + dst alpha * (1 - a).
+#if defined(__SSE2__)
+struct BlendConsts {
+    __m128i zero = _mm_setzero_si128();
+    __m128i k255 = _mm_set1_epi16(255);
+    __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    __m128i modv;
+    explicit BlendConsts(Color32 mod) : modv(_mm_set_epi16(mod.a, mod.b, mod.g, mod.r, mod.a, mod.b, mod.g, mod.r)) {}
+};
+
+// Four pixels; dst is only read when some source pixel is neither clear nor (unmodulated) opaque.
+inline void Blend4(Color32* d, const Color32* s, bool modulate, const BlendConsts& k) {
+    __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i alpha = _mm_srli_epi32(src, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, k.zero)) == 0xFFFF) return;
+    if (!modulate && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), src);
+        return;
+    }
+    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    __m128i out[2];
+    for (int h = 0; h < 2; ++h) {
+        __m128i s16 = h ? _mm_unpackhi_epi8(src, k.zero) : _mm_unpacklo_epi8(src, k.zero);
+        __m128i d16 = h ? _mm_unpackhi_epi8(dst, k.zero) : _mm_unpacklo_epi8(dst, k.zero);
+        if (modulate) s16 = Div255(_mm_mullo_epi16(s16, k.modv));
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+        __m128i ia = _mm_sub_epi16(k.k255, a);
+        __m128i da = Div255(_mm_mullo_epi16(d16, ia));
+        __m128i rgb = _mm_add_epi16(Div255(_mm_mullo_epi16(s16, a)), da);
+        out[h] = _mm_or_si128(_mm_andnot_si128(k.alphaLanes, rgb), _mm_and_si128(k.alphaLanes, _mm_add_epi16(a, da)));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(out[0], out[1]));
+}
+#endif
+
 void BlendRow(Color32* d, const Color32* s, int n, bool modulate, Color32 mod) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i k255 = _mm_set1_epi16(255);
-    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    const __m128i modv = _mm_set_epi16(mod.a, mod.b, mod.g, mod.r, mod.a, mod.b, mod.g, mod.r);
-    for (; i + 4 <= n; i += 4) {
-        __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        __m128i alpha = _mm_srli_epi32(src, 24);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
-        if (!modulate && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), src);
-            continue;
-        }
-        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i out[2];
-        for (int h = 0; h < 2; ++h) {
-            __m128i s16 = h ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
-            __m128i d16 = h ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
-            if (modulate) s16 = Div255(_mm_mullo_epi16(s16, modv));
-            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
-            __m128i ia = _mm_sub_epi16(k255, a);
-            __m128i da = Div255(_mm_mullo_epi16(d16, ia));
-            __m128i rgb = _mm_add_epi16(Div255(_mm_mullo_epi16(s16, a)), da);
-            out[h] = _mm_or_si128(_mm_andnot_si128(alphaLanes, rgb), _mm_and_si128(alphaLanes, _mm_add_epi16(a, da)));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(out[0], out[1]));
-    }
+    const BlendConsts k(mod);
+    for (; i + 4 <= n; i += 4) Blend4(d + i, s + i, modulate, k);
 #endif
     for (; i < n; ++i) {
         std::uint32_t r = s[i].r, g = s[i].g, b = s[i].b, a = s[i].a;
@@ -87,6 +99,33 @@ void BlendRow(Color32* d, const Color32* s, int n, bool modulate, Color32 mod) {
         o.b = static_cast<std::uint8_t>(Mul255(b, a) + Mul255(o.b, ia));
         o.a = static_cast<std::uint8_t>(a + Mul255(o.a, ia));
     }
+}
+
+// Opaque source pixels multiplied by mod, whose alpha is 255: the result is opaque, so
+// nothing is read from the destination (the same values BlendRow gives them).
+void ModulateRow(Color32* d, const Color32* s, int n, Color32 mod) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i modv = _mm_set_epi16(mod.a, mod.b, mod.g, mod.r, mod.a, mod.b, mod.g, mod.r);
+    for (; i + 4 <= n; i += 4) {
+        __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), modv));
+        __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), modv));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = Color32(static_cast<std::uint8_t>(Mul255(s[i].r, mod.r)), static_cast<std::uint8_t>(Mul255(s[i].g, mod.g)),
+                       static_cast<std::uint8_t>(Mul255(s[i].b, mod.b)), 255);
+}
+
+// Sizes within this of a whole number count as that number: transformed corners carry
+// float rounding, and a 48-pixel quad must not turn into a 47-pixel stretch.
+constexpr float kWholePixel = 1.0f / 256.0f;
+int WholeSize(float v) {
+    float r = std::round(v);
+    return std::fabs(v - r) < kWholePixel ? static_cast<int>(r) : static_cast<int>(v);
 }
 
 std::vector<Renderer*>& Live() {
@@ -168,6 +207,19 @@ void Renderer::ForgetTexture(std::uint64_t instanceId) {
             r->_lastEntry = nullptr;
         }
     }
+    for (Renderer* r : Live()) {
+        // Copies still waiting may read the texture's pixels.
+        for (const PendingCopy& c : r->_pending)
+            if (c.Source->InstanceId() == instanceId) {
+                r->DrawPending();
+                break;
+            }
+        r->_runs.erase(instanceId);
+        if (r->_lastRunsId == instanceId) {
+            r->_lastRunsId = 0;
+            r->_lastRuns = nullptr;
+        }
+    }
 }
 
 Renderer::Uploaded* Renderer::UploadEntry(const Texture& texture) {
@@ -226,6 +278,17 @@ SDL_Texture* Renderer::Upload(const Texture& texture) {
 
 void Renderer::Clear(Color color) {
     Color32 c = Color32::FromColor(color);
+    if (_surface && !_targetHandle) {
+        // Covers everything drawn so far; the surface is filled band by band with the copies
+        // that follow.
+        if (_sdlQueued) {
+            SDL_RenderFlush(_renderer);
+            _sdlQueued = false;
+        }
+        _pending.clear();
+        _pendingClear = c;
+        return;
+    }
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_renderer);
@@ -252,6 +315,7 @@ void Renderer::DrawGeometry(const Texture* texture, std::span<const RenderVertex
     if (vertices.empty()) return;
     SDL_Texture* t = texture ? Upload(*texture) : nullptr;
     if (texture && !t) return;
+    FinishPending();
     SDL_RenderGeometry(_renderer, t, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                        static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
                        static_cast<int>(indices.size()));
@@ -270,9 +334,9 @@ void Renderer::DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color
         float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
         int sx = static_cast<int>(std::lround(uv.x * tw)), sy = static_cast<int>(std::lround(uv.y * th));
         int sw = static_cast<int>(std::lround(uv.width * tw)), sh = static_cast<int>(std::lround(uv.height * th));
-        // Same pixel placement as SDL's software renderer: positions and sizes truncate.
+        // Same pixel placement as SDL's software renderer: positions truncate.
         int dx = static_cast<int>(dst.x), dy = static_cast<int>(dst.y);
-        if (static_cast<int>(dst.width) == sw && static_cast<int>(dst.height) == sh &&
+        if (WholeSize(dst.width) == sw && WholeSize(dst.height) == sh &&
             CopyDirect(*texture, sx, sy, sw, sh, dx, dy, color)) {
             ++_stats.DrawCalls;
             _stats.Triangles += 2;
@@ -292,6 +356,7 @@ void Renderer::DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color
     SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
                  static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
     SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
+    FinishPending();
     SDL_RenderCopyF(_renderer, t, &src, &d);
     Queued();
     ++_stats.DrawCalls;
@@ -318,35 +383,139 @@ bool Renderer::CopyDirect(const Texture& tex, int sx, int sy, int w, int h, int 
         SDL_RenderFlush(_renderer);
         _sdlQueued = false;
     }
+    _pending.push_back({&tex, &RunsOf(tex), x0, y0, x1, y1, sx - dx, sy - dy, mod});
+    return true;
+}
+
+void Renderer::DrawPending() const {
+    constexpr int kBand = 64;  // rows: 64 x 1080 pixels fit a core's cache with the sources
+    const int bands = (_height + kBand - 1) / kBand;
+    _bandStart.assign(static_cast<size_t>(bands) + 1, 0);
+    for (const PendingCopy& c : _pending)
+        for (int b = c.Y0 / kBand; b <= (c.Y1 - 1) / kBand; ++b) ++_bandStart[static_cast<size_t>(b) + 1];
+    for (int b = 0; b < bands; ++b) _bandStart[static_cast<size_t>(b) + 1] += _bandStart[static_cast<size_t>(b)];
+    _bandItems.resize(_bandStart.back());
+    _bandFill.assign(_bandStart.begin(), _bandStart.end() - 1);
+    for (std::uint32_t i = 0; i < _pending.size(); ++i) {
+        const PendingCopy& c = _pending[i];
+        for (int b = c.Y0 / kBand; b <= (c.Y1 - 1) / kBand; ++b) _bandItems[_bandFill[static_cast<size_t>(b)]++] = i;
+    }
+    auto* base = static_cast<std::uint8_t*>(_surface->pixels);
+    for (int b = 0; b < bands; ++b) {
+        const int y0 = b * kBand, y1 = std::min(_height, y0 + kBand);
+        if (_pendingClear) {
+            std::uint32_t fill;
+            std::memcpy(&fill, &*_pendingClear, sizeof fill);
+            for (int y = y0; y < y1; ++y)
+                std::fill_n(reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(y) * _surface->pitch), _width, fill);
+        }
+        for (std::uint32_t k = _bandStart[static_cast<size_t>(b)]; k < _bandStart[static_cast<size_t>(b) + 1]; ++k) {
+            const PendingCopy& c = _pending[_bandItems[k]];
+            CopyRows(c, std::max(c.Y0, y0), std::min(c.Y1, y1));
+        }
+    }
+    _pending.clear();
+    _pendingClear.reset();
+}
+
+void Renderer::CopyRows(const PendingCopy& c, int y0, int y1) const {
+    const Texture& tex = *c.Source;
+    const Color32 mod = c.Mod;
     const bool modulate = mod != Color32(255, 255, 255, 255);
+    AlphaRuns& runs = *c.Runs;
     const Color32* srcPixels = tex.Pixels().data();
     auto* base = static_cast<std::uint8_t*>(_surface->pixels);
+    const int x0 = c.X0, x1 = c.X1;
+    const int u0 = x0 + c.OffsetU, u1 = x1 + c.OffsetU;  // source columns drawn
     for (int y = y0; y < y1; ++y) {
-        const Color32* s = srcPixels + static_cast<size_t>(sy + (y - dy)) * tex.width() + sx + (x0 - dx);
-        auto* d = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _surface->pitch) + x0;
-#if defined(__SSE2__)
-        // Rows are far apart in the surface: fetch a few rows ahead.
-        if (y + 4 < y1) {
-            const char* ahead = reinterpret_cast<const char*>(d) + 4 * static_cast<size_t>(_surface->pitch);
-            for (int k = 0; k < (x1 - x0) * 4; k += 64) _mm_prefetch(ahead + k, _MM_HINT_T0);
+        const int v = y + c.OffsetV;
+        const Color32* srow = srcPixels + static_cast<size_t>(v) * tex.width();
+        if (runs.RowVersion[v] != tex.Version()) {
+            ScanRow(srow, tex.width(), runs.Rows[v]);
+            runs.RowVersion[v] = tex.Version();
         }
-#endif
-        BlendRow(d, s, x1 - x0, modulate, mod);
+        const std::vector<std::uint32_t>& row = runs.Rows[v];
+        // Destination pixel of source column u: drow + (u - u0).
+        auto* drow = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _surface->pitch) + x0;
+        if (row.empty()) {  // no long runs: blend it all
+            BlendRow(drow, srow + u0, u1 - u0, modulate, mod);
+            continue;
+        }
+        // The run holding u0.
+        auto k = std::upper_bound(row.begin(), row.end(), static_cast<std::uint32_t>(u0),
+                                  [](std::uint32_t x, std::uint32_t run) { return x < (run >> 2); });
+        for (int u = u0; u < u1 && k != row.end(); ++k) {
+            const int e = std::min(static_cast<int>(*k >> 2), u1);
+            const int n = e - u;
+            switch (*k & 3) {
+            case 0:
+                break;
+            case 1:
+                if (!modulate) std::memcpy(drow + (u - u0), srow + u, static_cast<size_t>(n) * sizeof(Color32));
+                else if (mod.a == 255) ModulateRow(drow + (u - u0), srow + u, n, mod);
+                else BlendRow(drow + (u - u0), srow + u, n, true, mod);
+                break;
+            default:
+                BlendRow(drow + (u - u0), srow + u, n, modulate, mod);
+                break;
+            }
+            u = e;
+        }
     }
-    return true;
+}
+
+Renderer::AlphaRuns& Renderer::RunsOf(const Texture& tex) {
+    AlphaRuns* r = tex.InstanceId() == _lastRunsId ? _lastRuns : nullptr;
+    if (!r) {
+        r = &_runs[tex.InstanceId()];
+        _lastRunsId = tex.InstanceId();
+        _lastRuns = r;
+    }
+    if (r->Width != tex.width() || r->Height != tex.height() || r->Rows.size() != static_cast<size_t>(tex.height())) {
+        r->Width = tex.width();
+        r->Height = tex.height();
+        r->Rows.assign(static_cast<size_t>(tex.height()), {});
+        r->RowVersion.assign(static_cast<size_t>(tex.height()), 0);  // texture versions start at 1
+    }
+    return *r;
+}
+
+void Renderer::ScanRow(const Color32* row, int width, std::vector<std::uint32_t>& runs) {
+    runs.clear();
+    auto kindOf = [](std::uint8_t a) -> std::uint32_t { return a == 0 ? 0 : a == 255 ? 1 : 2; };
+    for (int x = 0; x < width;) {
+        const std::uint32_t kind = kindOf(row[x].a);
+        int e = x + 1;
+        while (e < width && kindOf(row[e].a) == kind) ++e;
+        runs.push_back(static_cast<std::uint32_t>(e) << 2 | kind);
+        x = e;
+    }
+    // Many short runs (antialiased edges, a row through a glyph atlas): blending the
+    // whole stretch is cheaper than walking them.
+    if (runs.size() > static_cast<size_t>(width / 16 + 2)) runs.clear();
 }
 
 void Renderer::FillRect(Rect dst, Color32 color) {
     if (dst.width <= 0 || dst.height <= 0 || color.a == 0) return;
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
+    FinishPending();
     SDL_RenderFillRectF(_renderer, &d);
     Queued();
     ++_stats.DrawCalls;
     _stats.Triangles += 2;
 }
 
+void Renderer::Flush() {
+    FinishPending();
+    if (_sdlQueued) {
+        SDL_RenderFlush(_renderer);
+        _sdlQueued = false;
+    }
+}
+
 void Renderer::Present() {
+    FinishPending();
     if (_window) SDL_RenderPresent(_renderer);
 }
 
@@ -357,6 +526,7 @@ std::shared_ptr<Texture> Renderer::ReadPixels() const {
         h = _target->height();
     }
     auto tex = std::make_shared<Texture>(w, h);
+    FinishPending();
     SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, tex->MutablePixels().data(), w * 4);
     tex->Apply();
     return tex;
@@ -367,6 +537,7 @@ bool Renderer::SavePng(const std::string& path) const { return ReadPixels()->Sav
 void Renderer::BeginTarget(const std::shared_ptr<Texture>& target) {
     if (!target || target->width() == 0 || target->height() == 0) return;
     if (_targetHandle) EndTarget();
+    FinishPending();
     _targetHandle = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, target->width(),
                                       target->height());
     if (!_targetHandle) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Core/Math.h"
 #include "engine/Render/Texture.h"
@@ -72,6 +73,9 @@ public:
     void DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color);
     void FillRect(Rect dst, Color32 color);
 
+    // Finishes everything drawn so far into the window's or the offscreen surface's pixels
+    // (drawing may wait to be done in larger steps).
+    void Flush();
     // Shows the frame in the window (nothing offscreen).
     void Present();
     // The current frame's pixels.
@@ -105,12 +109,41 @@ private:
     // flushed first); false when the copy needs SDL's scaling path.
     bool CopyDirect(const Texture& texture, int sx, int sy, int w, int h, int dx, int dy, Color32 mod);
     void Queued() { _sdlQueued = true; }
+    // Rows of a texture split into runs of clear, opaque and partly covered pixels, so
+    // direct copies skip clear pixels and copy opaque ones without blending. Rows are
+    // scanned when first drawn after the texture changes.
+    struct AlphaRuns {
+        int Width = 0, Height = 0;
+        std::vector<std::uint64_t> RowVersion;         // texture version each row was scanned at
+        std::vector<std::vector<std::uint32_t>> Rows;  // per run: exclusive end x << 2 | kind
+    };
+    AlphaRuns& RunsOf(const Texture& texture);
+    static void ScanRow(const Color32* row, int width, std::vector<std::uint32_t>& runs);
+    // Direct copies wait here and are drawn band by band of surface rows, so each band stays
+    // in cache while every copy touching it is blended into it, in the order drawn. A clear
+    // that comes first fills each band just before.
+    struct PendingCopy {
+        const Texture* Source = nullptr;
+        AlphaRuns* Runs = nullptr;
+        int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;  // destination pixels, clipped
+        int OffsetU = 0, OffsetV = 0;        // source column and row of destination (0, 0)
+        Color32 Mod;
+    };
+    void DrawPending() const;
+    // Called before anything SDL draws or reads: what waits here comes first.
+    void FinishPending() const {
+        if (!_pending.empty() || _pendingClear) DrawPending();
+    }
+    void CopyRows(const PendingCopy& copy, int y0, int y1) const;
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _renderer = nullptr;
     int _width = 0, _height = 0;
     std::optional<RectInt> _clip;
     std::unordered_map<std::uint64_t, Uploaded> _textures;
+    std::unordered_map<std::uint64_t, AlphaRuns> _runs;
+    std::uint64_t _lastRunsId = 0;
+    AlphaRuns* _lastRuns = nullptr;
     RenderStats _stats;
     std::shared_ptr<Texture> _target;
     // The last texture looked up (most draws repeat it).
@@ -118,6 +151,9 @@ private:
     std::uint64_t _lastId = 0;
     Uploaded* _lastEntry = nullptr;
     SDL_Texture* _targetHandle = nullptr;
+    mutable std::vector<PendingCopy> _pending;
+    mutable std::optional<Color32> _pendingClear;
+    mutable std::vector<std::uint32_t> _bandStart, _bandFill, _bandItems;
 };
 
 }  // namespace Engine
