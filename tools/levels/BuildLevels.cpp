@@ -2,8 +2,8 @@
 // resources (level pictures, hint files), the English level-name table and, on
 // request, one contact sheet per theme.
 //
-//   zel-levelbuild --src assets-src/levels --out assets/Resources
-//                  --names assets-src/text/NonogramLevelNames.tsv [--sheets DIR] [--check]
+//   zel-levelbuild --src assets-src/levels --out <build>/assets/Resources
+//                  --names <build>/generated-text/NonogramLevelNames.tsv [--sheets DIR] [--check]
 //
 // The names table is a text table of the language-pack builder (set, key, English):
 // the set NonogramLevelName_1 for themes up to 80 and NonogramLevelName_2 above, the
@@ -13,7 +13,9 @@
 // more are removed. --check writes nothing and fails when any output differs from
 // what is on disk or a stale file is left (the build is reproducible: the same
 // sources give the same bytes). --explain shows, for a picture that is unfit, how
-// far line logic gets.
+// far line logic gets. --skip-unfit leaves out the themes with an unfit level (and
+// says so) instead of writing nothing: the build uses it so that a theme being drawn
+// does not stop every build, while the tests still fail on it.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -120,6 +122,7 @@ int main(int argc, char** argv) {
     fs::path src, out, names, sheets;
     Writer writer;
     bool explain = false;
+    bool skipUnfit = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> fs::path { return i + 1 < argc ? fs::path(argv[++i]) : fs::path(); };
@@ -129,8 +132,9 @@ int main(int argc, char** argv) {
         else if (a == "--sheets") sheets = next();
         else if (a == "--check") writer.Check = true;
         else if (a == "--explain") explain = true;
+        else if (a == "--skip-unfit") skipUnfit = true;
         else {
-            std::fprintf(stderr, "usage: zel-levelbuild --src DIR --out DIR [--names FILE] [--sheets DIR] [--check] [--explain]\n");
+            std::fprintf(stderr, "usage: zel-levelbuild --src DIR --out DIR [--names FILE] [--sheets DIR] [--check] [--explain] [--skip-unfit]\n");
             return 2;
         }
     }
@@ -155,13 +159,19 @@ int main(int argc, char** argv) {
             ++problems;
             continue;
         }
+        int themeProblems = 0;
         for (auto& p : ValidateTheme(*parsed.Theme, explain)) {
             std::fprintf(stderr, "%s: %s\n", f.filename().string().c_str(), p.c_str());
-            ++problems;
+            ++themeProblems;
+        }
+        problems += themeProblems;
+        if (themeProblems && skipUnfit) {
+            std::fprintf(stderr, "zel-levelbuild: skipping %s\n", f.filename().string().c_str());
+            continue;
         }
         themes.push_back(std::move(*parsed.Theme));
     }
-    if (problems) {
+    if (problems && !skipUnfit) {
         std::fprintf(stderr, "zel-levelbuild: %d problem(s); nothing written\n", problems);
         return 1;
     }

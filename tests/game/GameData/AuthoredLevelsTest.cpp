@@ -1,5 +1,5 @@
-// Every authored level, loaded from the committed resources the way the game loads
-// it: it matches its source, has exactly one solution, and line logic reaches it.
+// Every authored level, loaded from the resources the build made, the way the game
+// loads it: it matches its source, has exactly one solution, and line logic reaches it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +39,8 @@ std::vector<Tools::Levels::ThemeSource> AuthoredThemes() {
 
 class AuthoredLevelsTest : public ResourceFolderTest {
 protected:
-    void SetUp() override { UseResources(fs::path(ZEL_SOURCE_DIR) / "assets"); }
+    // The build writes the level resources into its generated assets folder.
+    void SetUp() override { UseResources(fs::path(ZEL_BINARY_DIR) / "assets"); }
 };
 
 // Compares one loaded level with its source picture.
