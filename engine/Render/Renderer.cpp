@@ -313,6 +313,26 @@ void Renderer::SetClip(std::optional<RectInt> clip) {
 void Renderer::DrawGeometry(const Texture* texture, std::span<const RenderVertex> vertices,
                             std::span<const int> indices) {
     if (vertices.empty()) return;
+    {
+        // Nothing to draw when every vertex lies beyond one edge of the target or the clip.
+        float x0 = 0, y0 = 0;
+        float x1 = static_cast<float>(_targetHandle && _target ? _target->width() : _width);
+        float y1 = static_cast<float>(_targetHandle && _target ? _target->height() : _height);
+        if (_clip) {
+            x0 = std::max(x0, static_cast<float>(_clip->x));
+            y0 = std::max(y0, static_cast<float>(_clip->y));
+            x1 = std::min(x1, static_cast<float>(_clip->x + _clip->width));
+            y1 = std::min(y1, static_cast<float>(_clip->y + _clip->height));
+        }
+        bool left = true, right = true, above = true, below = true;
+        for (const RenderVertex& v : vertices) {
+            left = left && v.position.x <= x0;
+            right = right && v.position.x >= x1;
+            above = above && v.position.y <= y0;
+            below = below && v.position.y >= y1;
+        }
+        if (left || right || above || below) return;
+    }
     SDL_Texture* t = texture ? Upload(*texture) : nullptr;
     if (texture && !t) return;
     FinishPending();
