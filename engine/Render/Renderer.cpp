@@ -58,6 +58,17 @@ inline void Blend4(Color32* d, const Color32* s, bool modulate, const BlendConst
         return;
     }
     __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    if (!modulate && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(src, _mm_set1_epi32(static_cast<int>(0xFF000000u))),
+                                                       _mm_set1_epi32(-1))) == 0xFFFF) {
+        // White pixels (glyphs): src * a is a itself, so every channel is a + dst * (1 - a).
+        __m128i a2 = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+        __m128i lo = _mm_unpacklo_epi32(a2, a2), hi = _mm_unpackhi_epi32(a2, a2);
+        __m128i dlo = _mm_unpacklo_epi8(dst, k.zero), dhi = _mm_unpackhi_epi8(dst, k.zero);
+        lo = _mm_add_epi16(lo, Div255(_mm_mullo_epi16(dlo, _mm_sub_epi16(k.k255, lo))));
+        hi = _mm_add_epi16(hi, Div255(_mm_mullo_epi16(dhi, _mm_sub_epi16(k.k255, hi))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+        return;
+    }
     __m128i out[2];
     for (int h = 0; h < 2; ++h) {
         __m128i s16 = h ? _mm_unpackhi_epi8(src, k.zero) : _mm_unpacklo_epi8(src, k.zero);
