@@ -98,7 +98,7 @@ void DiContainer::CommitPending() {
     if (!b->Made && !b->Make) {
         auto name = b->Concrete.Name();
         _bindings.pop_back();
-        throw DiException("'" + name + "' is abstract: bind it FromInstance or FromFactory");
+        throw DiException("'" + name + "' is abstract or has no constructor the container can call: bind it FromInstance or FromFactory");
     }
     for (const auto& c : b->Contracts) {
         if (!c.Self) continue;

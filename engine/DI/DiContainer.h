@@ -450,10 +450,14 @@ detail::Binding& DiContainer::NewBinding() {
     auto& b = AddBinding(TypeId::Of<T>());
     b.Views = &detail::ViewsOf<T>;
     b.Lifecycle = detail::HasLifecycle<T>;
-    if constexpr (!std::is_abstract_v<T>) {
+    if constexpr (!std::is_abstract_v<T> &&
+                  (std::is_constructible_v<T, InjectContext&> || std::is_constructible_v<T, DiContainer&> ||
+                   std::is_default_constructible_v<T>)) {
         b.Make = [](InjectContext& ctx) -> detail::Erased { return detail::Construct<T>(ctx); };
     } else {
-        b.Make = nullptr;  // an abstract type needs an instance or a factory
+        // An abstract type, or one the container cannot make itself, needs an
+        // instance or a factory (FromInstance, FromFactory, BindInstance).
+        b.Make = nullptr;
     }
     return b;
 }

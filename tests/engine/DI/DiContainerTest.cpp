@@ -334,6 +334,12 @@ struct CycleB {
     explicit CycleB(DiContainer& c) : A(c.Resolve<CycleA>()) {}
     std::shared_ptr<CycleA> A;
 };
+// Only made from a value: the container cannot call its constructor itself.
+struct Wallet16 {
+    explicit Wallet16(int gold) : Gold(gold) {}
+    int Gold;
+};
+
 struct NeedsGreeter {
     explicit NeedsGreeter(DiContainer& c) : G(c.Resolve<IGreeter>()) {}
     std::shared_ptr<IGreeter> G;
@@ -392,6 +398,11 @@ TEST_F(DiContainerTest, ErrorsNameTheTypes) {
              c.Finalize(nullptr);
          },
          {"'IGreeter' is abstract"}},
+        {"no usable constructor", [](DiContainer& c) {
+             c.Bind<Wallet16>();
+             c.Finalize(nullptr);
+         },
+         {"'Wallet16' is abstract or has no constructor the container can call"}},
         {"failing initialise", [](DiContainer& c) {
              c.BindInterfacesTo<FailingInit>();
              c.Finalize(nullptr);
@@ -408,6 +419,16 @@ TEST_F(DiContainerTest, ErrorsNameTheTypes) {
                 EXPECT_NE(std::string(e.what()).find(f), std::string::npos) << tc.name << ": " << e.what();
         }
     }
+}
+
+TEST_F(DiContainerTest, TypesWithoutAContainerConstructorBindFromInstancesAndFactories) {
+    // Such types (record parts made from saved data) must still compile as bindings.
+    DiContainer c;
+    c.BindInstance(std::make_shared<Wallet16>(7));
+    c.Bind<Wallet16>().WithId("spare").FromFactory([](DiContainer&) { return std::make_shared<Wallet16>(9); });
+    c.Finalize(nullptr);
+    EXPECT_EQ(c.Resolve<Wallet16>()->Gold, 7);
+    EXPECT_EQ(c.Resolve<Wallet16>("spare")->Gold, 9);
 }
 
 TEST_F(DiContainerTest, ADuplicateBindingIsRejectedAndTheFirstOneStays) {
