@@ -171,3 +171,17 @@ TEST_F(TransactorCoreTest, ReadingCommands) {
     }
     Core.End();
 }
+
+TEST_F(TransactorCoreTest, AThrowingSubscriberNeitherStopsTheOthersNorKeepsTheTransactionOpen) {
+    std::vector<std::string> calls;
+    Notifier->SubscribeCommand(&_key, CommandType::GoldPlus, [&] { throw std::runtime_error("subscriber failed"); });
+    Notifier->SubscribeCommand(this, CommandType::GoldPlus, [&] { calls.push_back("gold"); });
+    Notifier->SubscribeTransaction(&_key, TransactionType::InteriorPurchase, [&] { calls.push_back("tx"); });
+    Engine::LogCapture log;
+    ASSERT_TRUE(Core.Begin(TransactionType::InteriorPurchase));
+    Core.AddCommand(Command(CommandType::GoldPlus, 1));
+    EXPECT_NO_THROW(Core.End());
+    EXPECT_EQ(calls, (std::vector<std::string>{"gold", "tx"}));
+    EXPECT_FALSE(Core.IsRunning());
+    EXPECT_TRUE(log.Contains("subscriber failed"));
+}
