@@ -404,3 +404,22 @@ TEST_F(TransactorTest, EasyModeSequences) {
     EXPECT_TRUE(Data->NonogramProgress->IsEasySwitchOff());
     EXPECT_EQ(Data->NonogramProgress->EasySwitchOffLevel(), static_cast<NonogramLevelIndex>(4));
 }
+
+TEST_F(TransactorTest, InstalledIntoAContainerItWiresItselfToTheRecordAndBindsItself) {
+    auto container = std::make_shared<Engine::DiContainer>();
+    container->BindInstance(Data);
+    container->BindInstance(Notifier);
+    container->BindInstance(Session);
+    container->BindInstance(Flag);
+    auto installed = std::make_shared<Transactor>();
+    container->Install(*installed);
+
+    EXPECT_EQ(container->Resolve<Transactor>(), installed);
+    EXPECT_EQ(container->Resolve<Framework::ITransactor>().get(), static_cast<Framework::ITransactor*>(installed.get()));
+    EXPECT_EQ(installed->Notifier, Notifier);
+    ASSERT_TRUE(container->Resolve<Framework::ITransactor>()->Begin(TransactionType::NonogramRefillHintItem));
+    installed->AddCommand(HintItemPlusCommand(10));
+    installed->End();
+    EXPECT_EQ(Data->Wallet->HintItem(), 20);
+    EXPECT_TRUE(Flag->IsDirty);
+}
