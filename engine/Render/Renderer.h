@@ -105,8 +105,8 @@ private:
         Color32 Mod{255, 255, 255, 255};  // colour and alpha modulation last set
     };
     Uploaded* UploadEntry(const Texture& texture);
-    // Offscreen, unscaled copies are blended straight into the surface (SDL's queue is
-    // flushed first); false when the copy needs SDL's scaling path.
+    // Offscreen, unscaled copies are blended into the surface by our own code, after what
+    // SDL has queued and in bands (see PendingCopy); false when the copy needs SDL's scaling.
     bool CopyDirect(const Texture& texture, int sx, int sy, int w, int h, int dx, int dy, Color32 mod);
     void Queued() { _sdlQueued = true; }
     // Rows of a texture split into runs of clear, opaque and partly covered pixels, so
