@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "GameBase/Nonogram/NonogramLevelConverter.h"
+#include "GameBase/Nonogram/NonogramLevelKey.h"
 #include "GameBase/Nonogram/NonogramThemeCollection.h"
 #include "GameData/NonogramLevelLoader.h"
 #include "LevelSource.h"
@@ -92,6 +94,17 @@ TEST_F(AuthoredLevelsTest, EveryLevelLoadsWithOneSolutionThatLineLogicReaches) {
         }
     }
     EXPECT_GT(count, 0);
+}
+
+TEST_F(AuthoredLevelsTest, EveryLevelOfTheCatalogueHasItsPicture) {
+    for (auto d : {NonogramDifficulty::Normal, NonogramDifficulty::Hard}) {
+        for (int i = 0; i < NonogramThemeCollection::LevelCount(d); ++i) {
+            const NonogramLevelKey key(d, static_cast<NonogramLevelIndex>(i));
+            const auto themeLevel = NonogramLevelConverter::ToThemeLevelKey(key);
+            EXPECT_TRUE(NonogramLevelLoader::GetNormalLevelTexture(themeLevel))
+                << key.ToString() << " (" << themeLevel.ToString() << ") has no picture";
+        }
+    }
 }
 
 TEST(AuthoredThemesTest, TheTutorialLevelsAreSmall) {
