@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameBase/Nonogram/NonogramLevelConverter.h"
@@ -117,4 +119,19 @@ TEST(AuthoredThemesTest, TheTutorialLevelsAreSmall) {
             }
         }
     }
+}
+
+TEST(AuthoredThemesTest, NoTwoLevelsAreTheSamePuzzle) {
+    // The player solves the filled pattern and sees the colours only at the end, so two
+    // levels with the same size and the same filled cells are the same puzzle. An easy
+    // variant shares its own level's pattern on purpose and is not compared.
+    std::map<std::pair<int, std::vector<bool>>, std::string> seen;
+    for (const auto& t : AuthoredThemes()) {
+        for (const auto& lv : t.Levels) {
+            const std::string id = t.ThemeName + " level " + std::to_string(lv.Number) + " \"" + lv.Name + "\"";
+            const auto [it, added] = seen.emplace(std::make_pair(lv.Normal.Size, lv.Normal.Filled()), id);
+            EXPECT_TRUE(added) << id << " has the same filled pattern as " << it->second;
+        }
+    }
+    EXPECT_GT(seen.size(), 1u);
 }
