@@ -314,27 +314,21 @@ void DiContainer::Finalize(FrameLoop* loop) {
     }
 }
 
-void DiContainer::Tick() {
+template <class I>
+void DiContainer::CallEach(const char* what, std::shared_ptr<I> detail::LifecycleViews::*view, void (I::*call)()) {
     if (_disposed || _disposing) return;
     for (std::size_t i = 0; i < _bindings.size(); ++i) {
         detail::Binding& b = *_bindings[i];
-        if (b.Disposed || !b.Life.Tick) continue;
-        auto t = b.Life.Tick;
-        Guarded("Tick", b, [&] { t->Tick(); });
+        if (b.Disposed || !(b.Life.*view)) continue;
+        auto target = b.Life.*view;  // the call may drop the binding's own reference
+        Guarded(what, b, [&] { ((*target).*call)(); });
         if (_disposed || _disposing) return;
     }
 }
 
-void DiContainer::LateTick() {
-    if (_disposed || _disposing) return;
-    for (std::size_t i = 0; i < _bindings.size(); ++i) {
-        detail::Binding& b = *_bindings[i];
-        if (b.Disposed || !b.Life.LateTick) continue;
-        auto t = b.Life.LateTick;
-        Guarded("LateTick", b, [&] { t->LateTick(); });
-        if (_disposed || _disposing) return;
-    }
-}
+void DiContainer::Tick() { CallEach("Tick", &detail::LifecycleViews::Tick, &ITickable::Tick); }
+
+void DiContainer::LateTick() { CallEach("LateTick", &detail::LifecycleViews::LateTick, &ILateTickable::LateTick); }
 
 void DiContainer::Dispose() {
     if (_disposed || _disposing) return;

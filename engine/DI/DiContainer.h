@@ -352,6 +352,9 @@ public:
     void Dispose();
 
 private:
+    // Calls `call` on the live `view` of every binding in bind order (ticks).
+    template <class I>
+    void CallEach(const char* what, std::shared_ptr<I> detail::LifecycleViews::*view, void (I::*call)());
     template <class T>
     friend class BindingBuilder;
 
