@@ -108,17 +108,17 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::vector<std::uint8_t>& byte
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length)) {
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length)) {
         Log::Error("Audio clip \"" + name + "\" is neither WAV nor Ogg Vorbis: " + SDL_GetError());
         return nullptr;
     }
-    int outChannels = spec.channels >= 2 ? 2 : 1;
+    int outChannels = wavFormat.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(outChannels),
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, static_cast<Uint8>(outChannels),
+                          wavFormat.freq) < 0) {
         SDL_FreeWAV(buffer);
         Log::Error("Audio clip \"" + name + "\": unsupported sample format");
         return nullptr;
@@ -135,7 +135,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::vector<std::uint8_t>& byte
     size_t outBytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
     std::vector<std::int16_t> pcm(outBytes / 2);
     std::memcpy(pcm.data(), work.data(), pcm.size() * 2);
-    return Create(std::move(name), std::move(pcm), outChannels, spec.freq);
+    return Create(std::move(name), std::move(pcm), outChannels, wavFormat.freq);
 }
 
 void AudioClip::RegisterResourceDecoders() {

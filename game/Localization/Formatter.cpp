@@ -52,12 +52,12 @@ std::size_t Utf16Length(std::string_view utf8) {
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-// The precision digits of a standard numeric spec ("D2" -> 2); nullopt when absent.
-std::optional<int> SpecDigits(std::string_view spec) {
-    if (spec.size() <= 1) return std::nullopt;
+// The precision digits of a standard numeric format ("D2" -> 2); nullopt when absent.
+std::optional<int> FormatDigits(std::string_view format) {
+    if (format.size() <= 1) return std::nullopt;
     int v = 0;
-    auto [p, ec] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), v);
-    if (ec != std::errc() || p != spec.data() + spec.size() || v < 0 || v > 99) return std::nullopt;
+    auto [p, ec] = std::from_chars(format.data() + 1, format.data() + format.size(), v);
+    if (ec != std::errc() || p != format.data() + format.size() || v < 0 || v > 99) return std::nullopt;
     return v;
 }
 
@@ -80,26 +80,26 @@ std::string Fixed(double v, int decimals) {
 
 // An integer of either signedness: its sign and magnitude for D, F, N and the plain
 // form; its two's-complement bits for X.
-std::string FormatInteger(bool negative, std::uint64_t magnitude, std::uint64_t bits, std::string_view spec) {
+std::string FormatInteger(bool negative, std::uint64_t magnitude, std::uint64_t bits, std::string_view format) {
     const std::string sign = negative ? "-" : "";
-    if (!spec.empty()) {
-        const char kind = spec[0];
-        const auto digits = SpecDigits(spec);
+    if (!format.empty()) {
+        const char kind = format[0];
+        const auto digits = FormatDigits(format);
         auto padded = [&](std::string s) {
             if (digits && static_cast<std::size_t>(*digits) > s.size()) s.insert(0, static_cast<std::size_t>(*digits) - s.size(), '0');
             return s;
         };
-        if ((kind == 'D' || kind == 'd') && (spec.size() == 1 || digits)) return sign + padded(std::to_string(magnitude));
-        if ((kind == 'X' || kind == 'x') && (spec.size() == 1 || digits)) {
+        if ((kind == 'D' || kind == 'd') && (format.size() == 1 || digits)) return sign + padded(std::to_string(magnitude));
+        if ((kind == 'X' || kind == 'x') && (format.size() == 1 || digits)) {
             char buf[32];
             std::snprintf(buf, sizeof buf, kind == 'X' ? "%llX" : "%llx", static_cast<unsigned long long>(bits));
             return padded(buf);
         }
-        if ((kind == 'F' || kind == 'f') && (spec.size() == 1 || digits)) {
+        if ((kind == 'F' || kind == 'f') && (format.size() == 1 || digits)) {
             const double d = static_cast<double>(magnitude);
             return Fixed(negative ? -d : d, digits.value_or(2));
         }
-        if ((kind == 'N' || kind == 'n') && (spec.size() == 1 || digits)) {
+        if ((kind == 'N' || kind == 'n') && (format.size() == 1 || digits)) {
             std::string s = sign + std::to_string(magnitude);
             const int d = digits.value_or(2);
             if (d > 0) s += "." + std::string(static_cast<std::size_t>(d), '0');
@@ -109,19 +109,19 @@ std::string FormatInteger(bool negative, std::uint64_t magnitude, std::uint64_t 
     return sign + std::to_string(magnitude);
 }
 
-std::string FormatSigned(std::int64_t v, std::string_view spec) {
+std::string FormatSigned(std::int64_t v, std::string_view format) {
     const std::uint64_t bits = static_cast<std::uint64_t>(v);
-    return FormatInteger(v < 0, v < 0 ? 0 - bits : bits, bits, spec);
+    return FormatInteger(v < 0, v < 0 ? 0 - bits : bits, bits, format);
 }
 
-std::string FormatUnsigned(std::uint64_t v, std::string_view spec) { return FormatInteger(false, v, v, spec); }
+std::string FormatUnsigned(std::uint64_t v, std::string_view format) { return FormatInteger(false, v, v, format); }
 
-std::string FormatDouble(double v, std::string_view spec) {
-    if (!spec.empty()) {
-        const char kind = spec[0];
-        const auto digits = SpecDigits(spec);
-        if ((kind == 'F' || kind == 'f') && (spec.size() == 1 || digits)) return Fixed(v, digits.value_or(2));
-        if ((kind == 'N' || kind == 'n') && (spec.size() == 1 || digits)) return GroupThousands(Fixed(v, digits.value_or(2)));
+std::string FormatDouble(double v, std::string_view format) {
+    if (!format.empty()) {
+        const char kind = format[0];
+        const auto digits = FormatDigits(format);
+        if ((kind == 'F' || kind == 'f') && (format.size() == 1 || digits)) return Fixed(v, digits.value_or(2));
+        if ((kind == 'N' || kind == 'n') && (format.size() == 1 || digits)) return GroupThousands(Fixed(v, digits.value_or(2)));
     }
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
@@ -158,7 +158,7 @@ std::string Compose(const FormatterBase& formatter, std::string_view t, std::spa
             i += 2;
             continue;
         }
-        // An item: index, optional ",width", optional ":spec".
+        // An item: index, optional ",width", optional ":format".
         ++i;
         std::size_t index = 0;
         std::size_t digits = 0;
@@ -190,7 +190,7 @@ std::string Compose(const FormatterBase& formatter, std::string_view t, std::spa
             if (negative) width = -width;
             while (i < t.size() && t[i] == ' ') ++i;
         }
-        std::string_view spec;
+        std::string_view format;
         if (i < t.size() && t[i] == ':') {
             ++i;
             const std::size_t start = i;
@@ -198,13 +198,13 @@ std::string Compose(const FormatterBase& formatter, std::string_view t, std::spa
                 if (t[i] == '{') fail("'{' inside an item format");
                 ++i;
             }
-            spec = t.substr(start, i - start);
+            format = t.substr(start, i - start);
         }
         if (i >= t.size() || t[i] != '}') fail("unclosed item");
         ++i;
         if (index >= args.size()) fail("argument index out of range");
 
-        std::string value = formatter.FormatItem(spec, args[index]);
+        std::string value = formatter.FormatItem(format, args[index]);
         const std::size_t pad = static_cast<std::size_t>(width < 0 ? -width : width);
         const std::size_t length = Utf16Length(value);
         if (length < pad) {
@@ -225,14 +225,14 @@ const std::string& FormatArg::Text() const {
     throw Core::ArgumentException("a text is expected for this item format", "arg");
 }
 
-std::string FormatArg::ToString(std::string_view spec) const {
+std::string FormatArg::ToString(std::string_view format) const {
     return std::visit(
         [&](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>) return v;
-            else if constexpr (std::is_same_v<T, std::int64_t>) return FormatSigned(v, spec);
-            else if constexpr (std::is_same_v<T, std::uint64_t>) return FormatUnsigned(v, spec);
-            else return FormatDouble(v, spec);
+            else if constexpr (std::is_same_v<T, std::int64_t>) return FormatSigned(v, format);
+            else if constexpr (std::is_same_v<T, std::uint64_t>) return FormatUnsigned(v, format);
+            else return FormatDouble(v, format);
         },
         _value);
 }

@@ -2,12 +2,12 @@
 // Composite formatting of text templates from the language packs, with the word
 // agreement rules of some languages.
 //
-// Template syntax: literal text with items {n}, {n,width} and {n:spec} (also
-// {n,width:spec}); n is the 0-based argument index; a positive width pads on the
+// Template syntax: literal text with items {n}, {n,width} and {n:format} (also
+// {n,width:format}); n is the 0-based argument index; a positive width pads on the
 // left, a negative one on the right (counted in UTF-16 code units); "{{" and "}}"
 // are literal braces. Specs that a language handles produce only the agreeing word
 // or suffix (the ordinal excepted), so a template writes the value and the word as
-// two items: "{0}{0:josa~을}". Any other spec goes to the argument's own
+// two items: "{0}{0:josa~을}". Any other format goes to the argument's own
 // formatting: D[n] and X[n] for integers, F[n] and N[n] for numbers.
 //
 // Handled specs (their arguments are texts):
@@ -16,7 +16,7 @@
 //   josa~particle      Korean: the particle form after/without a final consonant
 //   sh~n               Turkish: the genitive suffix by vowel harmony
 //
-// A malformed template (unbalanced brace, bad index, a plural spec without "|") is
+// A malformed template (unbalanced brace, bad index, a plural format without "|") is
 // pack data gone wrong: it is logged and the template comes back unformatted.
 #include <array>
 #include <cstdint>
@@ -53,8 +53,8 @@ public:
     // The text of a text argument; throws an argument error for a number.
     const std::string& Text() const;
     const Value& Get() const { return _value; }
-    // The argument's own formatting with a spec (empty: its plain text).
-    std::string ToString(std::string_view spec = {}) const;
+    // The argument's own formatting with a format (empty: its plain text).
+    std::string ToString(std::string_view format = {}) const;
 
 private:
     Value _value;
@@ -75,7 +75,7 @@ public:
         return Format(templ, std::span<const FormatArg>(list));
     }
 
-    // One placeholder: the language's result when it handles the spec, otherwise
+    // One placeholder: the language's result when it handles the format, otherwise
     // the argument's own formatting.
     std::string FormatItem(std::string_view itemFormat, const FormatArg& argument) const;
 
@@ -122,8 +122,8 @@ public:
 
 class FormatterUtils {
 public:
-    // "plural~one|other": true with the chosen form; false when the spec is not a
-    // plural item. A plural spec without "|" throws an argument-out-of-range error.
+    // "plural~one|other": true with the chosen form; false when the format is not a
+    // plural item. A plural format without "|" throws an argument-out-of-range error.
     static bool TryProcessPlural(std::string_view itemFormat, const FormatArg& argument, std::string& result);
 };
 

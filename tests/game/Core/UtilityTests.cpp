@@ -102,8 +102,8 @@ TEST(TextUtils, RemoveRichTextTags) {
 }
 
 TEST(TextUtils, PercentageFormatSpecifier) {
-    const struct { float v; const char* spec; } cases[] = {
+    const struct { float v; const char* specifier; } cases[] = {
         {0.5f, "P0"}, {0.125f, "P1"}, {0.1234f, "P2"}, {1.0f, "P0"}, {0.0f, "P0"}, {0.333f, "P1"}, {0.0001f, "P2"}, {0.00004f, "P0"},
     };
-    for (auto c : cases) EXPECT_STREQ(TextUtils::GetPercentageFormatSpecifier(c.v), c.spec) << c.v;
+    for (auto c : cases) EXPECT_STREQ(TextUtils::GetPercentageFormatSpecifier(c.v), c.specifier) << c.v;
 }

@@ -30,7 +30,7 @@ TEST(Formatter, CompositeFormatting) {
         {"{0}", {0.5}, "0.5"},
         {"{{0}} is {0}", {"x"}, "{0} is x"},
         {"}}{{", {"x"}, "}{"},
-        {"{0:Unknown}", {"text"}, "text"},  // a text ignores a spec it does not handle
+        {"{0:Unknown}", {"text"}, "text"},  // a text ignores a format it does not handle
         {"no items", {"x"}, "no items"},
         {"%s %n %d", {"x"}, "%s %n %d"},  // pack texts are never printf formats
     };
@@ -65,7 +65,7 @@ TEST(Formatter, PluralRule) {
     EXPECT_FALSE(FormatterUtils::TryProcessPlural("ordinal", FormatArg("2"), result));
     // Korean has no plural rule: the argument is printed.
     EXPECT_EQ(Formatter_Korean::Instance.Format("{0:plural~cat|cats}", "2"), "2");
-    // A handled spec takes a text; a number is a programming error.
+    // A handled format takes a text; a number is a programming error.
     EXPECT_THROW(Formatter_English::Instance.Format("{0:plural~cat|cats}", 2), Core::ArgumentException);
 }
 
