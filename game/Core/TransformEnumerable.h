@@ -13,34 +13,63 @@
 
 namespace Core {
 
-class TransformEnumerable {
+// Forwards: the child count is fixed when the walk begins.
+class ForwardChildEnumerator {
 public:
-    explicit TransformEnumerable(Engine::Transform* parent) : _parent(parent) {}
+    using value_type = Engine::Transform*;
+    using difference_type = std::ptrdiff_t;
 
-    class Enumerator {
-    public:
-        using value_type = Engine::Transform*;
-        using difference_type = std::ptrdiff_t;
+    explicit ForwardChildEnumerator(Engine::Transform* parent)
+        : _parent(parent), _count(parent ? parent->childCount() : 0), _index(-1) {}
+    bool MoveNext() { return ++_index < _count; }
+    Engine::Transform* Current() const { return _parent->GetChild(_index); }
 
-        explicit Enumerator(Engine::Transform* parent)
-            : _parent(parent), _count(parent ? parent->childCount() : 0), _index(-1) {}
-        bool MoveNext() { return ++_index < _count; }
-        Engine::Transform* Current() const { return _parent->GetChild(_index); }
+    // Range-for support: begin() moves to the first child, end() is a sentinel.
+    Engine::Transform* operator*() const { return Current(); }
+    ForwardChildEnumerator& operator++() {
+        MoveNext();
+        return *this;
+    }
+    bool operator!=(std::default_sentinel_t) const { return _index < _count; }
+    bool operator==(std::default_sentinel_t) const { return _index >= _count; }
 
-        // Range-for support: begin() moves to the first child, end() is a sentinel.
-        Engine::Transform* operator*() const { return Current(); }
-        Enumerator& operator++() {
-            MoveNext();
-            return *this;
-        }
-        bool operator!=(std::default_sentinel_t) const { return _index < _count; }
-        bool operator==(std::default_sentinel_t) const { return _index >= _count; }
+private:
+    Engine::Transform* _parent;
+    int _count;
+    int _index;
+};
 
-    private:
-        Engine::Transform* _parent;
-        int _count;
-        int _index;
-    };
+// Backwards: from the child count at that moment down to index 0.
+class ReverseChildEnumerator {
+public:
+    using value_type = Engine::Transform*;
+    using difference_type = std::ptrdiff_t;
+
+    explicit ReverseChildEnumerator(Engine::Transform* parent)
+        : _parent(parent), _index(parent ? parent->childCount() : 0) {}
+    // Lowers the index; continues while the previous index was above 0.
+    bool MoveNext() { return _index-- > 0; }
+    Engine::Transform* Current() const { return _parent->GetChild(_index); }
+
+    Engine::Transform* operator*() const { return Current(); }
+    ReverseChildEnumerator& operator++() {
+        MoveNext();
+        return *this;
+    }
+    bool operator!=(std::default_sentinel_t) const { return _index >= 0; }
+    bool operator==(std::default_sentinel_t) const { return _index < 0; }
+
+private:
+    Engine::Transform* _parent;
+    int _index;
+};
+
+// The children of one transform as a range, walked by E.
+template <class E>
+class ChildEnumerable {
+public:
+    using Enumerator = E;
+    explicit ChildEnumerable(Engine::Transform* parent) : _parent(parent) {}
 
     Enumerator GetEnumerator() const { return Enumerator(_parent); }
     Enumerator begin() const {
@@ -54,45 +83,8 @@ private:
     Engine::Transform* _parent;
 };
 
-class TransformReverseEnumerable {
-public:
-    explicit TransformReverseEnumerable(Engine::Transform* parent) : _parent(parent) {}
-
-    class Enumerator {
-    public:
-        using value_type = Engine::Transform*;
-        using difference_type = std::ptrdiff_t;
-
-        explicit Enumerator(Engine::Transform* parent)
-            : _parent(parent), _index(parent ? parent->childCount() : 0) {}
-        // Lowers the index; continues while the previous index was above 0.
-        bool MoveNext() { return _index-- > 0; }
-        Engine::Transform* Current() const { return _parent->GetChild(_index); }
-
-        Engine::Transform* operator*() const { return Current(); }
-        Enumerator& operator++() {
-            MoveNext();
-            return *this;
-        }
-        bool operator!=(std::default_sentinel_t) const { return _index >= 0; }
-        bool operator==(std::default_sentinel_t) const { return _index < 0; }
-
-    private:
-        Engine::Transform* _parent;
-        int _index;
-    };
-
-    Enumerator GetEnumerator() const { return Enumerator(_parent); }
-    Enumerator begin() const {
-        Enumerator e(_parent);
-        e.MoveNext();
-        return e;
-    }
-    std::default_sentinel_t end() const { return {}; }
-
-private:
-    Engine::Transform* _parent;
-};
+using TransformEnumerable = ChildEnumerable<ForwardChildEnumerator>;
+using TransformReverseEnumerable = ChildEnumerable<ReverseChildEnumerator>;
 
 class TransformEnumerableUtils {
 public:
