@@ -1,9 +1,11 @@
 // zel-levelbuild: turns the authored level sources into the game's built-in
 // resources (level pictures, hint files), the English level-name table and, on
-// request, one contact sheet per theme.
+// request, one contact sheet per theme and the difficulty report.
 //
 //   zel-levelbuild --src assets-src/levels --out <build>/assets/Resources
 //                  --names <build>/generated-text/NonogramLevelNames.tsv [--sheets DIR] [--check]
+//
+// The source folder holds one file per theme and play-order.tsv, the two play orders.
 //
 // The names table is a text table of the language-pack builder (set, key, English):
 // the set NonogramLevelName_1 for themes up to 80 and NonogramLevelName_2 above, the
@@ -13,9 +15,14 @@
 // more are removed. --check writes nothing and fails when any output differs from
 // what is on disk or a stale file is left (the build is reproducible: the same
 // sources give the same bytes). --explain shows, for a picture that is unfit, how
-// far line logic gets. --skip-unfit leaves out the themes with an unfit level (and
-// says so) instead of writing nothing: the build uses it so that a theme being drawn
-// does not stop every build, while the tests still fail on it.
+// far line logic gets.
+//
+// Any unfit level fails the whole run with its name and the reason, and nothing is
+// written: a level never silently drops out of the game. The checks span the
+// catalogue too (unique names, near-copies, contrast of the revealed picture, the
+// easy-picture rules). --sheets DIR also writes DIR/difficulty.txt, the rounds of
+// line logic per level, theme, size and kind and quarter of each play order, with
+// the difficulty targets.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "Catalogue.h"
 #include "LevelSource.h"
 
 namespace fs = std::filesystem;
@@ -122,7 +130,7 @@ int main(int argc, char** argv) {
     fs::path src, out, names, sheets;
     Writer writer;
     bool explain = false;
-    bool skipUnfit = false;
+    bool warnCatalogue = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> fs::path { return i + 1 < argc ? fs::path(argv[++i]) : fs::path(); };
@@ -132,9 +140,9 @@ int main(int argc, char** argv) {
         else if (a == "--sheets") sheets = next();
         else if (a == "--check") writer.Check = true;
         else if (a == "--explain") explain = true;
-        else if (a == "--skip-unfit") skipUnfit = true;
+        else if (a == "--warn-catalogue") warnCatalogue = true;
         else {
-            std::fprintf(stderr, "usage: zel-levelbuild --src DIR --out DIR [--names FILE] [--sheets DIR] [--check] [--explain] [--skip-unfit]\n");
+            std::fprintf(stderr, "usage: zel-levelbuild --src DIR --out DIR [--names FILE] [--sheets DIR] [--check] [--explain]\n");
             return 2;
         }
     }
@@ -159,19 +167,29 @@ int main(int argc, char** argv) {
             ++problems;
             continue;
         }
-        int themeProblems = 0;
         for (auto& p : ValidateTheme(*parsed.Theme, explain)) {
             std::fprintf(stderr, "%s: %s\n", f.filename().string().c_str(), p.c_str());
-            ++themeProblems;
-        }
-        problems += themeProblems;
-        if (themeProblems && skipUnfit) {
-            std::fprintf(stderr, "zel-levelbuild: skipping %s\n", f.filename().string().c_str());
-            continue;
+            ++problems;
         }
         themes.push_back(std::move(*parsed.Theme));
     }
-    if (problems && !skipUnfit) {
+    PlayOrder order;
+    {
+        const fs::path orderFile = src / "play-order.tsv";
+        auto bytes = ReadFile(orderFile);
+        auto parsed = fs::exists(orderFile) ? ParsePlayOrder(orderFile.string(), std::string(bytes.begin(), bytes.end()))
+                                            : PlayOrderResult{std::nullopt, orderFile.string() + ": missing"};
+        if (parsed.Order) order = std::move(*parsed.Order);
+        else {
+            std::fprintf(stderr, "%s\n", parsed.Error.c_str());
+            ++problems;
+        }
+    }
+    for (auto& p : CheckCatalogue(themes, order)) {
+        std::fprintf(stderr, "%s%s\n", warnCatalogue ? "warning: " : "", p.c_str());
+        if (!warnCatalogue) ++problems;
+    }
+    if (problems) {
         std::fprintf(stderr, "zel-levelbuild: %d problem(s); nothing written\n", problems);
         return 1;
     }
@@ -199,6 +217,10 @@ int main(int argc, char** argv) {
             ++levels;
         }
         if (!sheets.empty() && !writer.Check) writer.Put(sheets / (three + "_" + t.ThemeName + ".png"), ContactSheet(t));
+    }
+    if (!sheets.empty() && !writer.Check) {
+        const std::string report = DifficultyReport(MeasureCatalogue(themes, order));
+        writer.Put(sheets / "difficulty.txt", std::vector<std::uint8_t>(report.begin(), report.end()));
     }
     if (!names.empty()) writer.Put(names, std::vector<std::uint8_t>(table.begin(), table.end()));
     writer.Sweep(out / "NonogramLevels");

@@ -72,6 +72,7 @@ ParseResult ParseThemeSource(const std::string& fileName, const std::string& tex
     std::vector<std::string> rows;
     LevelSource* level = nullptr;
     bool gridIsEasy = false;
+    bool sawEasy = false;  // the line that ends the grid being read is "easy"
     int lineNo = 0;
     auto fail = [&](const std::string& why) {
         result.Error = fileName + ":" + std::to_string(lineNo) + ": " + why;
@@ -81,6 +82,8 @@ ParseResult ParseThemeSource(const std::string& fileName, const std::string& tex
     auto flushGrid = [&]() -> std::string {
         if (!level) return {};
         const int n = static_cast<int>(rows.size());
+        if (n == 0 && !gridIsEasy && sawEasy)
+            return "level " + std::to_string(level->Number) + " has an easy picture but no normal picture";
         if (n == 0) return "level " + std::to_string(level->Number) + " has an empty picture";
         Picture pic;
         pic.Size = n;
@@ -157,6 +160,7 @@ ParseResult ParseThemeSource(const std::string& fileName, const std::string& tex
         }
         if (mode == Mode::Grid) {
             if (line == "easy" || line == "end") {
+                sawEasy = line == "easy";
                 if (auto e = flushGrid(); !e.empty()) return fail(e);
                 if (line == "easy") {
                     if (gridIsEasy) return fail("a level has one easy variant at most");
@@ -207,10 +211,8 @@ std::vector<std::string> ValidateTheme(const ThemeSource& theme, bool explain) {
             }
         };
         check(lv.Normal, "normal");
-        if (lv.Easy) {
-            check(*lv.Easy, "easy");
-            if (lv.Easy->Size != lv.Normal.Size) problems.push_back(id + ": the easy variant has another size");
-        }
+        // The easy picture's own rules (5x5, Normal levels only) are catalogue checks.
+        if (lv.Easy) check(*lv.Easy, "easy");
     }
     return problems;
 }

@@ -9,9 +9,9 @@
 //   level 3 "Sunflower"
 //     ..g..           rows top to bottom as seen; '.' empty, 'x' empty and
 //     .ggg.           crossed out at the start (a hint), any palette character filled
-//   easy              optional: the easy variant, its own picture and hints
-//     ...
-//   end
+//   easy              optional: the easy picture, a 5x5 drawing of the same subject
+//     ...             with its own hints, played while easy mode is on (Normal
+//   end               levels larger than 5x5 only)
 //
 // Pictures are square, 5, 10 or 15 cells a side.
 #include <cstdint>
@@ -57,7 +57,8 @@ struct ParseResult {
 ParseResult ParseThemeSource(const std::string& fileName, const std::string& text);
 
 // Checks every level: sizes, hints on empty cells inside the board, exactly one
-// solution that line logic reaches. Returns one message per unfit level.
+// solution that line logic reaches. Returns one message per unfit level. The checks
+// across levels and themes are in Catalogue.h.
 std::vector<std::string> ValidateTheme(const ThemeSource& theme, bool explain = false);
 
 // PNG bytes of a picture (RGBA, no ancillary chunks: the same input gives the same

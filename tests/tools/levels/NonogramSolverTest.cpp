@@ -128,6 +128,8 @@ TEST(LevelSource, RefusesMalformedSources) {
         {"level 1 \"A\"\n  .....\n", "ends inside"},
         {"level 1 \"A\"\n  q\nend\n", "not in the palette"},
         {"level A\n", "level <number>"},
+        {"palette\n g 000000\nend\nlevel 1 \"A\"\neasy\n  ggggg\n  ggggg\n  ggggg\n  ggggg\n  ggggg\nend\n",
+         "easy picture but no normal picture"},
     };
     for (const auto& c : cases) {
         auto r = ParseThemeSource("001_Nature.txt", c.Text);
@@ -149,9 +151,6 @@ TEST(LevelSource, RefusesUnfitLevels) {
         {"level 1 \"Blank\"\n  .....\n  .....\n  .....\n  .....\n  ..x..\nend\n", "no cell is filled"},
         {"level 1 \"Small\"\n  g.g\n  .g.\n  g.g\nend\n", "size 3"},
         {"level 1 \"Back\\slash\"\n  ggggg\n  ggggg\n  ggggg\n  ggggg\n  ggggg\nend\n", "no tab or backslash"},
-        {"level 1 \"Sizes\"\n  ggggg\n  ggggg\n  ggggg\n  ggggg\n  ggggg\neasy\n"
-         "  gggggggggg\n  gggggggggg\n  gggggggggg\n  gggggggggg\n  gggggggggg\n"
-         "  gggggggggg\n  gggggggggg\n  gggggggggg\n  gggggggggg\n  gggggggggg\nend\n", "another size"},
     };
     for (const auto& c : cases) {
         auto parsed = ParseThemeSource("001_Nature.txt", std::string("palette\n g 000000\nend\n") + c.Level);
