@@ -92,8 +92,9 @@ struct Writer {
     }
 };
 
-// A contact sheet: every level of the theme at 12 pixels a cell, on a light grid,
-// normal pictures in the top row and easy variants below them.
+// A contact sheet: every level of the theme at 12 pixels a cell, empty cells in the
+// colour the revealed picture is shown on, normal pictures in the top row and easy
+// pictures below them.
 std::vector<std::uint8_t> ContactSheet(const ThemeSource& t) {
     const int cell = 12, gap = 16, tile = 15 * cell;
     const int count = static_cast<int>(t.Levels.size());
@@ -107,7 +108,7 @@ std::vector<std::uint8_t> ContactSheet(const ThemeSource& t) {
                 bool hint = std::find(p.Hints.begin(), p.Hints.end(), std::pair<int, int>{x, p.Size - 1 - r}) != p.Hints.end();
                 for (int dy = 0; dy < c; ++dy) {
                     for (int dx = 0; dx < c; ++dx) {
-                        Rgba out = px.A > 10 ? px : Rgba{255, 255, 255, 255};
+                        Rgba out = px.A > 10 ? px : kRevealBackground;
                         if (dx == 0 || dy == 0) out = Rgba{200, 200, 200, 255};
                         if (hint && px.A <= 10 && (dx == dy || dx == c - 1 - dy)) out = Rgba{150, 150, 150, 255};
                         img[static_cast<std::size_t>(oy + r * c + dy) * w + ox + x * c + dx] = out;
