@@ -266,12 +266,6 @@ std::vector<std::string> CheckCatalogue(const std::vector<ThemeSource>& themes, 
                 problems.push_back("play order: theme " + std::to_string(t.ThemeKey) + " " + t.ThemeName + " is in neither play order");
     }
 
-    struct Entry {
-        std::string Id;
-        Shape Pic;
-        int Count;
-    };
-    std::map<int, std::vector<Entry>> bySize;
     std::map<std::string, std::string> names;
     for (const auto& t : themes) {
         const bool hard = order.IsHard(t.ThemeKey);
@@ -281,8 +275,6 @@ std::vector<std::string> CheckCatalogue(const std::vector<ThemeSource>& themes, 
                 problems.push_back(id + ": the name is used by " + it->second + " too");
             auto add = [&](const Picture& p, const std::string& which) {
                 if (p.Size <= 0 || p.Pixels.size() != static_cast<std::size_t>(p.Size) * p.Size) return;
-                const auto f = p.Filled();
-                if (p.Size <= 15) bySize[p.Size].push_back({which, ShapeOf(p), static_cast<int>(std::count(f.begin(), f.end(), true))});
                 if (auto why = CheckContrast(p); !why.empty()) problems.push_back(which + ": does not read when revealed: " + why);
             };
             add(lv.Normal, id);
@@ -293,6 +285,29 @@ std::vector<std::string> CheckCatalogue(const std::vector<ThemeSource>& themes, 
                 if (lv.Normal.Size <= 5) problems.push_back(easyId + ": only a level larger than 5x5 has an easy picture");
                 add(*lv.Easy, easyId);
             }
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> CheckNearCopies(const std::vector<ThemeSource>& themes) {
+    std::vector<std::string> problems;
+    struct Entry {
+        std::string Id;
+        Shape Pic;
+        int Count;
+    };
+    std::map<int, std::vector<Entry>> bySize;
+    for (const auto& t : themes) {
+        for (const auto& lv : t.Levels) {
+            const std::string id = LevelId(t, lv);
+            auto add = [&](const Picture& p, const std::string& which) {
+                if (p.Size <= 0 || p.Size > 15 || p.Pixels.size() != static_cast<std::size_t>(p.Size) * p.Size) return;
+                const auto f = p.Filled();
+                bySize[p.Size].push_back({which, ShapeOf(p), static_cast<int>(std::count(f.begin(), f.end(), true))});
+            };
+            add(lv.Normal, id);
+            if (lv.Easy) add(*lv.Easy, id + " (easy)");
         }
     }
     for (auto& [size, list] : bySize) {

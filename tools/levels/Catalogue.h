@@ -86,11 +86,16 @@ struct LevelFigures {
 // Themes not in the play order are left out.
 std::vector<LevelFigures> MeasureCatalogue(const std::vector<ThemeSource>& themes, const PlayOrder& order);
 
-// Catalogue-wide problems, one message each, naming the level (and the pair): the
-// play order names each theme once and every theme is in it, level names are unique,
-// no near-copies, every picture reads on the reveal background, easy pictures are
-// 5x5, belong to Normal levels larger than 5x5 and have their normal level.
+// Catalogue-wide problems, one message each, naming the level (and the other level):
+// the play order names each theme once and every theme is in it, level names are
+// unique, every picture reads on the reveal background, easy pictures are 5x5 and
+// belong to Normal levels larger than 5x5 (that an easy picture has its normal
+// level is a parse error of the source).
 std::vector<std::string> CheckCatalogue(const std::vector<ThemeSource>& themes, const PlayOrder& order);
+
+// Every pair of pictures of one size (easy pictures included) closer than
+// kMinCopyDistance, naming both levels.
+std::vector<std::string> CheckNearCopies(const std::vector<ThemeSource>& themes);
 
 // The difficulty targets of the ladder; one message per target that is missed.
 //  - the median Hard level of a size needs at least 1.5 times the rounds of the

@@ -65,16 +65,21 @@ TEST(AuthoredCatalogue, PlayOrdersAreTheGames) {
     EXPECT_EQ(order.Hard, hard);
 }
 
-// While the catalogue is being reworked the build reports catalogue problems instead
-// of failing (--warn-catalogue); this test follows the build and enforces the checks
-// as soon as the build does.
 TEST(AuthoredCatalogue, PassesEveryCatalogueCheck) {
     const auto problems = CheckCatalogue(Themes(), Order());
-    if (std::string(ZEL_LEVEL_BUILD_OPTIONS).find("--warn-catalogue") != std::string::npos) {
-        std::cout << problems.size() << " catalogue problem(s) reported while the catalogue is reworked:\n" << Join(problems);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problem(s):\n" << Join(problems);
+}
+
+// While the pictures are redrawn the build reports near-copies instead of failing
+// (--warn-near-copies); this test follows the build and enforces them as soon as the
+// build does.
+TEST(AuthoredCatalogue, HasNoNearCopies) {
+    const auto problems = CheckNearCopies(Themes());
+    if (std::string(ZEL_LEVEL_BUILD_OPTIONS).find("--warn-near-copies") != std::string::npos) {
+        std::cout << problems.size() << " near-copies reported while the pictures are redrawn:\n" << Join(problems);
         return;
     }
-    EXPECT_TRUE(problems.empty()) << problems.size() << " problem(s):\n" << Join(problems);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " near-copies:\n" << Join(problems);
 }
 
 // The targets enforced; the others are reported until the content meets them.

@@ -178,7 +178,9 @@ TEST(CatalogueChecks, NameTheLevelsTheyRefuse) {
          {"theme 3 Farm is in neither play order"}},
     };
     for (const auto& c : cases) {
-        const auto problems = CheckCatalogue(c.Themes, order);
+        auto problems = CheckCatalogue(c.Themes, order);
+        const auto copies = CheckNearCopies(c.Themes);
+        problems.insert(problems.end(), copies.begin(), copies.end());
         if (c.Fragments.empty()) EXPECT_TRUE(problems.empty()) << c.Name << ":\n" << Join(problems);
         for (const auto& f : c.Fragments) EXPECT_EQ(Count(problems, f), 1) << c.Name << " wants '" << f << "':\n" << Join(problems);
     }

@@ -88,8 +88,20 @@ TEST_F(LevelBuild, ACatalogueProblemFailsTheBuildToo) {
     Write(root_ / "src" / "002_Animals.txt",
           std::string(kPalette) + "level 1 \"Plus\"\n  ggggg\n  g...g\n  g...g\n  g...g\n  ggggg\nend\n");
     const auto r = Build(root_);
-    // While the catalogue is reworked the build only reports catalogue problems.
-    const bool reworking = std::string(ZEL_LEVEL_BUILD_OPTIONS).find("--warn-catalogue") != std::string::npos;
-    EXPECT_EQ(r.Status, reworking ? 0 : 1) << r.Errors;
+    EXPECT_EQ(r.Status, 1) << r.Errors;
     EXPECT_NE(r.Errors.find("Animals_01 \"Plus\": the name is used by Nature_01 \"Plus\""), std::string::npos) << r.Errors;
+    EXPECT_FALSE(fs::exists(root_ / "out" / "NonogramLevels")) << r.Errors;
+}
+
+TEST_F(LevelBuild, NamesTheNearCopiesItFinds) {
+    // The plus with one arm a cell shorter.
+    Write(root_ / "src" / "002_Animals.txt",
+          std::string(kPalette) + "level 1 \"Cross\"\n  ..g..\n  ..g..\n  gggg.\n  ..g..\n  ..g..\nend\n");
+    const auto r = Build(root_);
+    EXPECT_NE(r.Errors.find("Animals_01 \"Cross\""), std::string::npos) << r.Errors;
+    EXPECT_NE(r.Errors.find("Nature_01 \"Plus\""), std::string::npos) << r.Errors;
+    EXPECT_NE(r.Errors.find("near-copies"), std::string::npos) << r.Errors;
+    // While the pictures are redrawn the build may only report them.
+    const bool reported = std::string(ZEL_LEVEL_BUILD_OPTIONS).find("--warn-near-copies") != std::string::npos;
+    EXPECT_EQ(r.Status, reported ? 0 : 1) << r.Errors;
 }
