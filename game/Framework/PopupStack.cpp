@@ -25,23 +25,21 @@ const char g_beforeExitKey = 0;
 // One action shared by every container: the container's back key exits its popup.
 const std::function<void(BackKeyKey)>& ExitOnBackKeyAction() {
     static const std::function<void(BackKeyKey)> action = [](BackKeyKey key) {
-        // The key is the container's life token holder (see CreatePopupContainer).
-        auto* ref = static_cast<const Engine::Ref<Engine::GameObject>*>(key);
-        PopupStack::ExitOnBackKey(ref->get());
+        // The key is the container's proxy, which is running this entry.
+        auto* proxy = static_cast<const BackKeyHandlerProxy*>(key);
+        PopupStack::ExitOnBackKey(proxy->gameObject());
     };
     return action;
 }
 
-// Keeps the container's handle alive as long as the container: the chain key points at it.
-class ContainerKey : public Engine::Component {
-public:
-    Engine::Ref<Engine::GameObject> Self;
+// Polled once a frame at the update step: the container goes once both its popup and
+// its blocker have left it.
+class DestroyWhenEmpty final : public Engine::Component {
+protected:
+    void Update() override {
+        if (transform()->childCount() == 0 && !gameObject()->IsDestroyRequested()) Engine::Destroy(gameObject());
+    }
 };
-
-Engine::Task<void> DestroyWhenEmpty(Engine::Ref<Engine::GameObject> container) {
-    co_await Engine::WaitUntil([container] { return !container || container->transform()->childCount() == 0; });
-    if (container) Engine::Destroy(container.get());
-}
 
 }  // namespace
 
@@ -102,16 +100,14 @@ Engine::GameObject* PopupStack::CreatePopupContainer(const PopupConfig& config) 
     rt->SetSizeDelta({0, 0});
     rt->SetAnchoredPosition({});
     auto* proxy = container->AddComponent<BackKeyHandlerProxy>();
-    auto* key = container->AddComponent<ContainerKey>();
-    key->Self = container;
 
     TouchBlockPoolManager::Instance().Rent(config.IsTouchBlockVisible, container->transform());
 
     proxy->Connect(*_backKeyInputManager, -100);
     if (config.CloseOnBackKey) {
-        BackKeyHandlerUtils::Push(*proxy, &key->Self, 50, ExitOnBackKeyAction());
+        BackKeyHandlerUtils::Push(*proxy, static_cast<BackKeyKey>(proxy), 50, ExitOnBackKeyAction());
     } else {
-        BackKeyHandlerUtils::PushDoNothing(*proxy, &key->Self, 50);
+        BackKeyHandlerUtils::PushDoNothing(*proxy, static_cast<BackKeyKey>(proxy), 50);
     }
     if (config.BackKeyDelegate) {
         auto* backKeyDelegate = dynamic_cast<IBackKeyDelegate*>(config.BackKeyDelegate);
@@ -135,7 +131,7 @@ void PopupStack::OnBeforeExitPopup(Engine::GameObject* popup) {
         Engine::Transform* block = container->transform()->GetChild(0);
         if (block != popup->transform()) TouchBlockPoolManager::Instance().Return(block);
     }
-    DestroyWhenEmpty(Engine::Ref<Engine::GameObject>(container)).Forget();
+    if (!container->GetComponent<DestroyWhenEmpty>()) container->AddComponent<DestroyWhenEmpty>();
 }
 
 void PopupStack::ExitOnBackKey(Engine::GameObject* container) {

@@ -196,10 +196,10 @@ void FrameworkTemplates::Register(std::shared_ptr<Framework::SystemContainer> sy
 
 Engine::RectTransform* FrameworkTemplates::CreatePopupCanvas() {
     GameObject* go = GameObject::CreateUI("PopupCanvas");
+    go->SetActive(false);  // the registration wakes with its type set
     OverlayCanvas(*go, Core::CanvasSortingOrder::Popup);
-    auto* reg = go->AddComponent<Core::CanvasRegisterBehaviour>();
-    reg->SetCanvasType(Core::CanvasType::Popup);
-    reg->TryRegister();
+    go->AddComponent<Core::CanvasRegisterBehaviour>()->SetCanvasType(Core::CanvasType::Popup);
+    go->SetActive(true);
     return go->rectTransform();
 }
 
