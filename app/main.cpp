@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include "DemoPopups.h"
+#include "engine/Core/Application.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Paths.h"
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
         Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
         Engine::DemoScene::Register();
         Engine::SceneManager::LoadScene(Engine::DemoScene::Name);
+        App::DemoPopups::Install();
     }
     if (renderer && renderer->IsWindowed()) {
         Engine::Renderer* r = renderer.get();
@@ -107,7 +110,7 @@ int main(int argc, char** argv) {
     }
     const double frame = 1.0 / 60.0;
     auto last = std::chrono::steady_clock::now();
-    for (long n = 0; (opt.Frames < 0 || n < opt.Frames) && !Engine::Input::QuitRequested(); ++n) {
+    for (long n = 0; (opt.Frames < 0 || n < opt.Frames) && !Engine::Application::IsQuitRequested(); ++n) {
         auto now = std::chrono::steady_clock::now();
         double real = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -120,6 +123,7 @@ int main(int argc, char** argv) {
         if (renderer->SavePng(opt.Screenshot)) std::printf("zelmora: screenshot saved to %s\n", opt.Screenshot.c_str());
         else rc = 1;
     }
+    App::DemoPopups::Shutdown();
     Engine::PlayerPrefs::Save();
     return rc;
 }

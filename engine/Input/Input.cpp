@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/Core/Application.h"
 #include "engine/Core/Log.h"
 
 namespace Engine {
@@ -101,6 +102,7 @@ void Input::Update() {
                 break;
             case Queued::Kind::Quit:
                 s.quit = true;
+                Application::NotifyCloseRequested();
                 break;
         }
     }

@@ -47,7 +47,8 @@ public:
     static Vector3 mousePosition();
     // The back key went down this frame.
     static bool BackKeyDown() { return GetKeyDown(KeyCode::Escape); }
-    // The window was asked to close.
+    // The window was asked to close (each request also goes to
+    // Application::NotifyCloseRequested, which decides what closing means).
     static bool QuitRequested();
 
     // Feeding (backends and tests). Queued events apply at the next Update.

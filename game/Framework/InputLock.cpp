@@ -1,0 +1,17 @@
+#include "Framework/InputLock.h"
+
+#include "Framework/TouchLock.h"
+
+namespace Framework {
+
+void InputLock::Set() {
+    TouchLock::Set();
+    _backKeyLock->Set();
+}
+
+void InputLock::Unset() {
+    TouchLock::Unset();
+    _backKeyLock->Unset();
+}
+
+}  // namespace Framework

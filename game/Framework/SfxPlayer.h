@@ -1,0 +1,31 @@
+#pragma once
+// The sound-effect player the framework plays through. Until the game's player is
+// installed, a silent one stands in. A missing or unplayable clip is the player's
+// concern: it must never fail its caller.
+#include <memory>
+#include <string>
+
+namespace Framework {
+
+class ISfxPlayer {
+public:
+    virtual ~ISfxPlayer() = default;
+    // Loads the sound definition at the address and plays it once, detached.
+    virtual void LoadAndPlayAsync(const std::string& address) = 0;
+};
+
+class SilentSfxPlayer final : public ISfxPlayer {
+public:
+    void LoadAndPlayAsync(const std::string&) override {}
+};
+
+class SfxPlayer {
+public:
+    static ISfxPlayer& Inst();
+    // Null restores the silent player.
+    static void SetInstance(std::shared_ptr<ISfxPlayer> player);
+    // Plays through Inst(), logging (never passing on) a failure of the player.
+    static void SafePlay(const std::string& address);
+};
+
+}  // namespace Framework

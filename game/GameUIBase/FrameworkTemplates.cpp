@@ -1,0 +1,206 @@
+#include "GameUIBase/FrameworkTemplates.h"
+
+#include "Core/CanvasRegisterBehaviour.h"
+#include "Core/CanvasSortingOrder.h"
+#include "Core/LayerIndex.h"
+#include "Framework/BackKeyHandlerUtils.h"
+#include "Framework/GlobalPopups.h"
+#include "Framework/PointerGuideFactory.h"
+#include "Framework/PopupConfig.h"
+#include "Framework/PopupExits.h"
+#include "Framework/PopupSfxPlayBehaviour.h"
+#include "Framework/PopupTweenExit.h"
+#include "Framework/SharedPopupBgManager.h"
+#include "GameUIBase/UiKit.h"
+#include "engine/Assets/Addressables.h"
+#include "engine/Scene/Prefab.h"
+#include "engine/Scene/RectTransform.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Graphic.h"
+#include "engine/UI/Selectable.h"
+#include "engine/UI/Text.h"
+
+namespace GameUIBase {
+
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Vector2;
+
+void OverlayCanvas(GameObject& root, int sortingOrder) {
+    Core::LayerIndexUtils::SetLayer(root, Core::LayerIndex::UI);
+    auto* canvas = root.AddComponent<Engine::Canvas>();
+    canvas->SetSortingOrder(sortingOrder);
+    root.AddComponent<Engine::CanvasScaler>();
+    root.AddComponent<Engine::GraphicRaycaster>();
+}
+
+// The card shared by both global popups: a cream panel with a rose title ribbon and a
+// content area. Returns the panel; the title and content texts through the pointers.
+GameObject* PopupCard(GameObject& root, float height, Engine::Text** title, Engine::Text** content) {
+    UiKit::Stretch(&root);
+    auto* panel = UiKit::Box("Panel", root.transform(), {0.5f, 0.5f}, {0, 0}, {900, height});
+    UiKit::Panel(panel, Palette::Cream());
+    auto* ribbon = UiKit::Box("Ribbon", panel->transform(), {0.5f, 1}, {0, -20}, {700, 130});
+    UiKit::Panel(ribbon, Palette::Rose(), Radii::Button);
+    *title = UiKit::Label(ribbon->transform(), "", 60, Palette::Cream(), {20, 6});
+    (*title)->SetFontStyle(Engine::FontStyle::Bold);
+    auto* body = UiKit::Box("Content", panel->transform(), {0.5f, 0.5f}, {0, 30}, {800, height - 380});
+    *content = UiKit::Label(body->transform(), "", 50, Palette::Dark(), {0, 0});
+    (*content)->SetLineSpacing(1.15f);
+    return panel;
+}
+
+void PopupBehaviours(GameObject& root, GameObject* panel, const std::shared_ptr<Framework::SystemContainer>& system,
+                     float seconds) {
+    auto* group = root.AddComponent<Engine::CanvasGroup>();
+    auto* exit = root.AddComponent<Framework::PopupTweenExit>();
+    exit->_panel = panel->transform();
+    exit->_canvasGroup = group;
+    exit->Duration = seconds;
+    exit->DestroyOnExit = false;  // kept instances go back to the stage
+    auto* bg = root.AddComponent<Framework::SharedPopupBgActiveScopeBehaviour>();
+    bg->_system = system;
+    auto* sfx = root.AddComponent<Framework::PopupSfxPlayBehaviour>();
+    sfx->_open = "Sfx_PopupOpen";
+    sfx->_close = "Sfx_PopupClose";
+}
+
+Engine::Prefab TouchBlockPrefab() {
+    return Engine::Prefab::UI("TouchBlock", [](GameObject& root) {
+        UiKit::Stretch(&root);
+        auto* image = root.AddComponent<Engine::Image>();
+        image->SetColor(Palette::Hex(0x2A2130, 0.6f));
+        auto* button = root.AddComponent<Engine::Button>();
+        button->colors.pressedColor = Color::white();
+        button->SetTargetGraphic(image);
+    });
+}
+
+Engine::Prefab OkPopupPrefab(std::shared_ptr<Framework::SystemContainer> system, float seconds) {
+    return Engine::Prefab::UI("OkPopup", [system, seconds](GameObject& root) {
+        auto* popup = root.AddComponent<Framework::OkPopup>();
+        GameObject* panel = PopupCard(root, 700, &popup->TitleText, &popup->ContentText);
+        Engine::Text* label = nullptr;
+        auto* ok = UiKit::MakeButton("OkButton", panel->transform(), {0.5f, 0}, {0, 130}, {420, 150}, Palette::Sage(),
+                                     "OK", &label);
+        ok->gameObject()->AddComponent<Framework::PopupCloseButton>();
+        popup->OkTextUI = label;
+        auto* config = root.AddComponent<Framework::PopupConfigProvider>();
+        config->IsTouchBlockVisible = false;  // the shared background dims
+        config->CloseOnBackKey = true;
+        PopupBehaviours(root, panel, system, seconds);
+    });
+}
+
+Engine::Prefab YesNoPopupPrefab(std::shared_ptr<Framework::SystemContainer> system, float seconds) {
+    return Engine::Prefab::UI("YesNoPopup", [system, seconds](GameObject& root) {
+        auto* popup = root.AddComponent<Framework::YesNoPopup>();
+        GameObject* panel = PopupCard(root, 760, &popup->TitleText, &popup->ContentText);
+        auto* yes = UiKit::MakeButton("YesButton", panel->transform(), {0.5f, 0}, {-205, 130}, {380, 150},
+                                      Palette::Sage(), "Yes", &popup->YesTextUI);
+        auto* no = UiKit::MakeButton("NoButton", panel->transform(), {0.5f, 0}, {205, 130}, {380, 150},
+                                     Palette::Peach(), "No", &popup->NoTextUI);
+        Engine::Ref<Framework::YesNoPopup> ref(popup);
+        yes->onClick.AddListener([ref] {
+            if (ref) ref->HandleClickYes();
+        });
+        no->onClick.AddListener([ref] {
+            if (ref) ref->HandleClickNo();
+        });
+        auto* config = root.AddComponent<Framework::PopupConfigProvider>();
+        config->IsTouchBlockVisible = false;
+        config->CloseOnBackKey = true;
+        config->BackKeyDelegate = popup;  // the back key answers No
+        config->BackKeyDelegatePriority = 0;
+        PopupBehaviours(root, panel, system, seconds);
+    });
+}
+
+Engine::Prefab ToastPrefab() {
+    return Engine::Prefab::UI("CanvasNoti", [](GameObject& root) {
+        OverlayCanvas(root, 60);
+        auto* toast = UiKit::Box("Toast", root.transform(), {0.5f, 0.5f}, {0, 0}, {880, 150});
+        toast->AddComponent<Engine::CanvasGroup>()->SetBlocksRaycasts(false);
+        auto* image = UiKit::Panel(toast, Palette::Hex(0x3A2F3A, 0.88f), Radii::Toast);
+        image->SetRaycastTarget(false);
+        UiKit::Label(toast->transform(), "", 48, Palette::Cream(), {30, 10});
+    });
+}
+
+Engine::Prefab LoadingIndicatorPrefab() {
+    return Engine::Prefab::UI("LoadingIndicator", [](GameObject& root) {
+        OverlayCanvas(root, 100);
+        root.AddComponent<Engine::CanvasGroup>();
+        auto* veil = Engine::GameObject::CreateUI("Veil", root.transform());
+        UiKit::Stretch(veil);
+        veil->AddComponent<Engine::Image>()->SetColor(Palette::Hex(0x2A2130, 0.45f));
+        auto* spinner = UiKit::Box("Spinner", root.transform(), {0.5f, 0.5f}, {0, 0}, {220, 220});
+        UiKit::Panel(spinner, Palette::Cream(), Radii::Panel)->SetRaycastTarget(false);
+        const Color dots[3] = {Palette::Rose(), Palette::Gold(), Palette::Sky()};
+        for (int i = 0; i < 3; ++i) {
+            auto* dot = UiKit::Box("Dot", spinner->transform(), {0.5f, 0.5f}, {(i - 1) * 60.0f, 0}, {44, 44});
+            auto* img = dot->AddComponent<Engine::Image>();
+            img->SetSprite(UiKit::DiscSprite());
+            img->SetColor(dots[i]);
+            img->SetRaycastTarget(false);
+        }
+    });
+}
+
+Engine::Prefab PointerGuidePrefab() {
+    return Engine::Prefab::UI("PointerGuideLayer", [](GameObject& root) {
+        OverlayCanvas(root, 55);
+        auto* layer = root.AddComponent<Framework::PointerGuideLayer>();
+        layer->_canvasGroup = root.AddComponent<Engine::CanvasGroup>();
+        layer->_raycaster = root.GetComponent<Engine::GraphicRaycaster>();
+        auto* container = UiKit::Box("Container", root.transform(), {0.5f, 0.5f}, {0, 0}, {10, 10});
+        layer->_container = container->transform();
+        auto* vignette = UiKit::Box("Vignette", container->transform(), {0.5f, 0.5f}, {0, 0}, {300, 300});
+        auto* vignetteImage = vignette->AddComponent<Engine::Image>();
+        vignetteImage->SetSprite(UiKit::DiscSprite());
+        vignetteImage->SetColor(Palette::Hex(0xFFF6E5, 0.35f));
+        layer->_vignetteImage = vignetteImage;
+        auto* button = vignette->AddComponent<Engine::Button>();
+        Engine::Ref<Framework::PointerGuideLayer> ref(layer);
+        button->onClick.AddListener([ref] {
+            if (ref) ref->HandleOnClick();
+        });
+        auto* pointerContainer = UiKit::Box("PointerContainer", container->transform(), {0.5f, 0.5f}, {0, 0}, {10, 10});
+        layer->_pointerContainer = pointerContainer->transform();
+        auto* pointer = UiKit::Box("Pointer", pointerContainer->transform(), {0.5f, 0.5f}, {0, -190}, {90, 140});
+        auto* pointerImage = UiKit::Panel(pointer, Palette::Gold(), Radii::Button);
+        pointerImage->SetRaycastTarget(false);
+        layer->_pointer = pointerImage;
+    });
+}
+
+template <class F>
+void RegisterPrefab(const char* address, F make) {
+    Engine::Addressables::RegisterBuilder<Engine::Prefab>(address,
+                                                          [make] { return std::make_shared<Engine::Prefab>(make()); });
+}
+
+}  // namespace
+
+void FrameworkTemplates::Register(std::shared_ptr<Framework::SystemContainer> system, FrameworkTemplateOptions options) {
+    float seconds = options.popupAnimationSeconds;
+    RegisterPrefab("TouchBlock", [] { return TouchBlockPrefab(); });
+    RegisterPrefab("OkPopup", [system, seconds] { return OkPopupPrefab(system, seconds); });
+    RegisterPrefab("YesNoPopup", [system, seconds] { return YesNoPopupPrefab(system, seconds); });
+    RegisterPrefab("CanvasNoti", [] { return ToastPrefab(); });
+    RegisterPrefab("LoadingIndicator", [] { return LoadingIndicatorPrefab(); });
+    RegisterPrefab("PointerGuideLayer", [] { return PointerGuidePrefab(); });
+}
+
+Engine::RectTransform* FrameworkTemplates::CreatePopupCanvas() {
+    GameObject* go = GameObject::CreateUI("PopupCanvas");
+    go->SetActive(false);  // the registration wakes with its type set
+    OverlayCanvas(*go, Core::CanvasSortingOrder::Popup);
+    go->AddComponent<Core::CanvasRegisterBehaviour>()->SetCanvasType(Core::CanvasType::Popup);
+    go->SetActive(true);
+    return go->rectTransform();
+}
+
+}  // namespace GameUIBase

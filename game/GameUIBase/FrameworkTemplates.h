@@ -1,0 +1,30 @@
+#pragma once
+// The framework's templates, registered under their addresses: "TouchBlock",
+// "OkPopup", "YesNoPopup", "CanvasNoti", "PointerGuideLayer" and "LoadingIndicator".
+// The popups play "Sfx_PopupOpen" and "Sfx_PopupClose" and animate in and out over
+// popupAnimationSeconds (0 skips the animation).
+#include <memory>
+
+namespace Engine {
+class RectTransform;
+}
+
+namespace Framework {
+class SystemContainer;
+}
+
+namespace GameUIBase {
+
+struct FrameworkTemplateOptions {
+    float popupAnimationSeconds = 0.18f;
+};
+
+class FrameworkTemplates {
+public:
+    static void Register(std::shared_ptr<Framework::SystemContainer> system, FrameworkTemplateOptions options = {});
+    // An overlay canvas registered as the popup canvas (sorting order 28), as a root of
+    // the scene being built or of the active scene; returns its rectangle.
+    static Engine::RectTransform* CreatePopupCanvas();
+};
+
+}  // namespace GameUIBase

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Core/Application.h"
+#include "engine/Core/Log.h"
+
+using Engine::Application;
+
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override { Application::ResetForTests(); }
+    void TearDown() override { Application::ResetForTests(); }
+};
+
+TEST_F(ApplicationTest, QuitTellsListenersInOrderBeforeTheRequestShowsAndOnlyOnce) {
+    std::vector<std::string> seen;
+    Application::AddQuittingListener([&] { seen.push_back(Application::IsQuitRequested() ? "a-late" : "a"); });
+    auto removed = Application::AddQuittingListener([&] { seen.push_back("removed"); });
+    Application::AddQuittingListener([&] { throw std::runtime_error("listener fails"); });
+    Application::AddQuittingListener([&] {
+        seen.push_back("c");
+        Application::Quit();  // a nested request changes nothing
+    });
+    Application::RemoveQuittingListener(removed);
+    EXPECT_FALSE(Application::IsQuitRequested());
+    Engine::LogCapture capture;
+    Application::Quit();
+    Application::Quit();
+    EXPECT_TRUE(Application::IsQuitRequested());
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "c"}));
+}
+
+TEST_F(ApplicationTest, CloseRequestQuitsByDefaultOrGoesToTheHandler) {
+    Application::NotifyCloseRequested();
+    EXPECT_TRUE(Application::IsQuitRequested());
+
+    Application::ResetForTests();
+    int asked = 0;
+    Application::SetCloseRequestHandler([&] { ++asked; });
+    Application::NotifyCloseRequested();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(Application::IsQuitRequested());
+
+    // A handler that fails still lets the window close.
+    Application::SetCloseRequestHandler([] { throw std::runtime_error("broken handler"); });
+    Engine::LogCapture capture;
+    Application::NotifyCloseRequested();
+    EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+}  // namespace
