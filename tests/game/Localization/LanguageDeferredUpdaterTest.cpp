@@ -110,6 +110,9 @@ TEST_F(LanguageDeferredUpdaterTest, FailuresKeepTheCurrentPackAndSayWhy) {
         {"absolute", 0, ZipBuilder().AddWholePack("Evil").Add("/tmp/zel-absolute-entry.txt", "x"), "leaves the target folder"},
         {"symlink", 0, ZipBuilder().AddWholePack("Evil").AddSymlink("English/link", "/etc"), "symbolic link"},
         {"incomplete", 0, ZipBuilder().Add("_TextSets/Common.bin", "abcd").Add("English/Common.txt", "x"), "incomplete pack: missing"},
+        // A download of some 64 KiB that would inflate to 65 MiB.
+        {"bomb", 0, ZipBuilder().AddWholePack("Evil").Add("English/huge.txt", std::string(std::size_t{65} << 20, '\0')),
+         "bytes, more than the limit of"},
         {"short-texts", 0,
          ZipBuilder().AddWholePack("Short").Add("Korean/Common.txt", "").Add("_TextSets/Common.bin", std::string(8, '\1')),
          "texts for 2 keys"},
@@ -197,4 +200,58 @@ TEST(ZipArchive, ExtractsFoldersAndFilesAndRefusesBadArchivesWhole) {
     r = Engine::ZipArchive::ExtractAll(dir.Path() / "junk.zip", dir.Path() / "junk");
     EXPECT_FALSE(r.Ok);
     EXPECT_NE(r.Error.find("cannot open"), std::string::npos);
+}
+
+namespace {
+// Rewrites the uncompressed size that every header of the archive declares.
+std::string WithDeclaredSize(std::string zip, std::uint32_t size) {
+    auto put = [&](std::size_t at) {
+        for (int b = 0; b < 4; ++b) zip[at + b] = static_cast<char>((size >> (8 * b)) & 0xFF);
+    };
+    for (std::size_t at = 0; at + 30 < zip.size(); ++at) {
+        if (zip.compare(at, 4, "PK\3\4") == 0) put(at + 22);       // local header
+        else if (zip.compare(at, 4, "PK\1\2") == 0) put(at + 24);  // central directory
+    }
+    return zip;
+}
+}  // namespace
+
+TEST(ZipArchive, SizeLimits) {
+    LocalizationTests::TempDir dir;
+    const std::string hundred(100, 'a');
+    const std::string fifty(50, 'c');
+    const Engine::ZipLimits limits{3, 100, 250};
+    const struct {
+        const char* Name;
+        std::string Zip;
+        const char* Error;  // empty: extracted
+    } cases[] = {
+        {"at every limit", ZipBuilder().Add("a.txt", hundred).Add("b.txt", hundred).Add("c.txt", fifty).Bytes(), ""},
+        {"an entry too many",
+         ZipBuilder().Add("a.txt", "1").Add("b.txt", "2").Add("c.txt", "3").Add("d/", "").Bytes(),
+         "refused archive: 4 entries, more than the limit of 3"},
+        {"an entry too large", ZipBuilder().Add("a.txt", "1").Add("b.txt", hundred + "b").Bytes(),
+         "refused entry \"b.txt\": 101 bytes, more than the limit of 100"},
+        {"too large together",
+         ZipBuilder().Add("a.txt", hundred).Add("b.txt", hundred).Add("c.txt", fifty + "c").Bytes(),
+         "refused archive: more than the limit of 250 bytes in all"},
+        {"an entry that declares a false size", WithDeclaredSize(ZipBuilder().Add("a.txt", std::string(5000, 'z')).Bytes(), 10),
+         "refused entry \"a.txt\": more than the limit of 100 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path zip = dir.Path() / "in.zip", out = dir.Path() / "out";
+        fs::remove_all(out);
+        LocalizationTests::WriteFile(zip, c.Zip);
+        const auto r = Engine::ZipArchive::ExtractAll(zip, out, limits);
+        if (std::string(c.Error).empty()) {
+            EXPECT_TRUE(r.Ok) << r.Error;
+            EXPECT_EQ(LocalizationTests::ReadFile(out / "c.txt"), fifty);
+            continue;
+        }
+        EXPECT_FALSE(r.Ok);
+        EXPECT_NE(r.Error.find(c.Error), std::string::npos) << r.Error;
+        std::error_code ec;
+        if (fs::exists(out / "a.txt")) EXPECT_LE(fs::file_size(out / "a.txt", ec), 100u) << "stopped at the limit";
+    }
 }
