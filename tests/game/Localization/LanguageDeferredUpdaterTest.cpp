@@ -36,7 +36,7 @@ protected:
         ASSERT_FALSE(LanguageDeferredUpdater::IsProcessing());
     }
     void ServeZip(const std::string& pack, const ZipBuilder& zip) { _server.Serve("/" + pack + ".zip", {200, zip.Bytes()}); }
-    fs::path Pack(const std::string& name) const { return DataFolder() / name; }
+    fs::path Pack(const std::string& name) const { return DataFolder() / "LangPacks" / name; }
     std::string CurrentConfirmText() { return LangPackCache::TextSetDB().Get(Common::Button_Confirm); }
 
     TestHttpServer _server;
@@ -113,8 +113,16 @@ TEST_F(LanguageDeferredUpdaterTest, FailuresKeepTheCurrentPackAndSayWhy) {
         // A download of some 64 KiB that would inflate to 65 MiB.
         {"bomb", 0, ZipBuilder().AddWholePack("Evil").Add("English/huge.txt", std::string(std::size_t{65} << 20, '\0')),
          "bytes, more than the limit of"},
+        // Keys 2 then 1 (little-endian): the lookup's binary search would miss key 1.
+        {"unsorted-keys", 0,
+         ZipBuilder().AddWholePack("Unsorted").Add("_TextSets/Common.bin", std::string("\2\0\0\0\1\0\0\0", 8)),
+         "incomplete pack: _TextSets/Common.bin is not in ascending order: key 1 at position 1 follows 2"},
+        {"repeated-key", 0,
+         ZipBuilder().AddWholePack("Repeated").Add("_TextSets/Common.bin", std::string("\1\0\0\0\1\0\0\0", 8)),
+         "key 1 at position 1 follows 1"},
         {"short-texts", 0,
-         ZipBuilder().AddWholePack("Short").Add("Korean/Common.txt", "").Add("_TextSets/Common.bin", std::string(8, '\1')),
+         ZipBuilder().AddWholePack("Short").Add("Korean/Common.txt", "").Add("_TextSets/Common.bin",
+                                                                             std::string("\1\0\0\0\2\0\0\0", 8)),
          "texts for 2 keys"},
     };
     for (const auto& c : cases) {
@@ -135,6 +143,7 @@ TEST_F(LanguageDeferredUpdaterTest, FailuresKeepTheCurrentPackAndSayWhy) {
     }
     EXPECT_FALSE(fs::exists(DataFolder().parent_path() / "escaped.txt"));
     EXPECT_FALSE(fs::exists(DataFolder() / "escaped.txt"));
+    EXPECT_FALSE(fs::exists(Pack("escaped.txt")));
     EXPECT_FALSE(fs::exists("/tmp/zel-absolute-entry.txt"));
 }
 
@@ -158,7 +167,7 @@ TEST_F(LanguageDeferredUpdaterTest, UnreachableServerAndLeftoversOfAnEarlierRun)
 }
 
 TEST_F(LanguageDeferredUpdaterTest, PackNamesAreOnePathComponent) {
-    for (const char* bad : {"", ".", "..", "../x", "a/b", "a b", "pack\\x", "/abs", "päck", "x?y=1"}) {
+    for (const char* bad : {"", ".", "..", "../x", "a/b", "a b", "pack\\x", "/abs", "päck", "x?y=1", "pack.zip", "pack.tmp"}) {
         Engine::LogCapture log;
         EXPECT_FALSE(LanguageDeferredUpdater::IsValidPackName(bad)) << bad;
         LanguageDeferredUpdater::UpdateAsync(bad);
@@ -167,6 +176,45 @@ TEST_F(LanguageDeferredUpdaterTest, PackNamesAreOnePathComponent) {
     }
     for (const char* good : {"pack", "Lang_1.2.3-rc", "...", "a..b"}) EXPECT_TRUE(LanguageDeferredUpdater::IsValidPackName(good)) << good;
     EXPECT_EQ(_server.RequestCount(), 0);
+}
+
+// Pack names that name the game's data files install into the packs folder and
+// leave those files alone; whatever stands at a pack's path and is not a pack folder
+// is refused without a download and left as it is.
+TEST_F(LanguageDeferredUpdaterTest, PacksStayInTheirFolderAndNothingElseIsReplaced) {
+    LocalizationTests::WriteFile(DataFolder() / "prefs.json", "the preferences");
+    LocalizationTests::WriteFile(DataFolder() / "UserData.bin", "the save");
+    for (const char* name : {"prefs.json", "UserData.bin"}) {
+        SCOPED_TRACE(name);
+        ServeZip(name, ZipBuilder().AddWholePack(name));
+        LanguageDeferredUpdater::UpdateAsync(name);
+        RunUntilIdle();
+        EXPECT_EQ(LocalizationTests::ReadFile(DataFolder() / "prefs.json"), "the preferences");
+        EXPECT_EQ(LocalizationTests::ReadFile(DataFolder() / "UserData.bin"), "the save");
+        EXPECT_TRUE(fs::is_directory(Pack(name) / "_TextSets"));
+        EXPECT_EQ(Engine::PlayerPrefs::GetString(LangPackLocator::PrefKey()), Pack(name).string() + "/");
+    }
+    const int requests = _server.RequestCount();
+
+    LocalizationTests::TempDir outside;
+    LocalizationTests::WriteFile(outside.Path() / "keep.txt", "outside");
+    LocalizationTests::WriteFile(Pack("a-file"), "not a pack");
+    fs::create_symlink(outside.Path(), Pack("a-link"));
+    fs::create_symlink(outside.Path() / "keep.txt", Pack("a-file-link"));
+    for (const char* name : {"a-file", "a-link", "a-file-link"}) {
+        SCOPED_TRACE(name);
+        ServeZip(name, ZipBuilder().AddWholePack("Evil"));
+        Engine::LogCapture log;
+        LanguageDeferredUpdater::UpdateAsync(name);
+        EXPECT_FALSE(LanguageDeferredUpdater::IsProcessing());
+        EXPECT_TRUE(log.Contains(std::string("refused language pack ") + name + ": " + Pack(name).string() +
+                                 " exists and is not a pack folder"));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(Pack(name))));
+    }
+    EXPECT_EQ(_server.RequestCount(), requests);
+    EXPECT_EQ(LocalizationTests::ReadFile(Pack("a-file")), "not a pack");
+    EXPECT_EQ(LocalizationTests::ReadFile(outside.Path() / "keep.txt"), "outside");
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(LangPackLocator::PrefKey()), Pack("UserData.bin").string() + "/");
 }
 
 TEST(ZipArchive, EntryNames) {
