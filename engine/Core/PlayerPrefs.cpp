@@ -149,7 +149,8 @@ void PreferenceStore::Load() {
     // order MendLoneSurrogates counted them; an entry with a mended string is dropped.
     std::size_t stringIndex = 0;
     std::size_t nextTainted = 0;
-    std::vector<std::string> droppedForText;
+    std::vector<std::string> droppedForText;  // their keys
+    std::string lastKey;
     auto isTainted = [&] {
         const bool hit = nextTainted < tainted.size() && tainted[nextTainted] == stringIndex;
         if (hit) ++nextTainted;
@@ -162,9 +163,10 @@ void PreferenceStore::Load() {
             const bool isString = event == json::parse_event_t::key ||
                                   (event == json::parse_event_t::value && parsed.is_string());
             if (!isString) return true;
+            if (event == json::parse_event_t::key) lastKey = parsed.get<std::string>();
             if (!isTainted()) return true;
             if (depth < 2) return true;  // a section name; the section check below reports it
-            droppedForText.push_back(parsed.is_string() ? parsed.get<std::string>() : parsed.dump());
+            droppedForText.push_back(lastKey);
             return false;
         });
     } catch (const std::exception& e) {
@@ -182,8 +184,8 @@ void PreferenceStore::Load() {
             return;
         }
     }
-    for (const auto& text : droppedForText)
-        Log::Error("[PreferenceStore] dropped a preference holding a lone UTF-16 surrogate: " + text);
+    for (const auto& key : droppedForText)
+        Log::Error("[PreferenceStore] dropped the preference \"" + key + "\": it holds a lone UTF-16 surrogate");
     auto readSection = [&](const char* section, auto read) {
         for (auto& [k, v] : doc[section].items()) {
             auto value = read(v);
@@ -206,7 +208,10 @@ void PreferenceStore::Load() {
 // moved, the store does not write the file at all.
 void PreferenceStore::KeepAside(const std::string& why) {
     _values.clear();
-    const std::time_t now = static_cast<std::time_t>(WallClock::Current().UtcNowSeconds());
+    const double seconds = WallClock::Current().UtcNowSeconds();
+    const std::time_t now = std::isfinite(seconds) && seconds > 0 && seconds < 253402300800.0  // before the year 10000
+                                ? static_cast<std::time_t>(seconds)
+                                : 0;
     std::tm utc{};
     gmtime_r(&now, &utc);
     char stamp[32];
