@@ -252,10 +252,29 @@ TEST_F(PreferenceStoreTest, AnUnreadableFileIsKeptAsideBeforeAnythingIsWritten) 
     }
     // A second unreadable file in the same second gets a name of its own.
     WriteRaw("garbage");
-    { PreferenceStore store(file); }
+    {
+        LogCapture log;
+        PreferenceStore store(file);
+    }
     EXPECT_EQ(OtherFiles(), (std::vector<std::string>{"prefs.json.unreadable-20240305-010203",
                                                       "prefs.json.unreadable-20240305-010203-1"}));
     EXPECT_EQ(Files::ReadAllText(folder / "prefs.json.unreadable-20240305-010203-1").value_or("<missing>"), "garbage");
+}
+
+TEST_F(PreferenceStoreTest, AnUnreadableFileThatCannotBeKeptAsideIsNeverOverwritten) {
+    // Every name it could be kept aside under is taken.
+    for (int n = 0; n < 1000; ++n)
+        std::ofstream(folder / ("prefs.json.unreadable-20240305-010203" + (n == 0 ? std::string() : "-" + std::to_string(n))));
+    WriteRaw("{ broken");
+    LogCapture log;
+    {
+        PreferenceStore store(file);
+        EXPECT_TRUE(log.Contains("could not be kept aside; it will not be overwritten"));
+        store.SetInt("fresh", 1);
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(store.GetInt("fresh"), 1) << "the value stays in memory";
+    }
+    EXPECT_EQ(ReadRaw(), "{ broken");
 }
 
 TEST_F(PreferenceStoreTest, AWrongValueDropsOnlyItsOwnKey) {
