@@ -16,7 +16,10 @@ class PreferenceStore {
 public:
     // An in-memory store that never touches a file.
     PreferenceStore() = default;
-    // Opens the store kept in `file` (missing or unreadable: starts empty).
+    // Opens the store kept in `file`; a missing file starts empty. A file that cannot
+    // be read or is not a preference file is renamed to "<file>.unreadable-<UTC time>"
+    // (logged) before anything is written, and the store starts empty; a value of the
+    // wrong kind or outside its type's range drops only its own key (logged).
     explicit PreferenceStore(std::filesystem::path file);
     ~PreferenceStore();
 
@@ -35,10 +38,14 @@ public:
     const std::filesystem::path& File() const { return _file; }
 
 private:
+    void Load();
+    void KeepAside(const std::string& why);
+
     using Value = std::variant<int, float, std::string>;
     std::map<std::string, Value> _values;
     std::filesystem::path _file;
     bool _dirty = false;
+    bool _writeRefused = false;  // an unreadable file could not be moved aside
 };
 
 // Static access to the current store, in the spirit of the engine's preference API.

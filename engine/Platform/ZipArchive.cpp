@@ -48,7 +48,7 @@ bool ZipArchive::IsSafeEntryName(std::string_view name) {
     return any;
 }
 
-ZipResult ZipArchive::ExtractAll(const fs::path& zipFile, const fs::path& targetFolder) {
+ZipResult ZipArchive::ExtractAll(const fs::path& zipFile, const fs::path& targetFolder, const ZipLimits& limits) {
     ZipResult result;
     int errorCode = 0;
     std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(zipFile.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode));
@@ -66,9 +66,16 @@ ZipResult ZipArchive::ExtractAll(const fs::path& zipFile, const fs::path& target
         return result;
     }
 
-    // Check every name first, so a refused archive writes nothing.
+    if (static_cast<std::uint64_t>(count) > limits.MaxEntries) {
+        result.Error = "refused archive: " + std::to_string(count) + " entries, more than the limit of " +
+                       std::to_string(limits.MaxEntries);
+        return result;
+    }
+
+    // Check every name and declared size first, so a refused archive writes nothing.
     std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(count));
+    std::uint64_t declaredTotal = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* raw = zip_get_name(z, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
         if (!raw) {
@@ -84,6 +91,23 @@ ZipResult ZipArchive::ExtractAll(const fs::path& zipFile, const fs::path& target
             result.Error = "refused entry \"" + name + "\": symbolic link";
             return result;
         }
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+            result.Error = "entry \"" + name + "\" has no size: " + ZipError(z);
+            return result;
+        }
+        if (stat.size > limits.MaxEntryBytes) {
+            result.Error = "refused entry \"" + name + "\": " + std::to_string(stat.size) +
+                           " bytes, more than the limit of " + std::to_string(limits.MaxEntryBytes);
+            return result;
+        }
+        declaredTotal += stat.size;
+        if (declaredTotal > limits.MaxTotalBytes) {
+            result.Error = "refused archive: more than the limit of " + std::to_string(limits.MaxTotalBytes) +
+                           " bytes in all";
+            return result;
+        }
         names.push_back(std::move(name));
     }
 
@@ -94,6 +118,8 @@ ZipResult ZipArchive::ExtractAll(const fs::path& zipFile, const fs::path& target
         return result;
     }
     std::vector<char> buffer(64 * 1024);
+    // Sizes are counted again while inflating: a declared size may lie.
+    std::uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const std::string& name = names[static_cast<std::size_t>(i)];
         const fs::path out = (targetFolder / fs::path(name)).lexically_normal();
@@ -120,6 +146,7 @@ ZipResult ZipArchive::ExtractAll(const fs::path& zipFile, const fs::path& target
             result.Error = "cannot write " + out.string();
             return result;
         }
+        std::uint64_t entryBytes = 0;
         for (;;) {
             zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
             if (n < 0) {
@@ -127,6 +154,18 @@ ZipResult ZipArchive::ExtractAll(const fs::path& zipFile, const fs::path& target
                 return result;
             }
             if (n == 0) break;
+            entryBytes += static_cast<std::uint64_t>(n);
+            total += static_cast<std::uint64_t>(n);
+            if (entryBytes > limits.MaxEntryBytes) {
+                result.Error = "refused entry \"" + name + "\": more than the limit of " +
+                               std::to_string(limits.MaxEntryBytes) + " bytes";
+                return result;
+            }
+            if (total > limits.MaxTotalBytes) {
+                result.Error = "refused archive: more than the limit of " + std::to_string(limits.MaxTotalBytes) +
+                               " bytes in all";
+                return result;
+            }
             file.write(buffer.data(), static_cast<std::streamsize>(n));
             if (!file) {
                 result.Error = "cannot write " + out.string();

@@ -31,14 +31,28 @@ const Json& Field(const Json& obj, const char* name, const Where& w) {
     return *it;
 }
 
+// Every integer of a table is read here: the range is checked on the value as written,
+// before it is narrowed, so 2^32 is not taken for 0 nor 2^64 - 1 for -1.
+std::optional<std::int64_t> IntIn(const Json& v, std::int64_t min, std::int64_t max) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (max < 0 || u > static_cast<std::uint64_t>(max) || static_cast<std::int64_t>(u) < min) return std::nullopt;
+        return static_cast<std::int64_t>(u);
+    }
+    if (!v.is_number_integer()) return std::nullopt;
+    const auto n = v.get<std::int64_t>();
+    if (n < min || n > max) return std::nullopt;
+    return n;
+}
+
 std::int64_t Int(const Json& obj, const char* name, const Where& w, std::int64_t min, std::int64_t max) {
     const Json& v = Field(obj, name, w);
     if (!v.is_number_integer()) Fail(w, std::string("field \"") + name + "\" is not an integer");
-    const std::int64_t n = v.get<std::int64_t>();
-    if (n < min || n > max)
-        Fail(w, std::string("field \"") + name + "\" is " + std::to_string(n) + ", outside " + std::to_string(min) +
-                    " to " + std::to_string(max));
-    return n;
+    const auto n = IntIn(v, min, max);
+    if (!n)
+        Fail(w, std::string("field \"") + name + "\" is " + v.dump() + ", outside " + std::to_string(min) + " to " +
+                    std::to_string(max));
+    return *n;
 }
 
 std::string Text(const Json& obj, const char* name, const Where& w) {
@@ -133,8 +147,12 @@ TowerFloorTable ReadTowerFloor(const Json& root) {
     }
     const Json& map = Rows(root, "CatTypeToInfoMap", t);
     for (std::size_t i = 0; i < map.size(); ++i) {
-        if (!map[i].is_number_integer()) Fail({t, "CatTypeToInfoMap[" + Pos(i) + "]"}, "is not an integer");
-        table._catTypeToInfoMap.push_back(map[i].get<std::int32_t>());
+        const Where mw{t, "CatTypeToInfoMap[" + Pos(i) + "]"};
+        if (!map[i].is_number_integer()) Fail(mw, "is not an integer");
+        // A row position: one floor per cat.
+        const auto pos = IntIn(map[i], 0, CatTypeUtils::Count - 1);
+        if (!pos) Fail(mw, "is " + map[i].dump() + ", outside 0 to " + std::to_string(CatTypeUtils::Count - 1));
+        table._catTypeToInfoMap.push_back(static_cast<std::int32_t>(*pos));
     }
     return table;
 }
@@ -231,10 +249,10 @@ InteriorBatchTable ReadMissionRequirement(const Json& root) {
         InteriorBitField set(key.Requester);
         const Json& list = Array(rows[i], "Interiors", w);
         for (const Json& n : list) {
-            if (!n.is_number_integer() || n.get<int>() < 0 || n.get<int>() > 63)
-                Fail(w, "lists " + n.dump() + ", which is no interior index (0 to 63)");
-            if (set[static_cast<InteriorIndex>(n.get<int>())]) Fail(w, "lists interior " + n.dump() + " twice");
-            set.Set(static_cast<InteriorIndex>(n.get<int>()));
+            const auto index = IntIn(n, 0, 63);
+            if (!index) Fail(w, "lists " + n.dump() + ", which is no interior index (0 to 63)");
+            if (set[static_cast<InteriorIndex>(*index)]) Fail(w, "lists interior " + n.dump() + " twice");
+            set.Set(static_cast<InteriorIndex>(*index));
         }
         table._data.emplace_back(static_cast<std::uint8_t>(key.SubIndex), set);
     }
@@ -330,10 +348,11 @@ AchievementTable ReadAchievement(const Json& root) {
         if (goals.size() != 5) Fail(w, "field \"Goals\" must list 5 numbers (unused stages 0)");
         std::uint16_t g[5];
         for (int s = 0; s < 5; ++s) {
-            if (!goals[static_cast<std::size_t>(s)].is_number_integer()) Fail(w, "a goal is not an integer");
-            const auto v = goals[static_cast<std::size_t>(s)].get<std::int64_t>();
-            if (v < 0 || v > 65535) Fail(w, "goal " + std::to_string(v) + " is outside 0 to 65535");
-            g[s] = static_cast<std::uint16_t>(v);
+            const Json& goal = goals[static_cast<std::size_t>(s)];
+            if (!goal.is_number_integer()) Fail(w, "a goal is not an integer");
+            const auto v = IntIn(goal, 0, 65535);
+            if (!v) Fail(w, "goal " + goal.dump() + " is outside 0 to 65535");
+            g[s] = static_cast<std::uint16_t>(*v);
         }
         row.Goal0 = g[0], row.Goal1 = g[1], row.Goal2 = g[2], row.Goal3 = g[3], row.Goal4 = g[4];
         row.Is5 = Bool(rows[i], "Is5", w);
@@ -430,9 +449,9 @@ std::shared_ptr<CatDiaryTable> TableLoader::LoadCatDiaryTable(const std::string&
         CatDiaryInfo row;
         row.CatType = CatField(rows[i], "CatType", w);
         for (const Json& tag : Array(rows[i], "Tags", w)) {
-            if (!tag.is_number_integer() || tag.get<int>() < 0 || tag.get<int>() > 5)
-                Fail(w, "a tag's unlock relationship " + tag.dump() + " is outside 0 to 5");
-            row.Tags.push_back({static_cast<Relationship>(tag.get<int>())});
+            const auto relationship = IntIn(tag, 0, 5);
+            if (!relationship) Fail(w, "a tag's unlock relationship " + tag.dump() + " is outside 0 to 5");
+            row.Tags.push_back({static_cast<Relationship>(*relationship)});
         }
         table->_data.push_back(std::move(row));
     }
@@ -446,9 +465,9 @@ std::shared_ptr<NonogramGalleryThemeList> TableLoader::LoadNonogramGalleryThemeL
     auto table = std::make_shared<NonogramGalleryThemeList>();
     const Json& rows = Rows(root, "Data", name);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!rows[i].is_number_integer() || rows[i].get<int>() < 0 || rows[i].get<int>() > 65535)
-            Fail({name, Pos(i)}, "is no theme key");
-        table->Data.push_back(static_cast<Nonogram::NonogramThemeKey>(rows[i].get<int>()));
+        const auto key = IntIn(rows[i], 0, 65535);
+        if (!key) Fail({name, Pos(i)}, rows[i].dump() + " is no theme key");
+        table->Data.push_back(static_cast<Nonogram::NonogramThemeKey>(*key));
     }
     TableValidator::Validate(*table);
     return table;

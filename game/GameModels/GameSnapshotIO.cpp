@@ -87,6 +87,8 @@ void GameSnapshotIO::Delete(GameBase::Nonogram::NonogramLevelKey key) {
 }
 
 void GameSnapshotIO::DeleteAll() {
+    // Temporary files of writes that were cut off go too.
+    Engine::Files::RemoveStaleTemporaries(GameSnapshotPath::GetRoot());
     std::error_code error;
     for (fs::directory_iterator it(GameSnapshotPath::GetRoot(), error), end; !error && it != end; it.increment(error)) {
         const fs::path& file = it->path();

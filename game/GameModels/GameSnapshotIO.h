@@ -59,7 +59,8 @@ public:
 
     // Deletes the level's file when there is one.
     static void Delete(GameBase::Nonogram::NonogramLevelKey key);
-    // Deletes every file directly in the snapshot folder whose name ends with ".snap".
+    // Deletes every file directly in the snapshot folder whose name ends with ".snap",
+    // and the temporary files of interrupted saves.
     static void DeleteAll();
 };
 

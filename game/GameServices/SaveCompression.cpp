@@ -41,7 +41,7 @@ std::vector<std::uint8_t> SaveCompression::Compress(std::span<const std::uint8_t
     return out;
 }
 
-std::vector<std::uint8_t> SaveCompression::Decompress(std::span<const std::uint8_t> compressed) {
+std::vector<std::uint8_t> SaveCompression::Decompress(std::span<const std::uint8_t> compressed, std::size_t maxBytes) {
     BrotliDecoderState* state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
     if (!state) return {};
     struct Destroy {
@@ -58,6 +58,11 @@ std::vector<std::uint8_t> SaveCompression::Decompress(std::span<const std::uint8
         std::uint8_t* nextOut = chunk.data();
         const BrotliDecoderResult result =
             BrotliDecoderDecompressStream(state, &availableIn, &nextIn, &availableOut, &nextOut, nullptr);
+        if (static_cast<std::size_t>(nextOut - chunk.data()) > maxBytes - out.size()) {
+            Logger.Error("refused a compressed save of " + std::to_string(compressed.size()) +
+                         " bytes: it decompresses to more than the limit of " + std::to_string(maxBytes) + " bytes");
+            return {};
+        }
         out.insert(out.end(), chunk.data(), nextOut);
         if (result == BROTLI_DECODER_RESULT_SUCCESS) {
             // The stream is the whole input: bytes after it make it something else.

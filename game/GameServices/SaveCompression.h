@@ -30,9 +30,15 @@ public:
 
     // Throws SaveCompressionException (after logging it) when the encoder fails.
     static std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> bytes);
+    // Far above any save buffer (tens of kilobytes): a small stream cannot make the
+    // decoder fill the memory.
+    static constexpr std::size_t MaxDecompressedBytes = std::size_t{64} << 20;
+
     // The decompressed bytes of exactly one stream; an empty array when the input is
-    // not one whole brotli stream (truncated, damaged, or followed by other bytes).
-    static std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> compressed);
+    // not one whole brotli stream (truncated, damaged, or followed by other bytes) or
+    // when it would decompress to more than `maxBytes` (logged).
+    static std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> compressed,
+                                                std::size_t maxBytes = MaxDecompressedBytes);
 
     static std::string ToBase64(std::span<const std::uint8_t> bytes);
     // Blanks (space, tab, CR, LF) are skipped; any other character outside the

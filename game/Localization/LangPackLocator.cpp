@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Core/DebugLogger.h"
+#include "engine/Core/Paths.h"
 #include "engine/Core/PlayerPrefs.h"
 
 #ifndef ZEL_APP_VERSION
@@ -16,6 +18,8 @@ namespace fs = std::filesystem;
 std::string LangPackLocator::ApplicationVersion() { return ZEL_APP_VERSION; }
 
 std::string LangPackLocator::PrefKey() { return "LangPackRoot_" + ApplicationVersion(); }
+
+fs::path LangPackLocator::PacksFolder() { return Engine::Paths::DataFolder() / "LangPacks"; }
 
 ResourceProvider LangPackLocator::ResolveLocationForLanguage(GameLanguage language) {
     std::string root;
@@ -43,8 +47,19 @@ void LangPackLocator::DeleteLangPackRoot() {
     std::string stored = Engine::PlayerPrefs::GetString(key);
     if (stored.empty()) return;
     Engine::PlayerPrefs::DeleteKey(key);
+    // Links resolved, the folder must lie strictly inside the packs folder.
     std::error_code ec;
-    fs::remove_all(fs::path(stored), ec);
+    const fs::path packs = fs::weakly_canonical(PacksFolder(), ec);
+    const fs::path target = ec ? fs::path() : fs::weakly_canonical(fs::path(stored), ec);
+    const fs::path inside = ec ? fs::path() : target.lexically_relative(packs);
+    const bool isInside = !packs.empty() && fs::path(stored).is_absolute() && !inside.empty() && inside != "." &&
+                          *inside.begin() != "..";
+    if (!isInside) {
+        static const Core::DebugLogger logger("LangPackLocator");
+        logger.Error("not deleting \"" + stored + "\": it is not a folder in " + PacksFolder().string());
+        return;
+    }
+    fs::remove_all(target, ec);
 }
 
 }  // namespace Localization

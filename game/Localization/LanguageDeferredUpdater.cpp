@@ -12,6 +12,7 @@
 #include "Localization/LangPackCache.h"
 #include "Localization/LangPackLocator.h"
 #include "Localization/TextArray.h"
+#include "Localization/TextSet.h"
 #include "Localization/TextSetType.h"
 #include "engine/Core/Files.h"
 #include "engine/Core/FrameLoop.h"
@@ -142,6 +143,7 @@ Outcome Install(const std::string& url, const fs::path& pack) {
         RemoveQuietly(temp);
         return {false, "cannot move the pack into " + pack.string() + ": " + ec.message()};
     }
+    Engine::Files::SyncFolder(pack.parent_path());
     return {true, {}};
 }
 
@@ -161,6 +163,8 @@ void Finish(const fs::path& pack, const Outcome& outcome) {
 
 bool LanguageDeferredUpdater::IsValidPackName(std::string_view packName) {
     if (packName.empty() || packName == "." || packName == "..") return false;
+    // The download and the unpacked archive of pack P are P.zip and P.tmp beside it.
+    if (packName.ends_with(".zip") || packName.ends_with(".tmp")) return false;
     for (char c : packName) {
         const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
                         c == '_' || c == '-';
@@ -183,6 +187,22 @@ bool LanguageDeferredUpdater::CheckPackStructure(const fs::path& folder, std::st
             return false;
         }
         const std::uintmax_t keys = keyBytes / 4;
+        if (countTexts) {
+            // The lookup finds keys by binary search: they must be in strictly ascending order.
+            const auto bytes = Engine::Files::ReadAllBytes(keyFile);
+            if (!bytes) {
+                why = "cannot read " + keyFile.lexically_relative(folder).string();
+                return false;
+            }
+            const std::vector<std::uint32_t> sorted = TextSet::ConvertBytesToTextKeys(*bytes);
+            for (std::size_t i = 1; i < sorted.size(); ++i) {
+                if (sorted[i] > sorted[i - 1]) continue;
+                why = keyFile.lexically_relative(folder).string() + " is not in ascending order: key " +
+                      std::to_string(sorted[i]) + " at position " + std::to_string(i) + " follows " +
+                      std::to_string(sorted[i - 1]);
+                return false;
+            }
+        }
         for (std::string_view language : GameLanguageUtils::MemberNames) {
             const fs::path textFile = folder / std::string(language) / (std::string(set.Name) + ".txt");
             if (!fs::is_regular_file(textFile, ec)) {
@@ -223,9 +243,16 @@ void LanguageDeferredUpdater::UpdateAsync(const std::string& packName) {
         Logger().Error("refused language pack name \"" + packName + "\"");
         return;
     }
-    const fs::path pack = Engine::Paths::DataFolder() / packName;
+    const fs::path pack = LangPackLocator::PacksFolder() / packName;
     std::error_code ec;
-    if (fs::is_directory(pack, ec)) {
+    const fs::file_status status = fs::symlink_status(pack, ec);
+    if (fs::exists(status) && !fs::is_directory(status)) {
+        // Only this updater puts anything here, and only pack folders: something else
+        // (a file, a link) is not removed to make room.
+        Logger().Error("refused language pack " + packName + ": " + pack.string() + " exists and is not a pack folder");
+        return;
+    }
+    if (fs::is_directory(status)) {
         // Installed already (perhaps by an earlier version of the app, whose root
         // preference does not carry over): use it when its files are all there.
         // Its texts were counted when it was installed.

@@ -72,12 +72,52 @@ TEST_F(LangPackTest, ChangeLanguageSwitchesFolders) {
 }
 
 TEST_F(LangPackTest, DeleteLangPackRootRemovesPreferenceAndFolder) {
-    const fs::path pack = _data.Path() / "installed";
+    const fs::path pack = LangPackLocator::PacksFolder() / "installed";
+    EXPECT_EQ(LangPackLocator::PacksFolder(), DataFolder() / "LangPacks");
+    fs::create_directories(pack.parent_path());
     fs::copy(Fixtures() / "pack", pack, fs::copy_options::recursive);
     LangPackLocator::SetLangPackRoot(pack.string() + "/");
     LangPackLocator::DeleteLangPackRoot();
     EXPECT_FALSE(Engine::PlayerPrefs::HasKey(LangPackLocator::PrefKey()));
     EXPECT_FALSE(fs::exists(pack));
+    EXPECT_TRUE(fs::is_directory(LangPackLocator::PacksFolder()));
+}
+
+// Whatever the stored root says, only a folder inside the packs folder is deleted.
+TEST_F(LangPackTest, DeleteLangPackRootDeletesNothingOutsideThePacksFolder) {
+    const fs::path packs = LangPackLocator::PacksFolder();
+    LocalizationTests::WriteFile(DataFolder() / "prefs.json", "the preferences");
+    LocalizationTests::WriteFile(DataFolder() / "UserData.bin", "the save");
+    LocalizationTests::WriteFile(packs / "kept" / "English" / "Common.txt", "a pack");
+    LocalizationTests::WriteFile(_data.Path() / "outside" / "file.txt", "outside");
+    fs::create_symlink(_data.Path() / "outside", packs / "link-out");
+    const std::string cases[] = {
+        DataFolder().string(),
+        DataFolder().string() + "/",
+        (DataFolder() / "prefs.json").string(),
+        (DataFolder() / "UserData.bin").string(),
+        packs.string(),
+        packs.string() + "/",
+        (packs / "..").string(),
+        (packs / "kept" / ".." / "..").string() + "/",
+        (packs / "link-out").string() + "/",
+        (_data.Path() / "outside").string(),
+        "LangPacks/kept",  // relative: depends on the working folder
+        "/",
+    };
+    for (const std::string& stored : cases) {
+        SCOPED_TRACE(stored);
+        Engine::LogCapture log;
+        Engine::PlayerPrefs::SetString(LangPackLocator::PrefKey(), stored);
+        LangPackLocator::DeleteLangPackRoot();
+        EXPECT_FALSE(Engine::PlayerPrefs::HasKey(LangPackLocator::PrefKey()));
+        EXPECT_TRUE(log.Contains("[LangPackLocator] not deleting \"" + stored + "\""));
+    }
+    EXPECT_EQ(LocalizationTests::ReadFile(DataFolder() / "prefs.json"), "the preferences");
+    EXPECT_EQ(LocalizationTests::ReadFile(DataFolder() / "UserData.bin"), "the save");
+    EXPECT_EQ(LocalizationTests::ReadFile(packs / "kept" / "English" / "Common.txt"), "a pack");
+    EXPECT_EQ(LocalizationTests::ReadFile(_data.Path() / "outside" / "file.txt"), "outside");
+    EXPECT_TRUE(fs::is_symlink(packs / "link-out"));
 }
 
 // The pack the builder writes into the generated resources.

@@ -36,7 +36,7 @@ protected:
         ASSERT_FALSE(LanguageDeferredUpdater::IsProcessing());
     }
     void ServeZip(const std::string& pack, const ZipBuilder& zip) { _server.Serve("/" + pack + ".zip", {200, zip.Bytes()}); }
-    fs::path Pack(const std::string& name) const { return DataFolder() / name; }
+    fs::path Pack(const std::string& name) const { return DataFolder() / "LangPacks" / name; }
     std::string CurrentConfirmText() { return LangPackCache::TextSetDB().Get(Common::Button_Confirm); }
 
     TestHttpServer _server;
@@ -110,8 +110,19 @@ TEST_F(LanguageDeferredUpdaterTest, FailuresKeepTheCurrentPackAndSayWhy) {
         {"absolute", 0, ZipBuilder().AddWholePack("Evil").Add("/tmp/zel-absolute-entry.txt", "x"), "leaves the target folder"},
         {"symlink", 0, ZipBuilder().AddWholePack("Evil").AddSymlink("English/link", "/etc"), "symbolic link"},
         {"incomplete", 0, ZipBuilder().Add("_TextSets/Common.bin", "abcd").Add("English/Common.txt", "x"), "incomplete pack: missing"},
+        // A download of some 64 KiB that would inflate to 65 MiB.
+        {"bomb", 0, ZipBuilder().AddWholePack("Evil").Add("English/huge.txt", std::string(std::size_t{65} << 20, '\0')),
+         "bytes, more than the limit of"},
+        // Keys 2 then 1 (little-endian): the lookup's binary search would miss key 1.
+        {"unsorted-keys", 0,
+         ZipBuilder().AddWholePack("Unsorted").Add("_TextSets/Common.bin", std::string("\2\0\0\0\1\0\0\0", 8)),
+         "incomplete pack: _TextSets/Common.bin is not in ascending order: key 1 at position 1 follows 2"},
+        {"repeated-key", 0,
+         ZipBuilder().AddWholePack("Repeated").Add("_TextSets/Common.bin", std::string("\1\0\0\0\1\0\0\0", 8)),
+         "key 1 at position 1 follows 1"},
         {"short-texts", 0,
-         ZipBuilder().AddWholePack("Short").Add("Korean/Common.txt", "").Add("_TextSets/Common.bin", std::string(8, '\1')),
+         ZipBuilder().AddWholePack("Short").Add("Korean/Common.txt", "").Add("_TextSets/Common.bin",
+                                                                             std::string("\1\0\0\0\2\0\0\0", 8)),
          "texts for 2 keys"},
     };
     for (const auto& c : cases) {
@@ -132,6 +143,7 @@ TEST_F(LanguageDeferredUpdaterTest, FailuresKeepTheCurrentPackAndSayWhy) {
     }
     EXPECT_FALSE(fs::exists(DataFolder().parent_path() / "escaped.txt"));
     EXPECT_FALSE(fs::exists(DataFolder() / "escaped.txt"));
+    EXPECT_FALSE(fs::exists(Pack("escaped.txt")));
     EXPECT_FALSE(fs::exists("/tmp/zel-absolute-entry.txt"));
 }
 
@@ -155,7 +167,7 @@ TEST_F(LanguageDeferredUpdaterTest, UnreachableServerAndLeftoversOfAnEarlierRun)
 }
 
 TEST_F(LanguageDeferredUpdaterTest, PackNamesAreOnePathComponent) {
-    for (const char* bad : {"", ".", "..", "../x", "a/b", "a b", "pack\\x", "/abs", "päck", "x?y=1"}) {
+    for (const char* bad : {"", ".", "..", "../x", "a/b", "a b", "pack\\x", "/abs", "päck", "x?y=1", "pack.zip", "pack.tmp"}) {
         Engine::LogCapture log;
         EXPECT_FALSE(LanguageDeferredUpdater::IsValidPackName(bad)) << bad;
         LanguageDeferredUpdater::UpdateAsync(bad);
@@ -164,6 +176,45 @@ TEST_F(LanguageDeferredUpdaterTest, PackNamesAreOnePathComponent) {
     }
     for (const char* good : {"pack", "Lang_1.2.3-rc", "...", "a..b"}) EXPECT_TRUE(LanguageDeferredUpdater::IsValidPackName(good)) << good;
     EXPECT_EQ(_server.RequestCount(), 0);
+}
+
+// Pack names that name the game's data files install into the packs folder and
+// leave those files alone; whatever stands at a pack's path and is not a pack folder
+// is refused without a download and left as it is.
+TEST_F(LanguageDeferredUpdaterTest, PacksStayInTheirFolderAndNothingElseIsReplaced) {
+    LocalizationTests::WriteFile(DataFolder() / "prefs.json", "the preferences");
+    LocalizationTests::WriteFile(DataFolder() / "UserData.bin", "the save");
+    for (const char* name : {"prefs.json", "UserData.bin"}) {
+        SCOPED_TRACE(name);
+        ServeZip(name, ZipBuilder().AddWholePack(name));
+        LanguageDeferredUpdater::UpdateAsync(name);
+        RunUntilIdle();
+        EXPECT_EQ(LocalizationTests::ReadFile(DataFolder() / "prefs.json"), "the preferences");
+        EXPECT_EQ(LocalizationTests::ReadFile(DataFolder() / "UserData.bin"), "the save");
+        EXPECT_TRUE(fs::is_directory(Pack(name) / "_TextSets"));
+        EXPECT_EQ(Engine::PlayerPrefs::GetString(LangPackLocator::PrefKey()), Pack(name).string() + "/");
+    }
+    const int requests = _server.RequestCount();
+
+    LocalizationTests::TempDir outside;
+    LocalizationTests::WriteFile(outside.Path() / "keep.txt", "outside");
+    LocalizationTests::WriteFile(Pack("a-file"), "not a pack");
+    fs::create_symlink(outside.Path(), Pack("a-link"));
+    fs::create_symlink(outside.Path() / "keep.txt", Pack("a-file-link"));
+    for (const char* name : {"a-file", "a-link", "a-file-link"}) {
+        SCOPED_TRACE(name);
+        ServeZip(name, ZipBuilder().AddWholePack("Evil"));
+        Engine::LogCapture log;
+        LanguageDeferredUpdater::UpdateAsync(name);
+        EXPECT_FALSE(LanguageDeferredUpdater::IsProcessing());
+        EXPECT_TRUE(log.Contains(std::string("refused language pack ") + name + ": " + Pack(name).string() +
+                                 " exists and is not a pack folder"));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(Pack(name))));
+    }
+    EXPECT_EQ(_server.RequestCount(), requests);
+    EXPECT_EQ(LocalizationTests::ReadFile(Pack("a-file")), "not a pack");
+    EXPECT_EQ(LocalizationTests::ReadFile(outside.Path() / "keep.txt"), "outside");
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(LangPackLocator::PrefKey()), Pack("UserData.bin").string() + "/");
 }
 
 TEST(ZipArchive, EntryNames) {
@@ -197,4 +248,58 @@ TEST(ZipArchive, ExtractsFoldersAndFilesAndRefusesBadArchivesWhole) {
     r = Engine::ZipArchive::ExtractAll(dir.Path() / "junk.zip", dir.Path() / "junk");
     EXPECT_FALSE(r.Ok);
     EXPECT_NE(r.Error.find("cannot open"), std::string::npos);
+}
+
+namespace {
+// Rewrites the uncompressed size that every header of the archive declares.
+std::string WithDeclaredSize(std::string zip, std::uint32_t size) {
+    auto put = [&](std::size_t at) {
+        for (int b = 0; b < 4; ++b) zip[at + b] = static_cast<char>((size >> (8 * b)) & 0xFF);
+    };
+    for (std::size_t at = 0; at + 30 < zip.size(); ++at) {
+        if (zip.compare(at, 4, "PK\3\4") == 0) put(at + 22);       // local header
+        else if (zip.compare(at, 4, "PK\1\2") == 0) put(at + 24);  // central directory
+    }
+    return zip;
+}
+}  // namespace
+
+TEST(ZipArchive, SizeLimits) {
+    LocalizationTests::TempDir dir;
+    const std::string hundred(100, 'a');
+    const std::string fifty(50, 'c');
+    const Engine::ZipLimits limits{3, 100, 250};
+    const struct {
+        const char* Name;
+        std::string Zip;
+        const char* Error;  // empty: extracted
+    } cases[] = {
+        {"at every limit", ZipBuilder().Add("a.txt", hundred).Add("b.txt", hundred).Add("c.txt", fifty).Bytes(), ""},
+        {"an entry too many",
+         ZipBuilder().Add("a.txt", "1").Add("b.txt", "2").Add("c.txt", "3").Add("d/", "").Bytes(),
+         "refused archive: 4 entries, more than the limit of 3"},
+        {"an entry too large", ZipBuilder().Add("a.txt", "1").Add("b.txt", hundred + "b").Bytes(),
+         "refused entry \"b.txt\": 101 bytes, more than the limit of 100"},
+        {"too large together",
+         ZipBuilder().Add("a.txt", hundred).Add("b.txt", hundred).Add("c.txt", fifty + "c").Bytes(),
+         "refused archive: more than the limit of 250 bytes in all"},
+        {"an entry that declares a false size", WithDeclaredSize(ZipBuilder().Add("a.txt", std::string(5000, 'z')).Bytes(), 10),
+         "refused entry \"a.txt\": more than the limit of 100 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path zip = dir.Path() / "in.zip", out = dir.Path() / "out";
+        fs::remove_all(out);
+        LocalizationTests::WriteFile(zip, c.Zip);
+        const auto r = Engine::ZipArchive::ExtractAll(zip, out, limits);
+        if (std::string(c.Error).empty()) {
+            EXPECT_TRUE(r.Ok) << r.Error;
+            EXPECT_EQ(LocalizationTests::ReadFile(out / "c.txt"), fifty);
+            continue;
+        }
+        EXPECT_FALSE(r.Ok);
+        EXPECT_NE(r.Error.find(c.Error), std::string::npos) << r.Error;
+        std::error_code ec;
+        if (fs::exists(out / "a.txt")) EXPECT_LE(fs::file_size(out / "a.txt", ec), 100u) << "stopped at the limit";
+    }
 }

@@ -2,6 +2,9 @@
 // keeps the old file, unreadable files deleted on load.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -154,5 +157,43 @@ TEST_F(GameSnapshotIOTest, DeleteAllTakesOnlySnapFiles) {
     GameSnapshotIO::DeleteAll();
     EXPECT_FALSE(GameSnapshotIO::Exists(Key(NonogramDifficulty::Normal, 1)));
     EXPECT_FALSE(GameSnapshotIO::Exists(Key(NonogramDifficulty::Hard, 2)));
+    EXPECT_TRUE(fs::exists(other));
+}
+
+// Writers killed before their rename leave temporary files; the next save and the
+// next listing of the folder remove them, and keep everything else.
+TEST_F(GameSnapshotIOTest, TemporariesOfKilledWritersAreRemoved) {
+    const auto leaveTemporaries = [](int writers) {
+        for (int i = 0; i < writers; ++i) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                Engine::Files::SetBeforeRenameHookForTests([](const fs::path&) -> bool { ::_exit(0); });
+                GameSnapshotIO::Save(Key(NonogramDifficulty::Normal, i), GameSnapshot(std::vector<FillState>(25), 0));
+                ::_exit(1);
+            }
+            ::waitpid(child, nullptr, 0);
+        }
+    };
+    const auto temporaries = [] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(GameSnapshotPath::GetRoot()))
+            n += Engine::Files::IsTemporaryName(entry.path().filename().string());
+        return n;
+    };
+    ASSERT_TRUE(GameSnapshotIO::Save(Key(NonogramDifficulty::Hard, 7), GameSnapshot(std::vector<FillState>(25), 3)));
+    const std::string other = GameSnapshotPath::GetRoot() + "notes.txt";
+    Write(other, {1, 2, 3});
+
+    // Each writer cleans up after those killed before it: only the last one's is left.
+    leaveTemporaries(5);
+    ASSERT_EQ(temporaries(), 1);
+    ASSERT_TRUE(GameSnapshotIO::Save(Key(NonogramDifficulty::Normal, 0), GameSnapshot(std::vector<FillState>(25), 1)));
+    EXPECT_EQ(temporaries(), 0);
+    EXPECT_TRUE(GameSnapshotIO::Exists(Key(NonogramDifficulty::Hard, 7)));
+
+    leaveTemporaries(1);
+    ASSERT_EQ(temporaries(), 1);
+    GameSnapshotIO::DeleteAll();
+    EXPECT_EQ(temporaries(), 0);
     EXPECT_TRUE(fs::exists(other));
 }

@@ -113,3 +113,22 @@ TEST(SaveCompressionTest, Base64) {
         EXPECT_THROW(SaveCompression::FromBase64(bad), Core::FormatException);
     }
 }
+
+TEST(SaveCompressionTest, OutputBeyondTheLimitIsRefused) {
+    const std::vector<std::uint8_t> zeros(1000, 0);
+    const auto small = SaveCompression::Compress(zeros);
+    EXPECT_EQ(SaveCompression::Decompress(small, 1000), zeros) << "exactly at the limit";
+    {
+        Engine::LogCapture log;
+        EXPECT_TRUE(SaveCompression::Decompress(small, 999).empty());
+        EXPECT_TRUE(log.Contains("[UserDataCompressor] refused a compressed save of " + std::to_string(small.size()) +
+                                 " bytes: it decompresses to more than the limit of 999 bytes"));
+    }
+    // A small stream that inflates past the default limit.
+    const std::vector<std::uint8_t> huge(SaveCompression::MaxDecompressedBytes + 1, 0);
+    const auto bomb = SaveCompression::Compress(huge);
+    EXPECT_LT(bomb.size(), 100000u);
+    Engine::LogCapture log;
+    EXPECT_TRUE(SaveCompression::Decompress(bomb).empty());
+    EXPECT_TRUE(log.Contains("decompresses to more than the limit of " + std::to_string(SaveCompression::MaxDecompressedBytes)));
+}

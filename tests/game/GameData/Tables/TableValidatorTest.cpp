@@ -145,6 +145,23 @@ const BadTable kCases[] = {
      "Achievement, row 2: holds the key 7; row i must be key i"},
     {"stage goal outside 16 bits", [](Files& f) { Achievement(f, 5)["Goals"][4] = 70000; },
      "Achievement, row 5: goal 70000 is outside 0 to 65535"},
+    // integers beyond 32 and 64 bits are checked as written, not after narrowing
+    {"map entry 2^32, which narrows to 0", [](Files& f) { f["TowerFloor.json"]["CatTypeToInfoMap"][0] = 4294967296ull; },
+     "TowerFloor, row CatTypeToInfoMap[0]: is 4294967296, outside 0 to 14"},
+    {"map entry past the last floor", [](Files& f) { f["TowerFloor.json"]["CatTypeToInfoMap"][3] = -1; },
+     "TowerFloor, row CatTypeToInfoMap[3]: is -1, outside 0 to 14"},
+    {"required interior plus 2^32",
+     [](Files& f) {
+         auto& list = Requirement(f, "Space:1")["Interiors"];
+         list[0] = list[0].get<std::uint64_t>() + 4294967296ull;
+     },
+     "which is no interior index (0 to 63)"},
+    {"goal 2^64 - 1, which narrows to -1", [](Files& f) { Achievement(f, 5)["Goals"][4] = 18446744073709551615ull; },
+     "Achievement, row 5: goal 18446744073709551615 is outside 0 to 65535"},
+    {"price 2^64 - 1", [](Files& f) { Room(f, 1)[3]["Price"] = 18446744073709551615ull; },
+     "Interior, row Rock:03: field \"Price\" is 18446744073709551615, outside 0 to 255"},
+    {"price 2^32", [](Files& f) { Room(f, 1)[3]["Price"] = 4294967296ull; },
+     "Interior, row Rock:03: field \"Price\" is 4294967296, outside 0 to 255"},
 };
 
 class BrokenTables : public ::testing::TestWithParam<BadTable> {};
@@ -192,6 +209,16 @@ TEST(BrokenSeparateTables, FailWithTheirRowNamed) {
     json twice = files["NonogramGalleryThemeList.json"];
     twice["Data"][3] = twice["Data"][2];
     expectFailure([](const std::string& t) { TableLoader::LoadNonogramGalleryThemeList(t); }, twice, "lists theme");
+    // Values plus 2^32 are refused as written, not read as the value they narrow to.
+    json tags = files["CatDiary.json"];
+    auto& tag = tags["Data"][2]["Tags"][1];
+    tag = tag.get<std::uint64_t>() + 4294967296ull;
+    expectFailure([](const std::string& t) { TableLoader::LoadCatDiaryTable(t); }, tags,
+                  ("CatDiaryTable, row 2: a tag's unlock relationship " + tag.dump() + " is outside 0 to 5").c_str());
+    json wide = files["NonogramGalleryThemeList.json"];
+    wide["Data"][3] = wide["Data"][3].get<std::uint64_t>() + 4294967296ull;
+    expectFailure([](const std::string& t) { TableLoader::LoadNonogramGalleryThemeList(t); }, wide,
+                  ("NonogramGalleryThemeList, row 3: " + wide["Data"][3].dump() + " is no theme key").c_str());
     json treasure = files["Treasure.json"];
     treasure["Data"][1]["Index"] = 0;
     expectFailure([](const std::string& t) { TableLoader::LoadTreasureTable(t); }, treasure,
