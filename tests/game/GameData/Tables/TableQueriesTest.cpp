@@ -1,6 +1,8 @@
 // Questions the game asks the tables, on small rows made for each case.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Core/Exceptions.h"
 #include "GameData/CatDiaryTable.h"
 #include "GameData/GiftTable.h"
@@ -10,8 +12,6 @@
 #include "GameData/TreasureTable.h"
 #include "TableTestSupport.h"
 #include "engine/Core/Log.h"
-
-#include <functional>
 
 using namespace GameData;
 using namespace GameBase;
