@@ -290,15 +290,17 @@ void Animator::StepAll(float gameDelta, float unscaledDelta) {
     }
 }
 
-Task<void> WaitUntilAnimatorState(Animator& animator, std::string stateName, int layer) {
-    int hash = Animator::StringToHash(stateName);
+Task<void> WaitUntilAnimatorState(Animator& animator, int stateHash, int layer) {
     Animator* target = &animator;
     auto life = animator.LifeToken();
-    return WaitUntil([target, life, hash, layer]() -> bool {
+    return WaitUntil([target, life, stateHash, layer]() -> bool {
         if (life->destroyed) throw OperationCanceledException();
-        auto info = target->GetCurrentAnimatorStateInfo(layer);
-        return info.shortNameHash == hash || info.fullPathHash == hash;
+        return target->GetCurrentAnimatorStateInfo(layer).shortNameHash == stateHash;
     });
+}
+
+Task<void> WaitUntilAnimatorState(Animator& animator, std::string stateName, int layer) {
+    return WaitUntilAnimatorState(animator, Animator::StringToHash(stateName), layer);
 }
 
 Task<void> WaitWhileAnimatorState(Animator& animator, int stateHash, int layer) {
@@ -306,8 +308,7 @@ Task<void> WaitWhileAnimatorState(Animator& animator, int stateHash, int layer) 
     auto life = animator.LifeToken();
     return WaitUntil([target, life, stateHash, layer]() -> bool {
         if (life->destroyed) throw OperationCanceledException();
-        auto info = target->GetCurrentAnimatorStateInfo(layer);
-        return info.shortNameHash != stateHash && info.fullPathHash != stateHash;
+        return target->GetCurrentAnimatorStateInfo(layer).shortNameHash != stateHash;
     });
 }
 

@@ -123,9 +123,12 @@ private:
 };
 
 // Completes at the first frame check (one a frame, in the Tasks phase) at which the
-// layer's current state has that name; at once when it already has.
+// short-name hash of the layer's current state equals the hash; at once when it
+// already does. A state's "<layer>.<name>" path hash does not match.
+Task<void> WaitUntilAnimatorState(Animator& animator, int stateHash, int layer = 0);
+// The same with the hash of the state's name.
 Task<void> WaitUntilAnimatorState(Animator& animator, std::string stateName, int layer = 0);
-// Completes once the layer's current state is no longer the given one (by hash).
+// Completes once the short-name hash of the layer's current state differs from the hash.
 Task<void> WaitWhileAnimatorState(Animator& animator, int stateHash, int layer = 0);
 
 }  // namespace Engine

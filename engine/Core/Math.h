@@ -215,4 +215,10 @@ struct Vector2Int {
     constexpr bool operator==(const Vector2Int&) const = default;
 };
 
+// A rectangle of whole units: x and y minimum, width and height.
+struct RectInt {
+    int x = 0, y = 0, width = 0, height = 0;
+    constexpr bool operator==(const RectInt&) const = default;
+};
+
 }  // namespace Engine

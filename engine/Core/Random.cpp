@@ -43,7 +43,12 @@ std::uint32_t XoshiroRandom::NextUInt() {
 }
 
 int XoshiroRandom::Range(int min, int maxExclusive) {
-    if (maxExclusive <= min) return min;
+    // An empty range still takes its number, so every draw moves the sequence by one
+    // and callers that replay a sequence stay in step.
+    if (maxExclusive <= min) {
+        NextUInt();
+        return min;
+    }
     const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
     // Multiply-shift maps 32 random bits onto the span without modulo bias worth noting.
     const std::uint64_t r = (static_cast<std::uint64_t>(NextUInt()) * span) >> 32;

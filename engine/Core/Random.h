@@ -9,7 +9,8 @@ namespace Engine {
 class IRandomSource {
 public:
     virtual ~IRandomSource() = default;
-    // An integer in [min, max); returns min when max <= min.
+    // An integer in [min, max); returns min when max <= min. Every call takes exactly
+    // one number of the sequence, an empty range too.
     virtual int Range(int min, int maxExclusive) = 0;
     // A float in [0, 1].
     virtual float Value() = 0;

@@ -29,11 +29,6 @@ struct RenderVertex {
     Vector2 uv;
 };
 
-struct RectInt {
-    int x = 0, y = 0, width = 0, height = 0;
-    constexpr bool operator==(const RectInt&) const = default;
-};
-
 struct RenderStats {
     int DrawCalls = 0;
     int Triangles = 0;

@@ -37,10 +37,22 @@ void Graphic::Draw(const RenderContext& ctx, Color groupTint) {
         _mesh.batches.clear();
         _mesh.texture = nullptr;
         PopulateMesh(_mesh, r);
+        const std::size_t built = _mesh.vertices.size();
         for (IMeshModifier* m : GetComponents<IMeshModifier>()) {
             auto* c = dynamic_cast<Component*>(m);
             if (c && !c->enabled()) continue;
             m->ModifyMesh(_mesh.vertices, _mesh.indices);
+        }
+        // A modifier that lays whole copies of the mesh (a shadow underneath) keeps
+        // each run's texture for every copy.
+        if (!_mesh.batches.empty() && built > 0 && _mesh.vertices.size() > built &&
+            _mesh.vertices.size() % built == 0) {
+            const std::size_t copies = _mesh.vertices.size() / built;
+            std::vector<MeshData::Batch> runs;
+            runs.reserve(_mesh.batches.size() * copies);
+            for (std::size_t k = 0; k < copies; ++k)
+                for (const auto& b : _mesh.batches) runs.push_back({b.texture, b.first + k * built, b.count});
+            _mesh.batches = std::move(runs);
         }
         // Runs past a shortened mesh are cut.
         for (auto& b : _mesh.batches) {

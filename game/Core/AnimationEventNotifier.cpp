@@ -9,6 +9,7 @@ void AnimationEventNotifier::Emit(const std::string& name) {
     OnEvent.Invoke(this, name);
 }
 
+// Deliberately not endless: a wait ends cancelled when its notifier is destroyed.
 Engine::Task<void> AnimationEventNotifier::WaitUntilEventAsync(std::string name) {
     // Only the listener holds the source: when the notifier goes, so does the source,
     // and the wait ends cancelled instead of hanging on forever.

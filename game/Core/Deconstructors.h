@@ -1,6 +1,6 @@
 #pragma once
-// Splitting of small engine values into their parts. Pairs, Vector2, Vector2Int and
-// Rect also work with structured bindings directly.
+// Splitting of small engine values into their parts. Pairs, Vector2, Vector2Int, Rect
+// and RectInt also work with structured bindings directly.
 #include <utility>
 
 #include "engine/Core/Math.h"
@@ -21,6 +21,9 @@ public:
     }
     static void Deconstruct(const Engine::Rect& r, Engine::Vector2& min, Engine::Vector2& size) {
         min = r.position(), size = r.size();
+    }
+    static void Deconstruct(const Engine::RectInt& r, int& x, int& y, int& width, int& height) {
+        x = r.x, y = r.y, width = r.width, height = r.height;
     }
 };
 

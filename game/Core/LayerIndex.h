@@ -1,5 +1,6 @@
 #pragma once
 // The engine layers the game uses, their bit masks, and small helpers over them.
+// Deliberately absent: the data-less markers for authoring tools (asset address, colour rectangle, sprite mesh).
 #include <cstdint>
 
 #include "engine/Scene/GameObject.h"

@@ -11,6 +11,7 @@ bool PeriodicTimer::Update(float dt) {
     // Add whole periods back one at a time so the carried fraction is exactly what
     // repeated addition gives; an endless or huge deficit restarts the period instead
     // of looping without end.
+    // Deliberately not a plain catch-up loop: a step of over a million periods counts as one.
     if (!std::isfinite(TimeLeft) || -TimeLeft / Period > 1e6f) {
         TimeLeft = Period;
         return true;

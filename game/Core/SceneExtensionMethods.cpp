@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/DI/SceneContext.h"
+#include "engine/UI/Shadow.h"
 
 namespace Core {
 
@@ -96,8 +97,27 @@ Engine::RectTransform* SceneExtensionMethods::NewChild(Engine::RectTransform& pa
     return Engine::GameObject::CreateUI(std::move(name), &parent)->rectTransform();
 }
 
+Engine::Task<void> SceneExtensionMethods::WaitUntilStateAsync(Engine::Animator& animator, int layer, int stateHash) {
+    return Engine::WaitUntilAnimatorState(animator, stateHash, layer);
+}
+
+Engine::Task<void> SceneExtensionMethods::WaitUntilStateAsync(Engine::Animator& animator, int layer,
+                                                              std::string_view stateName) {
+    return Engine::WaitUntilAnimatorState(animator, Engine::Animator::StringToHash(stateName), layer);
+}
+
+Engine::Task<void> SceneExtensionMethods::WaitUntilStateAsync(Engine::Animator& animator, std::string_view stateName) {
+    return WaitUntilStateAsync(animator, 0, stateName);
+}
+
+Engine::Task<void> SceneExtensionMethods::WaitWhileStateAsync(Engine::Animator& animator, int layer, int stateHash) {
+    return Engine::WaitWhileAnimatorState(animator, stateHash, layer);
+}
+
 Engine::Image* SceneExtensionMethods::NewImageChild(Engine::Transform& parent, std::string name) {
-    return Engine::GameObject::CreateUI(std::move(name), &parent)->AddComponent<Engine::Image>();
+    Engine::GameObject* child = Engine::GameObject::CreateUI(std::move(name), &parent);
+    child->AddComponent<Engine::CanvasRenderer>();
+    return child->AddComponent<Engine::Image>();
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "Core/ExtensionMethods.h"
 #include "Core/Exceptions.h"
 #include "engine/Core/Math.h"
+#include "engine/Animation/Animator.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/DI/TypeId.h"
 #include "engine/Render/Camera.h"
@@ -21,6 +22,7 @@
 #include "engine/Scene/RectTransform.h"
 #include "engine/Scene/Scene.h"
 #include "engine/Scene/Transform.h"
+#include "engine/Tasks/Task.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/Selectable.h"
 
@@ -107,7 +109,8 @@ public:
         AddAll<T1, Ts...>(*child->gameObject());
         return child;
     }
-    // A child with a rectangle transform and a UI image; returns the image.
+    // A child with a rectangle transform, a canvas renderer and a UI image; returns the
+    // image.
     static Engine::Image* NewImageChild(Engine::Transform& parent, std::string name);
     // Destroys every child's object at the end of the frame.
     static void DestroyAllChildren(Engine::Transform& t);
@@ -137,6 +140,18 @@ public:
     static float ScreenToWorldScalar(const Engine::Camera& camera, float value);
     // World point of (x, y, 0) minus world point of (0, 0, 0).
     static Engine::Vector3 ScreenToWorldVector(const Engine::Camera& camera, Engine::Vector2 screenVector);
+
+    // ---- animators ----
+
+    // Checks at once, then once a frame, until the short-name hash of the layer's
+    // current state equals the hash (the engine's hash of a name for the name forms,
+    // layer 0 when none is given).
+    static Engine::Task<void> WaitUntilStateAsync(Engine::Animator& animator, int layer, int stateHash);
+    static Engine::Task<void> WaitUntilStateAsync(Engine::Animator& animator, int layer, std::string_view stateName);
+    static Engine::Task<void> WaitUntilStateAsync(Engine::Animator& animator, std::string_view stateName);
+    // Checks at once, then once a frame, until the short-name hash of the layer's
+    // current state differs from the hash.
+    static Engine::Task<void> WaitWhileStateAsync(Engine::Animator& animator, int layer, int stateHash);
 
     // ---- graphics, buttons, textures ----
 

@@ -4,6 +4,7 @@
 #include "engine/Tasks/FrameWaits.h"
 #include "engine/Tween/TransformTweens.h"
 #include "engine/Tween/Tweens.h"
+#include "engine/UI/Shadow.h"
 
 namespace Core {
 
@@ -48,6 +49,20 @@ Engine::Tweener<float> TweenExtensionMethods::DOSizeDeltaX(Engine::RectTransform
 
 Engine::Tweener<float> TweenExtensionMethods::DOSizeDeltaY(Engine::RectTransform& rect, float end, float duration) {
     return SizeDeltaAxis(rect, false, end, duration);
+}
+
+Engine::Tweener<float> TweenExtensionMethods::DOFade(Engine::Shadow& shadow, float end, float duration) {
+    Engine::Ref<Engine::Shadow> ref(&shadow);
+    return Engine::Tweens::To(
+               [ref] {
+                   auto* p = ref.get();
+                   return p ? p->effectColor().a : 0.0f;
+               },
+               [ref](float alpha) {
+                   if (auto* p = ref.get()) p->SetEffectColor(p->effectColor().WithAlpha(alpha));
+               },
+               end, duration)
+        .SetTarget(&shadow, [ref] { return ref.alive(); });
 }
 
 }  // namespace Core

@@ -7,6 +7,10 @@
 #include "engine/Tasks/Task.h"
 #include "engine/Tween/Tween.h"
 
+namespace Engine {
+class Shadow;
+}
+
 namespace Core {
 
 class TweenExtensionMethods {
@@ -29,6 +33,9 @@ public:
     // tween's target is the rectangle.
     static Engine::Tweener<float> DOSizeDeltaX(Engine::RectTransform& rect, float end, float duration);
     static Engine::Tweener<float> DOSizeDeltaY(Engine::RectTransform& rect, float end, float duration);
+    // A tween of the shadow colour's alpha from its current value; the tween's target
+    // is the shadow.
+    static Engine::Tweener<float> DOFade(Engine::Shadow& shadow, float end, float duration);
 };
 
 }  // namespace Core

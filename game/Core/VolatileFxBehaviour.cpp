@@ -12,6 +12,7 @@ const DebugLogger& Logger() {
 }
 }  // namespace
 
+// Deliberately once per scope: a second Dispose leaves a behaviour another holder woke alone.
 void VolatileFxScope::Dispose() {
     if (VolatileFxBehaviour* target = _target.get()) target->SetUnconscious();
     _target.reset();

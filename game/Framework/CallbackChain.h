@@ -17,10 +17,56 @@
 #include "Core/DebugLogger.h"
 #include "Framework/Command.h"
 
+namespace Engine {
+class Component;
+namespace Detail {
+struct LifeState;
+}
+}  // namespace Engine
+
 namespace Framework {
 
 // Identifies a subscription for removal; compared by address.
 using SubscriberKey = const void*;
+
+// How long a subscription lives. Unbound (the default), until it is unsubscribed.
+// Bound, it also ends once its subscriber is gone: a subscriber destroyed without
+// unsubscribing is skipped from then on, never called (its callbacks capture it).
+class SubscriptionLife {
+public:
+    SubscriptionLife() = default;
+    // Ends when the token has no owner left (a subscriber's LifeToken).
+    static SubscriptionLife Of(const std::shared_ptr<const void>& token);
+    // Ends when the scene component is destroyed.
+    static SubscriptionLife Of(const Engine::Component& component);
+
+    bool IsBound() const { return _bound; }
+    bool HasEnded() const;
+
+private:
+    std::weak_ptr<const void> _token;
+    std::shared_ptr<const Engine::Detail::LifeState> _component;
+    bool _bound = false;
+};
+
+// A subscriber's own life: keep one as a member and subscribe with Life(), and the
+// subscriptions end when the subscriber is destroyed. A copy or a move is a new life
+// (callbacks captured the old object's address), so it never extends the original's.
+class LifeToken {
+public:
+    LifeToken() = default;
+    LifeToken(const LifeToken&) : LifeToken() {}
+    LifeToken(LifeToken&&) noexcept : LifeToken() {}
+    LifeToken& operator=(const LifeToken&) { return *this; }
+    LifeToken& operator=(LifeToken&&) noexcept { return *this; }
+
+    SubscriptionLife Life() const { return SubscriptionLife::Of(_token); }
+    // Ends every subscription made with Life() now.
+    void End() { _token = std::make_shared<const int>(0); }
+
+private:
+    std::shared_ptr<const void> _token = std::make_shared<const int>(0);
+};
 
 // The object handed to the callback kinds that take one. It holds any copyable value
 // (often the subscriber's key); an empty state is null.
@@ -79,6 +125,7 @@ public:
         SubscriberKey Key = nullptr;
         std::shared_ptr<const Callback> Function;  // shared, so copying an entry never allocates
         CallbackState State;
+        SubscriptionLife Life;
     };
 
     static const Core::DebugLogger& Logger() { return Detail::CallbackChainLogger; }
@@ -86,12 +133,14 @@ public:
     bool IsValid() const { return _list != nullptr; }
     int Count() const { return _list ? static_cast<int>(_list->size()) : 0; }
 
-    void Add(SubscriberKey key, Callback callback, CallbackState state = {}) {
+    // Entries whose subscriber is gone are dropped here.
+    void Add(SubscriberKey key, Callback callback, CallbackState state = {}, SubscriptionLife life = {}) {
         if (!_list) {
             _list = std::make_shared<std::vector<Entry>>();
             _list->reserve(4);
         }
-        _list->push_back(Entry{key, std::make_shared<const Callback>(std::move(callback)), std::move(state)});
+        std::erase_if(*_list, [](const Entry& e) { return e.Life.HasEnded(); });
+        _list->push_back(Entry{key, std::make_shared<const Callback>(std::move(callback)), std::move(state), std::move(life)});
     }
 
     // Removes the newest entry with this key. False when there is none.
@@ -159,6 +208,7 @@ private:
     }
 
     static void Call(const Entry& entry, const T& argument) {
+        if (entry.Life.HasEnded()) return;  // its subscriber is gone
         const Callback& callback = *entry.Function;
         if (IsEmpty(callback)) {
             Logger().Error(std::string("처리되지 않은 콜백 타입입니다: ") + KindName(callback));

@@ -2,10 +2,32 @@
 
 #include <cstdio>
 
+#include "engine/Scene/Component.h"
+
 namespace Framework {
 
 namespace Detail {
 const Core::DebugLogger CallbackChainLogger{"CallbackChain"};
+}
+
+SubscriptionLife SubscriptionLife::Of(const std::shared_ptr<const void>& token) {
+    SubscriptionLife life;
+    life._token = token;
+    life._bound = true;
+    return life;
+}
+
+SubscriptionLife SubscriptionLife::Of(const Engine::Component& component) {
+    SubscriptionLife life;
+    life._component = component.LifeToken();
+    life._bound = true;
+    return life;
+}
+
+bool SubscriptionLife::HasEnded() const {
+    if (!_bound) return false;
+    if (_component) return _component->destroyed;
+    return _token.expired();
 }
 
 std::string ToStringSafe(SubscriberKey key) {
@@ -53,25 +75,27 @@ bool TransactionNotifier::Unsubscribe(CallbackChain<T>& chain, SubscriberKey key
 // --- transaction types ---
 
 void TransactionNotifier::SubscribeTransaction(SubscriberKey key, TransactionType type,
-                                               TransactionChain::Plain callback) {
-    _transactionChains[IndexOf(type)].Add(key, std::move(callback));
+                                               TransactionChain::Plain callback, SubscriptionLife life) {
+    _transactionChains[IndexOf(type)].Add(key, std::move(callback), {}, std::move(life));
 }
 
 void TransactionNotifier::SubscribeTransaction(TransactionType type,
-                                               std::shared_ptr<const TransactionChain::Plain> callback) {
+                                               std::shared_ptr<const TransactionChain::Plain> callback,
+                                               SubscriptionLife life) {
     const SubscriberKey key = callback.get();
     TransactionChain::Plain call;
     if (callback) call = [callback] { (*callback)(); };
-    _transactionChains[IndexOf(type)].Add(key, std::move(call));
+    _transactionChains[IndexOf(type)].Add(key, std::move(call), {}, std::move(life));
 }
 
 void TransactionNotifier::SubscribeTransaction(SubscriberKey key, TransactionType type,
-                                               TransactionChain::WithState callback) {
-    _transactionChains[IndexOf(type)].Add(key, std::move(callback), CallbackState::OfKey(key));
+                                               TransactionChain::WithState callback, SubscriptionLife life) {
+    _transactionChains[IndexOf(type)].Add(key, std::move(callback), CallbackState::OfKey(key), std::move(life));
 }
 
-void TransactionNotifier::SubscribeTransaction(ITransactionReceiver& receiver, TransactionType type) {
-    _transactionChains[IndexOf(type)].Add(&receiver, TransactionChain::Receiver(&receiver));
+void TransactionNotifier::SubscribeTransaction(ITransactionReceiver& receiver, TransactionType type,
+                                               SubscriptionLife life) {
+    _transactionChains[IndexOf(type)].Add(&receiver, TransactionChain::Receiver(&receiver), {}, std::move(life));
 }
 
 bool TransactionNotifier::UnsubscribeTransaction(SubscriberKey key, TransactionType type) {
@@ -80,46 +104,53 @@ bool TransactionNotifier::UnsubscribeTransaction(SubscriberKey key, TransactionT
 
 // --- command types ---
 
-void TransactionNotifier::SubscribeCommand(SubscriberKey key, CommandType type, CommandChain::WithArgument callback) {
-    _commandChains[IndexOf(type)].Add(key, std::move(callback));
+void TransactionNotifier::SubscribeCommand(SubscriberKey key, CommandType type, CommandChain::WithArgument callback,
+                                           SubscriptionLife life) {
+    _commandChains[IndexOf(type)].Add(key, std::move(callback), {}, std::move(life));
 }
 
-void TransactionNotifier::SubscribeCommand(SubscriberKey key, CommandType type, CommandChain::Plain callback) {
-    _commandChains[IndexOf(type)].Add(key, std::move(callback));
+void TransactionNotifier::SubscribeCommand(SubscriberKey key, CommandType type, CommandChain::Plain callback,
+                                           SubscriptionLife life) {
+    _commandChains[IndexOf(type)].Add(key, std::move(callback), {}, std::move(life));
 }
 
-void TransactionNotifier::SubscribeCommand(SubscriberKey key, CommandType type, CommandChain::WithState callback) {
-    _commandChains[IndexOf(type)].Add(key, std::move(callback), CallbackState::OfKey(key));
-}
-
-void TransactionNotifier::SubscribeCommand(SubscriberKey key, CommandType type,
-                                           CommandChain::WithArgumentAndState callback) {
-    _commandChains[IndexOf(type)].Add(key, std::move(callback), CallbackState::OfKey(key));
-}
-
-void TransactionNotifier::SubscribeCommand(SubscriberKey key, CommandType type,
-                                           CommandChain::WithArgumentAndState callback, CallbackState state) {
-    _commandChains[IndexOf(type)].Add(key, std::move(callback), std::move(state));
+void TransactionNotifier::SubscribeCommand(SubscriberKey key, CommandType type, CommandChain::WithState callback,
+                                           SubscriptionLife life) {
+    _commandChains[IndexOf(type)].Add(key, std::move(callback), CallbackState::OfKey(key), std::move(life));
 }
 
 void TransactionNotifier::SubscribeCommand(SubscriberKey key, CommandType type,
-                                           CommandChain::WithKeyArgumentAndState callback, CallbackState state) {
-    _commandChains[IndexOf(type)].Add(key, std::move(callback), std::move(state));
+                                           CommandChain::WithArgumentAndState callback, SubscriptionLife life) {
+    _commandChains[IndexOf(type)].Add(key, std::move(callback), CallbackState::OfKey(key), std::move(life));
 }
 
-void TransactionNotifier::SubscribeCommand(ICommandReceiver& receiver, CommandType type) {
-    _commandChains[IndexOf(type)].Add(&receiver, CommandChain::Receiver(&receiver));
+void TransactionNotifier::SubscribeCommand(SubscriberKey key, CommandType type,
+                                           CommandChain::WithArgumentAndState callback, CallbackState state,
+                                           SubscriptionLife life) {
+    _commandChains[IndexOf(type)].Add(key, std::move(callback), std::move(state), std::move(life));
 }
 
-void TransactionNotifier::SubscribeCommand(CommandType type, std::shared_ptr<const CommandChain::Plain> callback) {
+void TransactionNotifier::SubscribeCommand(SubscriberKey key, CommandType type,
+                                           CommandChain::WithKeyArgumentAndState callback, CallbackState state,
+                                           SubscriptionLife life) {
+    _commandChains[IndexOf(type)].Add(key, std::move(callback), std::move(state), std::move(life));
+}
+
+void TransactionNotifier::SubscribeCommand(ICommandReceiver& receiver, CommandType type, SubscriptionLife life) {
+    _commandChains[IndexOf(type)].Add(&receiver, CommandChain::Receiver(&receiver), {}, std::move(life));
+}
+
+void TransactionNotifier::SubscribeCommand(CommandType type, std::shared_ptr<const CommandChain::Plain> callback,
+                                           SubscriptionLife life) {
     const SubscriberKey key = callback.get();
     CommandChain::Plain call;
     if (callback) call = [callback] { (*callback)(); };
-    _commandChains[IndexOf(type)].Add(key, std::move(call));
+    _commandChains[IndexOf(type)].Add(key, std::move(call), {}, std::move(life));
 }
 
 void TransactionNotifier::SubscribeCommand(CommandType type,
-                                           std::shared_ptr<const CommandChain::WithArgument> callback) {
+                                           std::shared_ptr<const CommandChain::WithArgument> callback,
+                                           SubscriptionLife life) {
     // One adapter of kind (command, state) serves every such subscription; the state
     // is the given callback.
     static const CommandChain::WithArgumentAndState adapter = [](const Command& command, const CallbackState& state) {
@@ -127,10 +158,10 @@ void TransactionNotifier::SubscribeCommand(CommandType type,
     };
     const SubscriberKey key = callback.get();
     if (!callback) {
-        _commandChains[IndexOf(type)].Add(key, CommandChain::WithArgument{});
+        _commandChains[IndexOf(type)].Add(key, CommandChain::WithArgument{}, {}, std::move(life));
         return;
     }
-    _commandChains[IndexOf(type)].Add(key, adapter, CallbackState(std::any(std::move(callback))));
+    _commandChains[IndexOf(type)].Add(key, adapter, CallbackState(std::any(std::move(callback))), std::move(life));
 }
 
 bool TransactionNotifier::UnsubscribeCommand(SubscriberKey key, CommandType type) {
@@ -149,27 +180,27 @@ void TransactionNotifier::InvokeTransaction(TransactionType type) const {
 
 CommandSubscriber& CommandSubscriber::Subscribe(CommandType type,
                                                 TransactionNotifier::CommandChain::WithArgument callback) {
-    _notifier->SubscribeCommand(_key, type, std::move(callback));
+    _notifier->SubscribeCommand(_key, type, std::move(callback), _life);
     _subscribedCommands->push_back(type);
     return *this;
 }
 
 CommandSubscriber& CommandSubscriber::Subscribe(CommandType type, TransactionNotifier::CommandChain::Plain callback) {
-    _notifier->SubscribeCommand(_key, type, std::move(callback));
+    _notifier->SubscribeCommand(_key, type, std::move(callback), _life);
     _subscribedCommands->push_back(type);
     return *this;
 }
 
 CommandSubscriber& CommandSubscriber::Subscribe(CommandType type,
                                                 TransactionNotifier::CommandChain::WithState callback) {
-    _notifier->SubscribeCommand(_key, type, std::move(callback));
+    _notifier->SubscribeCommand(_key, type, std::move(callback), _life);
     _subscribedCommands->push_back(type);
     return *this;
 }
 
 CommandSubscriber& CommandSubscriber::Subscribe(CommandType type,
                                                 TransactionNotifier::CommandChain::WithArgumentAndState callback) {
-    _notifier->SubscribeCommand(_key, type, std::move(callback));
+    _notifier->SubscribeCommand(_key, type, std::move(callback), _life);
     _subscribedCommands->push_back(type);
     return *this;
 }

@@ -5,6 +5,11 @@
 // its commands in order, then those of its transaction type. A subscriber receives a
 // copy of the command. A throwing callback is logged with its key, state and argument,
 // and the remaining subscribers are still called. Main thread only.
+//
+// Every form takes an optional SubscriptionLife: a subscriber that captures itself in
+// its callbacks binds them to its LifeToken (or, for a scene component, to the
+// component), so that once it is destroyed it is skipped even if it never
+// unsubscribed.
 #include <array>
 #include <memory>
 #include <vector>
@@ -24,13 +29,16 @@ public:
     TransactionNotifier() = default;
 
     // --- transaction types ---
-    void SubscribeTransaction(SubscriberKey key, TransactionType type, TransactionChain::Plain callback);
+    void SubscribeTransaction(SubscriberKey key, TransactionType type, TransactionChain::Plain callback,
+                              SubscriptionLife life = {});
     // The callback is its own key: unsubscribe with callback.get().
-    void SubscribeTransaction(TransactionType type, std::shared_ptr<const TransactionChain::Plain> callback);
+    void SubscribeTransaction(TransactionType type, std::shared_ptr<const TransactionChain::Plain> callback,
+                              SubscriptionLife life = {});
     // The key is handed to the callback as its state.
-    void SubscribeTransaction(SubscriberKey key, TransactionType type, TransactionChain::WithState callback);
+    void SubscribeTransaction(SubscriberKey key, TransactionType type, TransactionChain::WithState callback,
+                              SubscriptionLife life = {});
     // The receiver is key and callback.
-    void SubscribeTransaction(ITransactionReceiver& receiver, TransactionType type);
+    void SubscribeTransaction(ITransactionReceiver& receiver, TransactionType type, SubscriptionLife life = {});
     // Removes the newest subscription of the key. False when there is none; that is
     // logged as an error unless the type never had a subscriber.
     bool UnsubscribeTransaction(SubscriberKey key, TransactionType type);
@@ -39,22 +47,28 @@ public:
     }
 
     // --- command types ---
-    void SubscribeCommand(SubscriberKey key, CommandType type, CommandChain::WithArgument callback);
-    void SubscribeCommand(SubscriberKey key, CommandType type, CommandChain::Plain callback);
+    void SubscribeCommand(SubscriberKey key, CommandType type, CommandChain::WithArgument callback,
+                          SubscriptionLife life = {});
+    void SubscribeCommand(SubscriberKey key, CommandType type, CommandChain::Plain callback, SubscriptionLife life = {});
     // The key is handed to the callback as its state.
-    void SubscribeCommand(SubscriberKey key, CommandType type, CommandChain::WithState callback);
-    void SubscribeCommand(SubscriberKey key, CommandType type, CommandChain::WithArgumentAndState callback);
+    void SubscribeCommand(SubscriberKey key, CommandType type, CommandChain::WithState callback,
+                          SubscriptionLife life = {});
+    void SubscribeCommand(SubscriberKey key, CommandType type, CommandChain::WithArgumentAndState callback,
+                          SubscriptionLife life = {});
     // An explicit state.
     void SubscribeCommand(SubscriberKey key, CommandType type, CommandChain::WithArgumentAndState callback,
-                          CallbackState state);
+                          CallbackState state, SubscriptionLife life = {});
     void SubscribeCommand(SubscriberKey key, CommandType type, CommandChain::WithKeyArgumentAndState callback,
-                          CallbackState state);
+                          CallbackState state, SubscriptionLife life = {});
     // The receiver is key and callback.
-    void SubscribeCommand(ICommandReceiver& receiver, CommandType type);
-    void SubscribeCommand(CommandType type, ICommandReceiver& receiver) { SubscribeCommand(receiver, type); }
+    void SubscribeCommand(ICommandReceiver& receiver, CommandType type, SubscriptionLife life = {});
+    void SubscribeCommand(CommandType type, ICommandReceiver& receiver, SubscriptionLife life = {}) {
+        SubscribeCommand(receiver, type, std::move(life));
+    }
     // The callback is its own key: unsubscribe with callback.get().
-    void SubscribeCommand(CommandType type, std::shared_ptr<const CommandChain::Plain> callback);
-    void SubscribeCommand(CommandType type, std::shared_ptr<const CommandChain::WithArgument> callback);
+    void SubscribeCommand(CommandType type, std::shared_ptr<const CommandChain::Plain> callback, SubscriptionLife life = {});
+    void SubscribeCommand(CommandType type, std::shared_ptr<const CommandChain::WithArgument> callback,
+                          SubscriptionLife life = {});
     bool UnsubscribeCommand(SubscriberKey key, CommandType type);
     bool UnsubscribeCommand(const ICommandReceiver& receiver, CommandType type) {
         return UnsubscribeCommand(static_cast<SubscriberKey>(&receiver), type);
@@ -82,8 +96,12 @@ private:
 // the list of subscribed types.
 class CommandSubscriber {
 public:
-    CommandSubscriber(TransactionNotifier& notifier, SubscriberKey key)
-        : _notifier(&notifier), _key(key), _subscribedCommands(std::make_shared<std::vector<CommandType>>()) {
+    // Every subscription made through it lives as long as `life`.
+    CommandSubscriber(TransactionNotifier& notifier, SubscriberKey key, SubscriptionLife life = {})
+        : _notifier(&notifier),
+          _key(key),
+          _subscribedCommands(std::make_shared<std::vector<CommandType>>()),
+          _life(std::move(life)) {
         _subscribedCommands->reserve(4);
     }
 
@@ -103,6 +121,7 @@ private:
     TransactionNotifier* _notifier;  // not owned: the notifier lives for the whole run
     SubscriberKey _key;
     std::shared_ptr<std::vector<CommandType>> _subscribedCommands;
+    SubscriptionLife _life;
 };
 
 }  // namespace Framework

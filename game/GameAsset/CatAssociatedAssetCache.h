@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Core/DebugLogger.h"
+#include "Core/Exceptions.h"
 #include "GameBase/CatType.h"
 #include "GameBase/CatTypeBitField.h"
 #include "engine/Assets/Addressables.h"
@@ -67,7 +68,13 @@ public:
     }
 
 private:
-    static std::size_t Slot(GameBase::CatType cat) { return static_cast<std::size_t>(cat) % GameBase::CatTypeUtils::Count; }
+    // A value that names no cat is refused; it never shares another cat's slot.
+    static std::size_t Slot(GameBase::CatType cat) {
+        const auto index = static_cast<std::size_t>(cat);
+        if (index >= static_cast<std::size_t>(GameBase::CatTypeUtils::Count))
+            throw Core::ArgumentOutOfRangeException("catType", static_cast<int>(index));
+        return index;
+    }
 
     std::array<std::shared_ptr<T>, GameBase::CatTypeUtils::Count> _cache{};
     std::array<Engine::AsyncOperationHandle<T>, GameBase::CatTypeUtils::Count> _opHandles{};

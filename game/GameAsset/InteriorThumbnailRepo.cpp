@@ -1,5 +1,6 @@
 #include "GameAsset/InteriorThumbnailRepo.h"
 
+#include "Core/Exceptions.h"
 #include "GameAsset/SpriteLoaders.h"
 #include "GameData/Tables.h"
 
@@ -28,7 +29,10 @@ std::array<InteriorThumbnailRepo::ThumbnailAtlas, CatTypeUtils::Count>& Interior
 }
 
 const InteriorThumbnailRepo::ThumbnailAtlas& InteriorThumbnailRepo::GetAtlas(CatType cat) {
-    ThumbnailAtlas& atlas = Atlases()[static_cast<std::size_t>(cat) % CatTypeUtils::Count];
+    // A value that names no cat is refused; it never shares another cat's atlas.
+    const auto index = static_cast<std::size_t>(cat);
+    if (index >= Atlases().size()) throw Core::ArgumentOutOfRangeException("catType", static_cast<int>(index));
+    ThumbnailAtlas& atlas = Atlases()[index];
     if (atlas.IsInvalid()) atlas = ThumbnailAtlas(GameData::Tables::Interior()[cat]);
     return atlas;
 }

@@ -1,5 +1,10 @@
 #include "GameAsset/PrefabCaches.h"
 
+#include <array>
+
+#include "Core/Exceptions.h"
+#include "engine/Scene/GameObject.h"
+
 namespace GameAsset {
 
 using GameBase::CatTypeUtils;
@@ -14,9 +19,37 @@ CatAssociatedAssetCache<Engine::Prefab>& CatPrefabCache::Cache() {
     return cache;
 }
 
-CatAssociatedAssetCache<Engine::VectorAnimationAsset>& CatPrefabCache::ClipCache() {
-    static CatAssociatedAssetCache<Engine::VectorAnimationAsset> cache(&CatTypeUtils::GetCatClipAddress);
-    return cache;
+namespace {
+std::array<std::shared_ptr<Engine::VectorAnimationAsset>, GameBase::CatTypeUtils::Count>& Clips() {
+    static std::array<std::shared_ptr<Engine::VectorAnimationAsset>, GameBase::CatTypeUtils::Count> clips;
+    return clips;
 }
+}  // namespace
+
+std::shared_ptr<Engine::VectorAnimationAsset> CatPrefabCache::GetClip(GameBase::CatType cat) {
+    const auto index = static_cast<std::size_t>(cat);
+    if (index >= Clips().size()) throw Core::ArgumentOutOfRangeException("catType", static_cast<int>(index));
+    auto& clip = Clips()[index];
+    if (clip) return clip;
+    const auto prefab = Get(cat);
+    if (!prefab) return nullptr;
+    // The template is built under an inactive holder, so none of its components wake,
+    // and dropped again once its clip is read.
+    Engine::GameObject* holder = Engine::GameObject::Create("CatClipReader");
+    holder->SetActive(false);
+    try {
+        Engine::GameObject* root = Engine::Instantiate(*prefab, holder->transform());
+        if (const auto* animation = root ? root->GetComponentInChildren<Engine::VectorClip>(true) : nullptr)
+            clip = animation->asset();
+    } catch (...) {
+        Engine::DestroyImmediate(holder);
+        throw;
+    }
+    Engine::DestroyImmediate(holder);
+    if (!clip) Cache().Logger().Error(CatTypeUtils::GetCatAddress(cat) + ": the template has no vector animation clip");
+    return clip;
+}
+
+void CatPrefabCache::ResetClipsForTests() { Clips() = {}; }
 
 }  // namespace GameAsset

@@ -24,10 +24,12 @@ public:
     static void Queue(GameBase::CatTypeBitField cats) { Cache().Queue(cats); }
     // Cat templates are always kept.
     static std::shared_ptr<Engine::Prefab> Get(GameBase::CatType cat) { return Cache().Get(cat, false); }
-    // The cat's animation clip, the asset at the cat's clip address; kept like the template.
-    static std::shared_ptr<Engine::VectorAnimationAsset> GetClip(GameBase::CatType cat) { return ClipCache().Get(cat, false); }
+    // The animation clip of the cat template's vector animation (the template is the one
+    // source of a cat's look), read once per cat and kept. Null, logged, when the
+    // template does not load or has no vector animation.
+    static std::shared_ptr<Engine::VectorAnimationAsset> GetClip(GameBase::CatType cat);
     static CatAssociatedAssetCache<Engine::Prefab>& Cache();
-    static CatAssociatedAssetCache<Engine::VectorAnimationAsset>& ClipCache();
+    static void ResetClipsForTests();
 };
 
 }  // namespace GameAsset

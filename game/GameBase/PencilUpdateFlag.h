@@ -4,18 +4,30 @@
 // The counter has no floor: an unmatched Resume drives it below zero, which reads as
 // paused.
 #include <cstdint>
+#include <utility>
 
 namespace GameBase {
 
 class PencilUpdateFlag;
 
-// The pause taken by PencilUpdateFlag::Pause. Dispose resumes the flag once; a second
-// Dispose does nothing. Destruction does not resume: a holder may equally drop the
-// scope and pair its Pause with a later Resume.
+// The pause taken by PencilUpdateFlag::Pause: resumes the flag once, when disposed or
+// destroyed, whichever comes first. Move-only, so a pause has exactly one owner and
+// is released exactly once.
 class PencilUpdatePauseScope {
 public:
     PencilUpdatePauseScope() = default;
     explicit PencilUpdatePauseScope(PencilUpdateFlag& flag) : _flag(&flag) {}
+    PencilUpdatePauseScope(PencilUpdatePauseScope&& other) noexcept : _flag(std::exchange(other._flag, nullptr)) {}
+    PencilUpdatePauseScope& operator=(PencilUpdatePauseScope&& other) noexcept {
+        if (this != &other) {
+            Dispose();
+            _flag = std::exchange(other._flag, nullptr);
+        }
+        return *this;
+    }
+    PencilUpdatePauseScope(const PencilUpdatePauseScope&) = delete;
+    PencilUpdatePauseScope& operator=(const PencilUpdatePauseScope&) = delete;
+    ~PencilUpdatePauseScope() { Dispose(); }
 
     void Dispose();
 
@@ -30,7 +42,7 @@ public:
     PencilUpdateFlag(const PencilUpdateFlag&) = delete;
     PencilUpdateFlag& operator=(const PencilUpdateFlag&) = delete;
 
-    PencilUpdatePauseScope Pause() {
+    [[nodiscard]] PencilUpdatePauseScope Pause() {
         ++_paused;
         return PencilUpdatePauseScope(*this);
     }

@@ -5,6 +5,7 @@
 
 #include "Core/DebugLogger.h"
 #include "GameBase/AchievementKey.h"
+#include "GameData/RowIndex.h"
 
 namespace GameData {
 
@@ -51,7 +52,7 @@ class AchievementTable {
 public:
     std::vector<AchievementInfo> _data;  // indexed by the key's number
 
-    const AchievementInfo& operator[](GameBase::AchievementKey key) const { return _data[static_cast<std::size_t>(key)]; }
+    const AchievementInfo& operator[](GameBase::AchievementKey key) const { return RowAt(_data, static_cast<std::int64_t>(key), "key"); }
     int Count() const { return static_cast<int>(_data.size()); }
     int CalculateTotalStampCount() const;
     std::vector<AchievementInfo> ToList() const { return _data; }

@@ -5,6 +5,7 @@
 
 #include "GameBase/CatType.h"
 #include "engine/Core/Math.h"
+#include "GameData/RowIndex.h"
 
 namespace GameData {
 
@@ -34,7 +35,7 @@ public:
     // Indexed by cat number.
     std::vector<CatColorScheme> _data;
 
-    const CatColorScheme& operator[](GameBase::CatType cat) const { return _data[static_cast<std::size_t>(cat)]; }
+    const CatColorScheme& operator[](GameBase::CatType cat) const { return RowAt(_data, static_cast<std::int64_t>(cat), "catType"); }
 };
 
 }  // namespace GameData

@@ -5,6 +5,7 @@
 
 #include "GameBase/CatType.h"
 #include "GameBase/Relationship.h"
+#include "GameData/RowIndex.h"
 
 namespace GameData {
 
@@ -21,7 +22,7 @@ class CatDiaryTable {
 public:
     std::vector<CatDiaryInfo> _data;  // indexed by cat number
 
-    const CatDiaryInfo& operator[](GameBase::CatType cat) const { return _data[static_cast<std::size_t>(cat)]; }
+    const CatDiaryInfo& operator[](GameBase::CatType cat) const { return RowAt(_data, static_cast<std::int64_t>(cat), "catType"); }
 };
 
 }  // namespace GameData

@@ -7,6 +7,7 @@
 
 #include "GameBase/GiftKey.h"
 #include "GameBase/OptionalCatType.h"
+#include "GameData/RowIndex.h"
 
 namespace GameData {
 
@@ -37,8 +38,8 @@ public:
     }
 
     int Count() const { return static_cast<int>(_list.size()); }
-    const GiftInfo& operator[](int index) const { return _list[static_cast<std::size_t>(index)]; }
-    const GiftInfo& operator[](GameBase::GiftKey key) const { return _list[static_cast<std::size_t>(key)]; }
+    const GiftInfo& operator[](int index) const { return RowAt(_list, index, "index"); }
+    const GiftInfo& operator[](GameBase::GiftKey key) const { return RowAt(_list, static_cast<std::int64_t>(key), "key"); }
     // The table's own list of that grade; throws Core::KeyNotFoundException when no row has it.
     const std::vector<const GiftInfo*>& operator[](GameBase::GiftGrade grade) const;
 

@@ -13,6 +13,7 @@
 #include "GameBase/InteriorId.h"
 #include "GameBase/InteriorKey.h"
 #include "GameBase/MissionKey.h"
+#include "GameData/RowIndex.h"
 
 namespace GameData {
 
@@ -58,8 +59,8 @@ public:
     int Count() const { return static_cast<int>(_list.size()); }
     GameBase::CatType CatType() const { return AllInteriors.CatType; }
 
-    const InteriorInfo& operator[](GameBase::InteriorIndex index) const { return _list[static_cast<std::size_t>(index)]; }
-    const InteriorInfo& operator[](int index) const { return _list[static_cast<std::size_t>(index)]; }
+    const InteriorInfo& operator[](GameBase::InteriorIndex index) const { return RowAt(_list, static_cast<std::int64_t>(index), "interiorIndex"); }
+    const InteriorInfo& operator[](int index) const { return RowAt(_list, index, "index"); }
     // Throws Core::KeyNotFoundException when no interior has the id.
     const InteriorInfo& operator[](const GameBase::InteriorId& id) const;
     bool TryGet(const GameBase::InteriorId& id, const InteriorInfo*& found) const;
@@ -81,8 +82,8 @@ public:
     // Indexed by cat number.
     std::vector<BoxInteriorTable> Tables;
 
-    const InteriorInfo& operator[](GameBase::InteriorKey key) const { return Tables[static_cast<std::size_t>(key.CatType())][key.Index()]; }
-    const BoxInteriorTable& operator[](GameBase::CatType cat) const { return Tables[static_cast<std::size_t>(cat)]; }
+    const InteriorInfo& operator[](GameBase::InteriorKey key) const { return (*this)[key.CatType()][key.Index()]; }
+    const BoxInteriorTable& operator[](GameBase::CatType cat) const { return RowAt(Tables, static_cast<std::int64_t>(cat), "catType"); }
     // The lowest price in the set; 0 for an empty set.
     GameBase::Gold GetLowestPrice(const GameBase::InteriorBitField& interiors) const;
 };

@@ -8,6 +8,7 @@
 #include "GameBase/CatType.h"
 #include "GameBase/MissionKey.h"
 #include "GameData/InteriorBatchTable.h"
+#include "GameData/RowIndex.h"
 
 namespace GameData {
 
@@ -39,9 +40,9 @@ public:
     std::vector<MissionInfo> _data;
 
     int Count() const { return static_cast<int>(_data.size()); }
-    const MissionInfo& operator[](GameBase::MissionCanonicalKey key) const { return _data[static_cast<std::size_t>(key)]; }
+    const MissionInfo& operator[](GameBase::MissionCanonicalKey key) const { return RowAt(_data, static_cast<std::int64_t>(key), "key"); }
     const MissionInfo& operator[](const GameBase::MissionKey& key) const {
-        return _data[static_cast<std::size_t>(key.ToCanonicalKey())];
+        return RowAt(_data, static_cast<std::int64_t>(key.ToCanonicalKey()), "key");
     }
     // The first row with that play position; throws Core::KeyNotFoundException when none.
     const MissionInfo& Search(GameBase::MissionIndex missionIndex) const;
@@ -64,9 +65,9 @@ public:
     std::vector<GameBase::MissionKey> _data;
 
     int Count() const { return static_cast<int>(_data.size()); }
-    const GameBase::MissionKey& operator[](int index) const { return _data[static_cast<std::size_t>(index)]; }
+    const GameBase::MissionKey& operator[](int index) const { return RowAt(_data, index, "index"); }
     const GameBase::MissionKey& operator[](GameBase::MissionIndex index) const {
-        return _data[static_cast<std::size_t>(static_cast<int>(index))];
+        return RowAt(_data, static_cast<int>(index), "index");
     }
     bool TryGetNextMissionKey(GameBase::MissionIndex currentMissionIndex, GameBase::MissionKey& nextMissionKey) const;
     // Tool operation: places the rows' keys at their play positions.

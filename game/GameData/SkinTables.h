@@ -6,6 +6,7 @@
 #include "GameBase/Gold.h"
 #include "GameBase/NonogramSkinKey.h"
 #include "GameBase/TowerSkinKey.h"
+#include "GameData/RowIndex.h"
 
 namespace GameData {
 
@@ -46,7 +47,7 @@ class NonogramSkinTable {
 public:
     std::vector<NonogramSkinInfo> Data;  // indexed by the key's number
 
-    const NonogramSkinInfo& operator[](GameBase::NonogramSkinKey key) const { return Data[static_cast<std::size_t>(key)]; }
+    const NonogramSkinInfo& operator[](GameBase::NonogramSkinKey key) const { return RowAt(Data, static_cast<std::int64_t>(key), "key"); }
     int Count() const { return static_cast<int>(Data.size()); }
 };
 

@@ -9,6 +9,7 @@
 #include "GameBase/CatType.h"
 #include "GameBase/Gold.h"
 #include "GameBase/MissionKey.h"
+#include "GameData/RowIndex.h"
 
 namespace GameData {
 
@@ -36,7 +37,7 @@ public:
     std::vector<std::int32_t> _catTypeToInfoMap;
 
     const TowerFloorInfo& InfoOf(GameBase::CatType cat) const {
-        return Data[static_cast<std::size_t>(_catTypeToInfoMap[static_cast<std::size_t>(cat)])];
+        return RowAt(Data, RowAt(_catTypeToInfoMap, static_cast<std::int64_t>(cat), "catType"), "catType");
     }
     GameBase::TowerLevel GetCatUnlockingTowerLevelOnNormalPlay(GameBase::CatType cat) const {
         return InfoOf(cat).UnlockTowerLevelOnNormalPlay;

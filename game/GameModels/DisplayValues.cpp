@@ -1,9 +1,22 @@
 #include "GameModels/DisplayValues.h"
 
+#include "Core/Exceptions.h"
+
 namespace GameModels {
 
-DisplayValues::DisplayValues(const Wallet& wallet, const PencilState& pencilState)
-    : Gold(wallet.Gold()), Pencil(pencilState.Pencil()), _wallet(wallet), _pencilState(pencilState) {}
+namespace {
+template <class T>
+std::shared_ptr<const T> Required(std::shared_ptr<const T> part, const char* name) {
+    if (!part) throw Core::ArgumentException("Value cannot be null.", name);
+    return part;
+}
+}  // namespace
+
+DisplayValues::DisplayValues(std::shared_ptr<const Wallet> wallet, std::shared_ptr<const PencilState> pencilState)
+    : _wallet(Required(std::move(wallet), "wallet")), _pencilState(Required(std::move(pencilState), "pencilState")) {
+    Gold = _wallet->Gold();
+    Pencil = _pencilState->Pencil();
+}
 
 void DisplayValues::IncreaseGold() {
     Gold = Gold + GameBase::Gold::One;
@@ -16,9 +29,9 @@ void DisplayValues::DecreaseGold(GameBase::Gold amount) {
 }
 
 void DisplayValues::SyncGold(bool animate) {
-    const GameBase::Gold delta = _wallet.Gold() - Gold;
+    const GameBase::Gold delta = _wallet->Gold() - Gold;
     if (delta == GameBase::Gold::Zero) return;
-    Gold = _wallet.Gold();
+    Gold = _wallet->Gold();
     OnGoldChanged.OnNext({Gold, delta, animate});
 }
 
@@ -39,9 +52,9 @@ void DisplayValues::DecreasePencil(GameBase::Pencil amount) {
 }
 
 void DisplayValues::SyncPencil() {
-    const GameBase::Pencil delta = _pencilState.Pencil() - Pencil;
+    const GameBase::Pencil delta = _pencilState->Pencil() - Pencil;
     if (delta == GameBase::Pencil::Zero) return;
-    Pencil = _pencilState.Pencil();
+    Pencil = _pencilState->Pencil();
     OnPencilChanged.OnNext({Pencil, delta});
 }
 

@@ -2,6 +2,8 @@
 // The gold and pencil numbers the HUD shows. They follow the record's wallet and
 // pencil state with a delay, so that earn effects can count the shown number up coin
 // by coin after the real balance has changed. Not saved.
+#include <memory>
+
 #include "engine/Reactive/Subject.h"
 #include "GameBase/Gold.h"
 #include "GameBase/Pencil.h"
@@ -25,9 +27,10 @@ struct PencilChange {
 
 class DisplayValues {
 public:
-    // Starts with the wallet's gold and the pencil count; both are kept by reference
-    // and must outlive this object.
-    DisplayValues(const Wallet& wallet, const PencilState& pencilState);
+    // Starts with the wallet's gold and the pencil count. It shares ownership of both,
+    // so a record swapped out (a cloud copy chosen, a save restored) stays readable
+    // until this object is made again for the new record. Neither may be null.
+    DisplayValues(std::shared_ptr<const Wallet> wallet, std::shared_ptr<const PencilState> pencilState);
     DisplayValues(const DisplayValues&) = delete;
     DisplayValues& operator=(const DisplayValues&) = delete;
 
@@ -52,8 +55,8 @@ public:
     void SyncPencil();
 
 private:
-    const Wallet& _wallet;
-    const PencilState& _pencilState;
+    std::shared_ptr<const Wallet> _wallet;
+    std::shared_ptr<const PencilState> _pencilState;
 };
 
 }  // namespace GameModels

@@ -1,5 +1,6 @@
 #include "GameServices/QuestProvider.h"
 
+#include "Core/Exceptions.h"
 #include "GameModels/CatRepoUtils.h"
 
 namespace GameServices {
@@ -53,6 +54,7 @@ void QuestProvider::Refresh() {
 }
 
 const GameModels::CatModel& QuestProvider::Requester() const {
+    if (!_inProgressMissionInfo) throw Core::InvalidOperationException("no mission is in progress");
     return (*_catRepo)[_inProgressMissionInfo->Requester];
 }
 

@@ -36,7 +36,8 @@ public:
     // Empty while no mission is in progress.
     GameBase::InteriorBitField GetInProgressMissionRequirement();
     // Only while a mission is in progress: the requester's room owns every required
-    // interior / how many of them it owns.
+    // interior / how many of them it owns. Without one they throw
+    // Core::InvalidOperationException.
     bool IsFulfilledInProgressMission();
     GameBase::MissionProgressSummary SummarizeInProgressMissionProgress();
     // Some required interior is still missing and the wallet affords the cheapest one.

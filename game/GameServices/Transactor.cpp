@@ -67,12 +67,12 @@ Framework::Command Transactor::CreateMoneyPlusCommand(const GameBase::PouchRewar
 
 bool Transactor::BeginAchievementComplete(const GameData::AchievementInfo& row, GameBase::AchievementStage,
                                           GameBase::AchievementStage nextStage) {
+    const Framework::Command reward = GameData::AchievementUtils::IsRewardGold(row.ConditionType)
+                                          ? Framework::Command(GoldPlusCommand(Config::Achievement_RewardGoldAmount))
+                                          : Framework::Command(PencilPlusCommand(Config::Achievement_RewardPencilAmount));
     if (!Begin(TransactionType::AchievementComplete)) return false;
     AddCommand(AchievementUpdateStageCommand(row.Key, nextStage));
-    if (GameData::AchievementUtils::IsRewardGold(row.ConditionType))
-        AddCommand(GoldPlusCommand(Config::Achievement_RewardGoldAmount));
-    else
-        AddCommand(PencilPlusCommand(Config::Achievement_RewardPencilAmount));
+    AddCommand(reward);
     return true;
 }
 
@@ -84,14 +84,17 @@ bool Transactor::ExecuteAdRewardPencil(GameBase::Pencil amount) {
 }
 
 bool Transactor::BeginChoreReschedule(bool immediate) {
+    const ChoreRescheduleCommand reschedule =
+        immediate ? ChoreRescheduleCommand::Immediate : ChoreRescheduleCommand(CaptureChoreStartTime());
     if (!Begin(TransactionType::ChoreReschedule)) return false;
-    AddCommand(immediate ? ChoreRescheduleCommand::Immediate : ChoreRescheduleCommand(CaptureChoreStartTime()));
+    AddCommand(reschedule);
     return true;
 }
 
 bool Transactor::BeginChoreComplete(bool rewardInPencils) {
+    const ChoreRescheduleCommand reschedule(CaptureChoreStartTime());
     if (!Begin(TransactionType::ChoreComplete)) return false;
-    AddCommand(ChoreRescheduleCommand(CaptureChoreStartTime()));
+    AddCommand(reschedule);
     if (rewardInPencils)
         AddCommand(PencilPlusCommand(Config::Chore_Reward_Pencil));
     else
@@ -124,8 +127,9 @@ bool Transactor::ExecuteDebugMoneyMinus(GameBase::CurrencyType currencyType, int
 }
 
 bool Transactor::ExecuteDebugAddCat(GameBase::CatType cat) {
+    const CatAddCommand add(cat, Core::Chrono::Now());
     if (!Begin(TransactionType::DebugAddCat)) return false;
-    AddCommand(CatAddCommand(cat, Core::Chrono::Now()));
+    AddCommand(add);
     End();
     return true;
 }
@@ -193,11 +197,12 @@ bool Transactor::ExecuteMissionStart(GameBase::MissionKey key) {
 bool Transactor::BeginMissionComplete(GameBase::MissionKey key,
                                       std::shared_ptr<const std::vector<GameBase::InteriorKey>> interiorsToUnlock) {
     const GameData::MissionInfo& row = GameData::Tables::Mission()[key];
-    if (!Begin(TransactionType::MissionComplete)) return false;
-    AddCommand(MissionCompleteCommand(key));
-    AddCommand(InteriorUnlockCommand(std::move(interiorsToUnlock)));
     const int subIndex = static_cast<int>(row.SubIndex);
     const int target = row.Requester == GameBase::CatType::Normal ? subIndex : subIndex + 1;
+    const Framework::Command unlock = InteriorUnlockCommand(std::move(interiorsToUnlock));
+    if (!Begin(TransactionType::MissionComplete)) return false;
+    AddCommand(MissionCompleteCommand(key));
+    AddCommand(unlock);
     if (target != 0)
         AddCommand(CatAdvanceRelationshipCommand(row.Requester,
                                                  static_cast<GameBase::Relationship>(static_cast<std::uint8_t>(target))));
@@ -208,33 +213,40 @@ bool Transactor::BeginMissionComplete(GameBase::MissionKey key,
 bool Transactor::BeginCatPurchase(GameBase::CatType cat) {
     GameBase::Gold price;
     const bool hasPrice = GameData::Tables::TowerFloor().TryGetCatUnlockingPrice(cat, price);
+    const CatAddCommand add(cat, Core::Chrono::Now());
     if (!Begin(TransactionType::CatPurchase)) return false;
-    AddCommand(CatAddCommand(cat, Core::Chrono::Now()));
+    AddCommand(add);
     if (hasPrice) AddCommand(GoldMinusCommand(price));
     AddCommand(PencilPlusCommand(Config::NewCat_Reward_Pencil));
     return true;
 }
 
 bool Transactor::ExecuteNonogramUnlockLevel(GameBase::Pencil cost) {
+    const PencilSpendCommand spend(cost, Core::Chrono::Now());
     if (!Begin(TransactionType::NonogramUnlockLevel)) return false;
-    AddCommand(PencilSpendCommand(cost, Core::Chrono::Now()));
+    AddCommand(spend);
     End();
     return true;
 }
 
 bool Transactor::BeginNonogramWin(GameBase::Nonogram::NonogramLevelKey levelKey, int starCount, Core::Second playTime) {
-    if (!Begin(TransactionType::NonogramWin)) return false;
+    // Everything is read and checked before Begin, so a bad key or star count throws
+    // with no transaction open and nothing paid.
+    if (starCount < 1 || starCount > 3) throw Core::ArgumentOutOfRangeException("starCount", starCount);
     const auto [difficulty, levelIndex] = levelKey.Deconstruct();
     const int old = _userData->GetNonogramResultRepo(difficulty).GetStarCount(levelIndex);
-
     const GameBase::Gold reward =
         GameModels::NonogramRewardAnalyzer::AnalyzeRewardForStarCount(difficulty, old, starCount).AdditionalReward;
+    const bool isCurrentLevel = (*_userData->NonogramProgress)[difficulty] == levelIndex;
+    const bool countsForEasySwitch = old == 0 && _userData->NonogramProgress->IsEasySwitchOn() &&
+                                     difficulty == GameBase::Nonogram::NonogramDifficulty::Normal;
+    const GameBase::Nonogram::NonogramLevelKey next = isCurrentLevel ? levelKey.Next() : levelKey;
+
+    if (!Begin(TransactionType::NonogramWin)) return false;
     if (reward > GameBase::Gold::Zero) AddCommand(GoldPlusCommand(reward));
     AddCommand(NonogramLevelCompleteCommand(levelKey, std::max(old, starCount)));
-    if ((*_userData->NonogramProgress)[difficulty] == levelIndex) AddCommand(NonogramLevelChangeCommand(levelKey.Next()));
-
-    if (old == 0 && _userData->NonogramProgress->IsEasySwitchOn() &&
-        difficulty == GameBase::Nonogram::NonogramDifficulty::Normal) {
+    if (isCurrentLevel) AddCommand(NonogramLevelChangeCommand(next));
+    if (countsForEasySwitch) {
         if (playTime < Core::Second(9)) {
             if (++_sessionStore->Under9SecondsInARow >= 3) AddCommand(NonogramEasySwitchOffCommand(levelIndex));
         } else {

@@ -4,7 +4,9 @@
 // the transaction and adds its commands with the game's rules and rewards. "Execute"
 // operations begin, add, end and return true; "Begin" operations leave End (and maybe
 // an early Apply) to the caller. Every one returns false and adds nothing when Begin
-// is refused because another transaction is open.
+// is refused because another transaction is open. Each typed operation reads and checks
+// everything it needs before Begin, so an operation that throws leaves no transaction
+// open behind it.
 //
 // As an installer it binds itself under ITransactor and its own type, and builds a new
 // command applier and core over the record, the notifier, the session store and the
@@ -96,6 +98,8 @@ public:
                               std::shared_ptr<const std::vector<GameBase::InteriorKey>> interiorsToUnlock);
     bool BeginCatPurchase(GameBase::CatType cat);
     bool ExecuteNonogramUnlockLevel(GameBase::Pencil cost);
+    // A win earns 1 to 3 stars; another star count, or a level outside the catalogue,
+    // throws before Begin.
     bool BeginNonogramWin(GameBase::Nonogram::NonogramLevelKey levelKey, int starCount, Core::Second playTime);
     bool ExecuteNonogramRefillHintItem();
     bool ExecuteNonogramUseHintItem();

@@ -23,12 +23,6 @@ const Core::DebugLogger& Logger() {
     return logger;
 }
 
-// Single-precision product, rounded to the nearest integer with halves to even.
-int Scale(float multiplier, int value) {
-    const float product = multiplier * static_cast<float>(value);
-    return static_cast<int>(std::nearbyint(product));
-}
-
 std::array<std::shared_ptr<const FontStyleSet>, 13> g_cache;
 FontStyleSet::Loader g_loader;
 
@@ -79,9 +73,12 @@ std::filesystem::path FontFile(const std::string& relativePath) {
     return {};
 }
 
-float ScaleSize(float multiplier, float value) { return std::nearbyint(multiplier * value); }
-
 }  // namespace
+
+int FontStyle::ScaleSize(float multiplier, float size) {
+    const float product = multiplier * size;
+    return static_cast<int>(std::nearbyint(product));
+}
 
 std::shared_ptr<Engine::Font> FontStyle::LoadFont() const {
     // Opened once per font and fallbacks; the fallbacks are attached to this copy only.
@@ -112,9 +109,9 @@ void FontStyle::Apply(Engine::Text* text) const {
     if (!text) return;
     if (auto font = LoadFont()) text->SetFont(std::move(font));
     if (FontSizeMultiplier != 1) {
-        text->SetFontSize(ScaleSize(FontSizeMultiplier, text->fontSize()));
-        text->SetResizeTextMinSize(ScaleSize(FontSizeMultiplier, text->resizeTextMinSize()));
-        text->SetResizeTextMaxSize(ScaleSize(FontSizeMultiplier, text->resizeTextMaxSize()));
+        text->SetFontSize(static_cast<float>(ScaleSize(FontSizeMultiplier, text->fontSize())));
+        text->SetResizeTextMinSize(static_cast<float>(ScaleSize(FontSizeMultiplier, text->resizeTextMinSize())));
+        text->SetResizeTextMaxSize(static_cast<float>(ScaleSize(FontSizeMultiplier, text->resizeTextMaxSize())));
     }
     if (LineSpacingMultiplier != 1) text->SetLineSpacing(text->lineSpacing() * LineSpacingMultiplier);
 }
@@ -126,9 +123,9 @@ void FontStyle::Apply(std::span<Engine::Text* const> texts) const {
 void FontStyle::Apply(TextStyleState& text) const {
     text.Font = Font;
     if (FontSizeMultiplier != 1) {
-        text.FontSize = Scale(FontSizeMultiplier, text.FontSize);
-        text.AutoSizeMin = Scale(FontSizeMultiplier, text.AutoSizeMin);
-        text.AutoSizeMax = Scale(FontSizeMultiplier, text.AutoSizeMax);
+        text.FontSize = ScaleSize(FontSizeMultiplier, static_cast<float>(text.FontSize));
+        text.AutoSizeMin = ScaleSize(FontSizeMultiplier, static_cast<float>(text.AutoSizeMin));
+        text.AutoSizeMax = ScaleSize(FontSizeMultiplier, static_cast<float>(text.AutoSizeMax));
     }
     if (LineSpacingMultiplier != 1) text.LineSpacing = text.LineSpacing * LineSpacingMultiplier;
 }

@@ -69,6 +69,10 @@ struct FontStyle {
     void Apply(Engine::Text* text) const;
     void Apply(std::span<Engine::Text* const> texts) const;
 
+    // The one size rule of every Apply: multiplier x size in single precision, to the
+    // nearest integer with halves to even (15 x 1.5 gives 22, 17 x 1.5 gives 26).
+    static int ScaleSize(float multiplier, float size);
+
     // The font with its fallbacks, opened once per file and face; null (logged)
     // when the file is missing.
     std::shared_ptr<Engine::Font> LoadFont() const;

@@ -1,5 +1,6 @@
 #include "Localization/Formatter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -61,26 +62,137 @@ std::optional<int> FormatDigits(std::string_view format) {
     return v;
 }
 
-std::string GroupThousands(std::string digits) {
-    // digits: an optional '-', integer digits, optional fraction.
-    std::size_t start = digits[0] == '-' ? 1 : 0;
-    std::size_t end = digits.find('.');
-    if (end == std::string::npos) end = digits.size();
-    for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(end) - 3; at > static_cast<std::ptrdiff_t>(start); at -= 3)
-        digits.insert(static_cast<std::size_t>(at), 1, ',');
-    return digits;
+// A number as decimal digits: value = 0.d1 d2 ... dn x 10^Scale (digits without
+// leading zeros; "0" with scale 1 for zero).
+struct Decimal {
+    bool Negative = false;
+    std::string Digits = "0";
+    int Scale = 1;
+
+    bool IsZero() const { return Digits.find_first_not_of('0') == std::string::npos; }
+
+    static Decimal OfInteger(bool negative, std::uint64_t magnitude) {
+        Decimal d;
+        d.Negative = negative && magnitude != 0;
+        d.Digits = std::to_string(magnitude);
+        d.Scale = static_cast<int>(d.Digits.size());
+        return d;
+    }
+    // The shortest digits that read back as the same value (of the value's own type).
+    template <class T>
+    static Decimal OfFloating(T v) {
+        char buf[64];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+        Decimal d;
+        if (ec != std::errc()) return d;
+        const std::string text(buf, end);  // [-]d[.ddd]e(+|-)xx
+        std::size_t i = 0;
+        d.Negative = text[0] == '-';
+        if (d.Negative) ++i;
+        const std::size_t e = text.find('e');
+        d.Digits.clear();
+        for (; i < e; ++i)
+            if (text[i] != '.') d.Digits += text[i];
+        d.Scale = std::stoi(text.substr(e + 1)) + 1;
+        if (d.IsZero()) {
+            d.Digits = "0";
+            d.Scale = 1;
+        }
+        return d;
+    }
+
+    // Rounded to `decimals` digits after the point, halves away from zero.
+    void Round(int decimals) {
+        const long keep = static_cast<long>(Scale) + decimals;
+        if (keep >= static_cast<long>(Digits.size())) return;
+        if (keep < 0) {
+            *this = Decimal{Negative, "0", 1};
+            return;
+        }
+        const bool up = Digits[static_cast<std::size_t>(keep)] >= '5';
+        Digits.resize(static_cast<std::size_t>(keep));
+        if (up) {
+            std::size_t i = Digits.size();
+            while (i > 0 && Digits[i - 1] == '9') Digits[--i] = '0';
+            if (i == 0) {
+                Digits.insert(Digits.begin(), '1');
+                ++Scale;
+            } else {
+                ++Digits[i - 1];
+            }
+        }
+        if (Digits.empty() || IsZero()) *this = Decimal{Negative, "0", 1};
+    }
+
+    // The digit at a position counted from the first digit (0 outside the digits).
+    char DigitAt(long position) const {
+        return position >= 0 && position < static_cast<long>(Digits.size()) ? Digits[static_cast<std::size_t>(position)] : '0';
+    }
+
+    // Fixed-point text with exactly `decimals` digits after the point, optionally with
+    // thousands separators. A value that rounds to zero has no sign.
+    std::string Fixed(int decimals, bool grouped) const {
+        Decimal r = *this;
+        r.Round(decimals);
+        std::string integer;
+        for (long p = 0; p < r.Scale; ++p) integer += r.DigitAt(p);
+        if (integer.empty()) integer = "0";
+        if (grouped)
+            for (std::ptrdiff_t at = static_cast<std::ptrdiff_t>(integer.size()) - 3; at > 0; at -= 3)
+                integer.insert(static_cast<std::size_t>(at), 1, ',');
+        std::string out = (r.Negative && !r.IsZero()) ? "-" + integer : integer;
+        if (decimals > 0) {
+            out += '.';
+            for (long p = r.Scale; p < static_cast<long>(r.Scale) + decimals; ++p) out += r.DigitAt(p);
+        }
+        return out;
+    }
+
+    // The plain text of a floating value: fixed-point unless the exponent is large
+    // (more integer digits than the type's precision) or small (below 1E-04), then
+    // "d.dddE+xx".
+    std::string General(int precision) const {
+        const int maxDigits = std::max(static_cast<int>(Digits.size()), precision);
+        const std::string sign = Negative ? "-" : "";
+        if (Scale > maxDigits || Scale < -3) {
+            std::string out = sign + Digits.substr(0, 1);
+            if (Digits.size() > 1) out += "." + Digits.substr(1);
+            const int exponent = Scale - 1;
+            const std::string e = std::to_string(exponent < 0 ? -exponent : exponent);
+            return out + "E" + (exponent < 0 ? "-" : "+") + (e.size() < 2 ? "0" + e : e);
+        }
+        std::string out = sign;
+        if (Scale <= 0) {
+            out += "0." + std::string(static_cast<std::size_t>(-Scale), '0') + Digits;
+        } else {
+            for (long p = 0; p < Scale; ++p) out += DigitAt(p);
+            if (static_cast<long>(Digits.size()) > Scale) out += "." + Digits.substr(static_cast<std::size_t>(Scale));
+        }
+        return out;
+    }
+};
+
+// F, N and P of any number; nullopt for another format.
+std::optional<std::string> FormatDecimal(Decimal value, std::string_view format) {
+    if (format.empty()) return std::nullopt;
+    const char kind = format[0];
+    const auto digits = FormatDigits(format);
+    if (format.size() != 1 && !digits) return std::nullopt;
+    if (kind == 'F' || kind == 'f') return value.Fixed(digits.value_or(2), false);
+    if (kind == 'N' || kind == 'n') return value.Fixed(digits.value_or(2), true);
+    if (kind == 'P' || kind == 'p') {
+        // Percent as the invariant culture writes it: the value times 100, grouped,
+        // a blank, then the sign.
+        if (!value.IsZero()) value.Scale += 2;
+        return value.Fixed(digits.value_or(2), true) + " %";
+    }
+    return std::nullopt;
 }
 
-std::string Fixed(double v, int decimals) {
-    char buf[512];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    if (ec != std::errc()) return std::to_string(v);
-    return std::string(buf, p);
-}
-
-// An integer of either signedness: its sign and magnitude for D, F, N and the plain
-// form; its two's-complement bits for X.
-std::string FormatInteger(bool negative, std::uint64_t magnitude, std::uint64_t bits, std::string_view format) {
+// An integer of either signedness: its sign and magnitude for D, F, N, P and the plain
+// form; its two's-complement bits in the width of its type for X.
+std::string FormatInteger(bool negative, std::uint64_t magnitude, std::uint64_t bits, int bytes,
+                          std::string_view format) {
     const std::string sign = negative ? "-" : "";
     if (!format.empty()) {
         const char kind = format[0];
@@ -91,43 +203,32 @@ std::string FormatInteger(bool negative, std::uint64_t magnitude, std::uint64_t 
         };
         if ((kind == 'D' || kind == 'd') && (format.size() == 1 || digits)) return sign + padded(std::to_string(magnitude));
         if ((kind == 'X' || kind == 'x') && (format.size() == 1 || digits)) {
+            if (bytes < 8) bits &= (std::uint64_t{1} << (8 * bytes)) - 1;
             char buf[32];
             std::snprintf(buf, sizeof buf, kind == 'X' ? "%llX" : "%llx", static_cast<unsigned long long>(bits));
             return padded(buf);
         }
-        if ((kind == 'F' || kind == 'f') && (format.size() == 1 || digits)) {
-            const double d = static_cast<double>(magnitude);
-            return Fixed(negative ? -d : d, digits.value_or(2));
-        }
-        if ((kind == 'N' || kind == 'n') && (format.size() == 1 || digits)) {
-            std::string s = sign + std::to_string(magnitude);
-            const int d = digits.value_or(2);
-            if (d > 0) s += "." + std::string(static_cast<std::size_t>(d), '0');
-            return GroupThousands(s);
-        }
+        if (auto text = FormatDecimal(Decimal::OfInteger(negative, magnitude), format)) return *text;
     }
     return sign + std::to_string(magnitude);
 }
 
-std::string FormatSigned(std::int64_t v, std::string_view format) {
+std::string FormatSigned(std::int64_t v, int bytes, std::string_view format) {
     const std::uint64_t bits = static_cast<std::uint64_t>(v);
-    return FormatInteger(v < 0, v < 0 ? 0 - bits : bits, bits, format);
+    return FormatInteger(v < 0, v < 0 ? 0 - bits : bits, bits, bytes, format);
 }
 
-std::string FormatUnsigned(std::uint64_t v, std::string_view format) { return FormatInteger(false, v, v, format); }
+std::string FormatUnsigned(std::uint64_t v, std::string_view format) { return FormatInteger(false, v, v, 8, format); }
 
-std::string FormatDouble(double v, std::string_view format) {
-    if (!format.empty()) {
-        const char kind = format[0];
-        const auto digits = FormatDigits(format);
-        if ((kind == 'F' || kind == 'f') && (format.size() == 1 || digits)) return Fixed(v, digits.value_or(2));
-        if ((kind == 'N' || kind == 'n') && (format.size() == 1 || digits)) return GroupThousands(Fixed(v, digits.value_or(2)));
-    }
+// precision: the significant digits of the type (15 for double, 7 for float), which
+// decide between fixed-point and exponent form of the plain text.
+template <class T>
+std::string FormatFloating(T v, int precision, std::string_view format) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, p);
+    const Decimal d = Decimal::OfFloating(v);
+    if (auto text = FormatDecimal(d, format)) return *text;
+    return d.General(precision);
 }
 
 // The composite format parser. Throws Core::FormatException on a malformed template.
@@ -230,9 +331,10 @@ std::string FormatArg::ToString(std::string_view format) const {
         [&](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>) return v;
-            else if constexpr (std::is_same_v<T, std::int64_t>) return FormatSigned(v, format);
+            else if constexpr (std::is_same_v<T, std::int64_t>) return FormatSigned(v, _integerBytes, format);
             else if constexpr (std::is_same_v<T, std::uint64_t>) return FormatUnsigned(v, format);
-            else return FormatDouble(v, format);
+            else if constexpr (std::is_same_v<T, float>) return FormatFloating(v, 7, format);
+            else return FormatFloating(v, 15, format);
         },
         _value);
 }

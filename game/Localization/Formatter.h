@@ -8,7 +8,11 @@
 // are literal braces. Specs that a language handles produce only the agreeing word
 // or suffix (the ordinal excepted), so a template writes the value and the word as
 // two items: "{0}{0:josa~을}". Any other format goes to the argument's own
-// formatting: D[n] and X[n] for integers, F[n] and N[n] for numbers.
+// formatting, as the invariant culture writes numbers: D[n] and X[n] for integers
+// (X by the width of the argument's type), F[n], N[n] and P[n] for numbers (rounded
+// half away from zero on the shortest decimal text of the value; P multiplies by 100
+// and writes "50 %"), and the shortest round-trip text of a float or double when there
+// is no format.
 //
 // Handled specs (their arguments are texts):
 //   plural~one|other   default, English, Turkish: "0" and "1" take the one-form
@@ -31,33 +35,41 @@
 
 namespace Localization {
 
-// One argument of a template: a text or a number.
+// One argument of a template: a text or a number. A number keeps what its own type
+// decides when it is formatted: the width of an integer (X writes that many bits) and
+// the precision of a float (printed as its shortest single-precision text).
 class FormatArg {
 public:
-    using Value = std::variant<std::string, std::int64_t, std::uint64_t, double>;
+    using Value = std::variant<std::string, std::int64_t, std::uint64_t, double, float>;
 
     FormatArg(const char* text) : _value(std::string(text ? text : "")) {}
     FormatArg(std::string text) : _value(std::move(text)) {}
     FormatArg(std::string_view text) : _value(std::string(text)) {}
     template <class T>
         requires(std::is_integral_v<T> && std::is_signed_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-    FormatArg(T v) : _value(static_cast<std::int64_t>(v)) {}
+    FormatArg(T v) : _value(static_cast<std::int64_t>(v)), _integerBytes(sizeof(T)) {}
     template <class T>
         requires(std::is_integral_v<T> && std::is_unsigned_v<T> && !std::is_same_v<T, bool>)
-    FormatArg(T v) : _value(static_cast<std::uint64_t>(v)) {}
+    FormatArg(T v) : _value(static_cast<std::uint64_t>(v)), _integerBytes(sizeof(T)) {}
     template <class T>
         requires std::is_floating_point_v<T>
-    FormatArg(T v) : _value(static_cast<double>(v)) {}
+    FormatArg(T v) {
+        if constexpr (std::is_same_v<T, float>) _value.template emplace<float>(v);
+        else _value.template emplace<double>(static_cast<double>(v));
+    }
 
     bool IsText() const { return std::holds_alternative<std::string>(_value); }
     // The text of a text argument; throws an argument error for a number.
     const std::string& Text() const;
     const Value& Get() const { return _value; }
+    // The size in bytes of an integer argument's type (8 for the others).
+    int IntegerBytes() const { return _integerBytes; }
     // The argument's own formatting with a format (empty: its plain text).
     std::string ToString(std::string_view format = {}) const;
 
 private:
     Value _value;
+    int _integerBytes = 8;
 };
 
 class FormatterBase {

@@ -81,6 +81,7 @@ TextSet TextSet::ReadFromResources(const std::string& textKeyPath, const std::st
     auto keyBytes = ResourceProvider::ReadBuiltInResource(textKeyPath);
     if (!keyBytes) throw LangPackReadError("missing built-in resource " + textKeyPath);
     const std::string_view view(reinterpret_cast<const char*>(text->data()), text->size());
+    // Deliberately keyed by the key file's length, not one key per line: lines past it have no key.
     return TextSet(ConvertBytesToTextKeys(*keyBytes), TextArray::Split(SkipUtf8Bom(view)));
 }
 

@@ -170,6 +170,24 @@ TEST_F(AnimatorTest, StateWaitsCompleteOnTheFrameCheckAfterTheChange) {
     EXPECT_EQ(never.Status(), TaskStatus::Canceled);
 }
 
+TEST_F(AnimatorTest, StateWaitsMatchTheShortNameHashOnly) {
+    Frames(1);
+    ASSERT_TRUE(In("Idle"));
+    const int idle = Animator::StringToHash("Idle");
+    const int idlePath = Animator::StringToHash("Base Layer.Idle");
+    EXPECT_TRUE(WaitUntilAnimatorState(*animator, idle).IsCompleted());
+    auto byPath = WaitUntilAnimatorState(*animator, idlePath);
+    EXPECT_FALSE(byPath.IsCompleted());  // the path hash names no state for the wait
+    auto whileByPath = WaitWhileAnimatorState(*animator, idlePath);
+    EXPECT_TRUE(whileByPath.IsCompleted());  // the short name differs from it at once
+    auto whileIdle = WaitWhileAnimatorState(*animator, idle);
+    EXPECT_FALSE(whileIdle.IsCompleted());
+    animator->SetBool("Dimmed", true);
+    Frames(2);
+    EXPECT_TRUE(whileIdle.IsCompletedSuccessfully());
+    EXPECT_FALSE(byPath.IsCompleted());
+}
+
 TEST(AnimatorControllerTest, MalformedControllersAreRefused) {
     struct Case {
         const char* Json;

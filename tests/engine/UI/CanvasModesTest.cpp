@@ -4,6 +4,9 @@
 #include "engine/Render/Camera.h"
 #include "engine/Render/RenderPipeline.h"
 #include "engine/Render/Renderer.h"
+#include "engine/UI/Shadow.h"
+
+#include <cstdlib>
 
 namespace UiTest {
 
@@ -52,6 +55,32 @@ TEST_F(CanvasModesTest, ScreenSpaceCameraCanvasesMatchTheOverlayLayout) {
     ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*box->rectTransform(), {200, 200}, cam, local));
     EXPECT_NEAR(local.x, 0, 0.01f);
     EXPECT_NEAR(local.y, 0, 0.01f);
+}
+
+TEST_F(CanvasModesTest, AShadowDrawsAMovedCopyUnderItsGraphic) {
+    auto* go = GameObject::CreateUI("Camera Canvas");
+    auto* c = go->AddComponent<Canvas>();
+    c->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    c->SetWorldCamera(cam);
+    go->AddComponent<CanvasScaler>();
+    c->UpdateRootLayout();
+    auto* box = Box("Box", go->transform(), {100, 100, 200, 200});
+    box->AddComponent<Image>()->SetColor(Color(0, 1, 0));
+    auto* shadow = box->AddComponent<Shadow>();
+    shadow->SetEffectColor(Color(1, 0, 0, 1));
+    shadow->SetEffectDistance({40, -40});
+    EXPECT_EQ(Pixel({150, 150}), Color32(0, 255, 0));  // the graphic on top
+    EXPECT_EQ(Pixel({320, 80}), Color32(255, 0, 0));   // the shadow, 40 right and 40 down
+    EXPECT_EQ(Pixel({120, 80}), Color32(0, 0, 0));
+    EXPECT_EQ(Pixel({320, 280}), Color32(0, 0, 0));
+    if (const char* dir = std::getenv("ZEL_SCREENSHOT_DIR")) renderer->SavePng(std::string(dir) + "/shadow.png");
+    // Half the effect alpha over black; a disabled shadow draws nothing.
+    shadow->SetEffectColor(Color(1, 0, 0, 0.5f));
+    const Color32 half = Pixel({320, 80});
+    EXPECT_NEAR(half.r, 128, 2);
+    EXPECT_EQ(half.g, 0);
+    shadow->SetEnabled(false);
+    EXPECT_EQ(Pixel({320, 80}), Color32(0, 0, 0));
 }
 
 TEST_F(CanvasModesTest, WorldSpaceCanvasesAreSeenThroughTheirCamera) {

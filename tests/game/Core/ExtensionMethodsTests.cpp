@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <climits>
 #include <map>
 #include <string>
@@ -161,4 +163,7 @@ TEST(Deconstructors, SplitsRectangles) {
     Deconstructors::Deconstruct(kv, k, v);
     EXPECT_EQ(k, "k");
     EXPECT_EQ(v, 1);
+    int ix = 0, iy = 0, iw = 0, ih = 0;
+    Deconstructors::Deconstruct(Engine::RectInt{-3, 5, 7, 9}, ix, iy, iw, ih);
+    EXPECT_EQ((std::array<int, 4>{ix, iy, iw, ih}), (std::array<int, 4>{-3, 5, 7, 9}));
 }

@@ -3,7 +3,10 @@
 #include <map>
 #include <vector>
 
+#include "Core/BitField32.h"
+#include "Core/BitField64.h"
 #include "Core/Exceptions.h"
+#include "Core/ExtensionMethods.h"
 #include "Core/Prob.h"
 #include "Core/Sampler.h"
 #include "ScriptedRandom.h"
@@ -115,4 +118,48 @@ TEST(Sampling, DistributionFollowsTheWeights) {
     EXPECT_EQ(counts.size(), 2u);
     EXPECT_NEAR(counts[1], 2000, 200);
     EXPECT_NEAR(counts[3], 2000, 200);
+}
+
+// The shared generator itself (not a scripted stand-in): a draw from an empty range
+// still takes one number, so the draw after it is the second number of the seeded
+// sequence.
+class RealGeneratorDraws : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t Seed = 20240601u;
+    void SetUp() override {
+        Engine::Random::SetSource(nullptr);
+        Engine::Random::InitState(Seed);
+    }
+    void TearDown() override { Engine::Random::SetSource(nullptr); }
+};
+
+TEST_F(RealGeneratorDraws, EmptyRangesConsumeExactlyOneNumber) {
+    Engine::XoshiroRandom reference(Seed);
+    reference.NextUInt();
+    const std::uint32_t second = reference.NextUInt();
+    const std::uint32_t third = reference.NextUInt();
+
+    const std::vector<int> noWeights, zeroWeights{0, 0};
+    const std::vector<int> emptyList;
+    const struct {
+        const char* Name;
+        std::function<void()> Draw;
+    } cases[] = {
+        {"empty BitField32 Random", [] { EXPECT_EQ(BitField32().Random(), -1); }},
+        {"empty BitField64 Random", [] { EXPECT_EQ(BitField64().Random(), -1); }},
+        {"FromWeights of no weights", [&] { EXPECT_ANY_THROW(Sampler::FromWeights(noWeights)); }},
+        {"FromWeights of zero weights", [&] { EXPECT_ANY_THROW(Sampler::FromWeights(zeroWeights)); }},
+        {"SampleDiscrete of zero weights", [&] { EXPECT_ANY_THROW(Prob::SampleDiscrete(zeroWeights)); }},
+        {"SampleDiscrete with a zero total", [&] { EXPECT_ANY_THROW(Prob::SampleDiscrete(noWeights, 0)); }},
+        {"Random of an empty list", [&] { EXPECT_ANY_THROW(ExtensionMethods::Random(emptyList)); }},
+        {"Range(5, 5)", [] { EXPECT_EQ(Engine::Random::Range(5, 5), 5); }},
+    };
+    for (const auto& c : cases) {
+        Engine::Random::InitState(Seed);
+        c.Draw();
+        auto* real = dynamic_cast<Engine::XoshiroRandom*>(&Engine::Random::Source());
+        ASSERT_NE(real, nullptr);
+        EXPECT_EQ(real->NextUInt(), second) << c.Name;
+        EXPECT_EQ(real->NextUInt(), third) << c.Name;
+    }
 }

@@ -7,6 +7,7 @@
 #include "Core/AnimationEventNotifier.h"
 #include "Core/EaseCache.h"
 #include "Core/Exceptions.h"
+#include "Core/SceneExtensionMethods.h"
 #include "Core/TimelineUtils.h"
 #include "engine/Animation/Animator.h"
 #include "engine/Core/FrameLoop.h"
@@ -214,3 +215,49 @@ TEST(EaseCacheTest, SharedCurvesAndTheirValues) {
 }
 
 }  // namespace
+
+namespace {
+std::shared_ptr<AnimatorController> TwoStateController() {
+    return AnimatorController::FromJson(R"({
+  "parameters": [{"name": "Go", "type": "Bool"}],
+  "layers": [{
+    "name": "Base Layer", "defaultState": "Idle",
+    "states": [
+      {"name": "Idle", "loop": true, "transitions": [{"to": "Run", "conditions": [{"parameter": "Go", "mode": "If"}]}]},
+      {"name": "Run", "loop": true}
+    ]
+  }]
+})",
+                                        "TwoStates");
+}
+}  // namespace
+
+// The animator waits: checked at once, then once a frame, against the short-name hash
+// of the layer's current state.
+TEST_F(AnimationWaitsTest, StateWaitsUnderTheirNamesAndForms) {
+    using X = Core::SceneExtensionMethods;
+    auto* animator = GameObject::Create("Cat")->AddComponent<Animator>();
+    const auto controller = TwoStateController();
+    ASSERT_TRUE(controller);
+    animator->SetRuntimeAnimatorController(controller);
+    Frame();
+    const int idle = Animator::StringToHash("Idle");
+    const int run = Animator::StringToHash("Run");
+
+    EXPECT_TRUE(X::WaitUntilStateAsync(*animator, 0, idle).IsCompleted());  // already there: no frame
+    EXPECT_TRUE(X::WaitUntilStateAsync(*animator, 0, std::string_view("Idle")).IsCompleted());
+    EXPECT_TRUE(X::WaitUntilStateAsync(*animator, "Idle").IsCompleted());
+    EXPECT_TRUE(X::WaitWhileStateAsync(*animator, 0, run).IsCompleted());
+
+    auto byHash = X::WaitUntilStateAsync(*animator, 0, run);
+    auto byLayerAndName = X::WaitUntilStateAsync(*animator, 0, std::string_view("Run"));
+    auto byName = X::WaitUntilStateAsync(*animator, "Run");
+    auto byPath = X::WaitUntilStateAsync(*animator, 0, Animator::StringToHash("Base Layer.Run"));
+    auto leaving = X::WaitWhileStateAsync(*animator, 0, idle);
+    for (auto* t : {&byHash, &byLayerAndName, &byName, &leaving}) EXPECT_FALSE(t->IsCompleted());
+    animator->SetBool("Go", true);
+    Frame();
+    Frame();
+    for (auto* t : {&byHash, &byLayerAndName, &byName, &leaving}) EXPECT_TRUE(t->IsCompletedSuccessfully());
+    EXPECT_FALSE(byPath.IsCompleted());  // the full-path hash is not the state's short name
+}

@@ -4,6 +4,7 @@
 
 #include "Core/SceneExtensionMethods.h"
 #include "SceneFixture.h"
+#include "engine/UI/Shadow.h"
 #include "engine/DI/SceneContext.h"
 #include "engine/Render/Renderer2D.h"
 #include "engine/UI/Graphic.h"
@@ -51,6 +52,7 @@ TEST_F(SceneExtensionMethodsTest, NewChildFormsPickTheParentsKindOfTransform) {
     Image* image = X::NewImageChild(*ui->transform(), "Bg");
     EXPECT_NE(image->rectTransform(), nullptr);
     EXPECT_EQ(image->gameObject()->GetName(), "Bg");
+    EXPECT_NE(image->GetComponent<CanvasRenderer>(), nullptr);
 }
 
 TEST_F(SceneExtensionMethodsTest, DestroyAllChildrenDefersAndTheImmediateFormDoesNot) {

@@ -7,6 +7,7 @@
 #include "engine/Tween/Tweens.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Graphic.h"
+#include "engine/UI/Shadow.h"
 #include "engine/UI/Tweens/UITweens.h"
 
 using namespace Engine;
@@ -68,6 +69,24 @@ TEST_F(TweenHelpersTest, MoveXYAndSizeDeltaAxes) {
     Frame(1, 0.5);
     EXPECT_EQ(go->transform()->position(), (Vector3{4, 8, 7}));
     EXPECT_EQ(rect->sizeDelta(), (Vector2{100, 150}));
+}
+
+TEST_F(TweenHelpersTest, AShadowFadesItsColoursAlphaOnly) {
+    auto* ui = GameObject::CreateUI("Label");
+    ui->AddComponent<Image>();
+    auto* shadow = ui->AddComponent<Shadow>();
+    shadow->SetEffectColor({0.1f, 0.2f, 0.3f, 0.8f});
+    auto fade = TweenExtensionMethods::DOFade(*shadow, 0.0f, 1.0f).SetEase(Ease::Linear);
+    EXPECT_EQ(fade.Target(), shadow);
+    Frame(1, 0.5);
+    EXPECT_NEAR(shadow->effectColor().a, 0.4f, 1e-5f);
+    Frame(1, 0.5);
+    EXPECT_EQ(shadow->effectColor(), (Color{0.1f, 0.2f, 0.3f, 0.0f}));
+    // A destroyed shadow ends the tween without touching freed memory.
+    auto again = TweenExtensionMethods::DOFade(*shadow, 1.0f, 1.0f);
+    DestroyImmediate(shadow);
+    Frame(1, 0.5);
+    EXPECT_FALSE(again.IsActive());
 }
 
 TEST_F(TweenHelpersTest, FadesChangeOnlyAlphaAndColourTweensEveryChannel) {

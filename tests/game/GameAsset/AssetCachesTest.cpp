@@ -15,6 +15,9 @@
 #include "engine/Assets/Addressables.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Paths.h"
+#include "engine/Animation/VectorAnimation.h"
+#include "engine/Scene/GameObject.h"
+#include "engine/Scene/SceneManager.h"
 
 using namespace GameAsset;
 using namespace GameBase;
@@ -27,7 +30,8 @@ protected:
         Engine::Addressables::ResetForTests();
         BoxPrefabCache::Cache().ResetForTests();
         CatPrefabCache::Cache().ResetForTests();
-        CatPrefabCache::ClipCache().ResetForTests();
+        CatPrefabCache::ResetClipsForTests();
+        Engine::SceneManager::ResetForTests();
         TowerSkinCache::ResetForTests();
         EarnEffectCatalog::ResetForTests();
         MaterialCatalog::ResetForTests();
@@ -89,6 +93,42 @@ TEST_F(FakeLoader, AFailedLoadGivesNothingAndIsTriedAgain) {
     EXPECT_TRUE(log.Contains("Cat_05_Dino"));
     Serve<Engine::Prefab>("Cat_05_Dino");
     EXPECT_NE(CatPrefabCache::Get(CatType::Dino), nullptr);
+}
+
+TEST_F(FakeLoader, TheClipIsTheOneOfTheCatTemplatesVectorAnimation) {
+    const auto clip = std::make_shared<Engine::VectorAnimationAsset>();
+    int builds = 0;
+    Engine::Addressables::RegisterBuilder<Engine::Prefab>("Cat_03_Unicorn", [&] {
+        return std::make_shared<Engine::Prefab>("Cat_03_Unicorn", [&](Engine::GameObject& root) {
+            ++builds;
+            Engine::GameObject::Create("Body", root.transform())->AddComponent<Engine::VectorClip>()->SetAsset(clip);
+        });
+    });
+    // No separate clip asset is loaded: the template's component is the one source.
+    EXPECT_EQ(CatPrefabCache::GetClip(CatType::Unicorn), clip);
+    EXPECT_EQ(CatPrefabCache::GetClip(CatType::Unicorn), clip);
+    EXPECT_EQ(builds, 1);  // read once, then kept
+    EXPECT_EQ(loads.count("CatAnimation_03_Unicorn"), 0u);
+
+    // A template without a vector animation gives no clip, logged.
+    Serve<Engine::Prefab>("Cat_04_Boss");
+    Engine::LogCapture log;
+    EXPECT_EQ(CatPrefabCache::GetClip(CatType::Boss), nullptr);
+    EXPECT_TRUE(log.Contains("Cat_04_Boss"));
+}
+
+TEST_F(FakeLoader, AValueThatNamesNoCatIsRefusedNotFoldedIntoASlot) {
+    Serve<Engine::Prefab>("Cat_00_Normal");
+    ASSERT_NE(CatPrefabCache::Get(CatType::Normal), nullptr);
+    for (const int value : {15, 30, 255}) {
+        const auto none = static_cast<CatType>(value);
+        EXPECT_THROW(CatPrefabCache::Get(none), Core::ArgumentOutOfRangeException) << value;
+        EXPECT_THROW(CatPrefabCache::Queue(none), Core::ArgumentOutOfRangeException) << value;
+        EXPECT_THROW(BoxPrefabCache::Get(none, false), Core::ArgumentOutOfRangeException) << value;
+        EXPECT_THROW(CatPrefabCache::GetClip(none), Core::ArgumentOutOfRangeException) << value;
+        EXPECT_THROW(CatPrefabCache::Cache().IsCached(none), Core::ArgumentOutOfRangeException) << value;
+    }
+    EXPECT_EQ(loads["Cat_00_Normal"], 1);
 }
 
 TEST_F(FakeLoader, ReservingASkinTwiceKeepsOneEntry) {
@@ -193,6 +233,9 @@ TEST_F(Thumbnails, AMissingPictureIsNoneAndLeavesTheOthers) {
     EXPECT_FALSE(InteriorThumbnailRepo::GetAtlas(CatType::Rock).IsInvalid());
     // A cat without a folder gets an atlas of empty slots.
     EXPECT_EQ(InteriorThumbnailRepo::Load(InteriorKey(CatType::Wizard, static_cast<InteriorIndex>(2))), nullptr);
+    // A value that names no cat is refused, not folded into another cat's atlas.
+    EXPECT_THROW(InteriorThumbnailRepo::GetAtlas(static_cast<CatType>(16)), Core::ArgumentOutOfRangeException);
+    EXPECT_THROW(InteriorThumbnailRepo::GetAtlas(static_cast<CatType>(255)), Core::ArgumentOutOfRangeException);
 }
 
 TEST_F(Thumbnails, AStrayPictureFailsTheCatsAtlas) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "GameBase/DeactivateFlag.h"
@@ -72,16 +73,39 @@ TEST(PencilUpdateFlagTest, PausesCountAndScopesReleaseOnce) {
     EXPECT_TRUE(flag.IsPaused());
     flag.Resume();
     EXPECT_FALSE(flag.IsPaused());
-    (void)second;
+    second.Dispose();
+    EXPECT_TRUE(flag.IsPaused());  // one pause released twice: below zero reads as paused
 }
 
-TEST(PencilUpdateFlagTest, ADroppedScopeKeepsThePauseUntilResume) {
+TEST(PencilUpdateFlagTest, AScopeResumesOnceWhenDestroyedAndMovesOwnership) {
+    static_assert(!std::is_copy_constructible_v<PencilUpdatePauseScope>);
+    static_assert(!std::is_copy_assignable_v<PencilUpdatePauseScope>);
     PencilUpdateFlag flag;
-    { (void)flag.Pause(); }
+    {
+        PencilUpdatePauseScope scope = flag.Pause();
+        EXPECT_TRUE(flag.IsPaused());
+    }
+    EXPECT_FALSE(flag.IsPaused());  // destroyed: resumed
+
+    {
+        PencilUpdatePauseScope first = flag.Pause();
+        PencilUpdatePauseScope moved = std::move(first);
+        first.Dispose();  // moved from: owns nothing
+        EXPECT_TRUE(flag.IsPaused());
+        moved.Dispose();
+        EXPECT_FALSE(flag.IsPaused());
+    }
+    EXPECT_FALSE(flag.IsPaused());  // a disposed scope does not resume again when destroyed
+
+    // Assigning over a held scope releases the pause it held.
+    PencilUpdatePauseScope held = flag.Pause();
+    held = flag.Pause();
     EXPECT_TRUE(flag.IsPaused());
-    flag.Resume();
+    held = PencilUpdatePauseScope();
     EXPECT_FALSE(flag.IsPaused());
-    flag.Resume();  // below zero reads as paused
+
+    // Resume stays for holders that pair it with a scope they took; below zero reads as paused.
+    flag.Resume();
     EXPECT_TRUE(flag.IsPaused());
 }
 

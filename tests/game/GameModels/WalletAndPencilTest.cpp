@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "Core/Exceptions.h"
@@ -197,9 +198,10 @@ TEST(PencilState, ForceSpendAndForceAddSaturate) {
 }
 
 TEST(DisplayValues, EventsCarryTheNewValueAndTheDelta) {
-    Wallet wallet(50, 0, 0);
-    PencilState pencils(5, StandardTime(100));
-    DisplayValues shown(wallet, pencils);
+    const auto walletPart = std::make_shared<Wallet>(50, 0, 0);
+    const auto pencilPart = std::make_shared<PencilState>(5, StandardTime(100));
+    Wallet& wallet = *walletPart;
+    DisplayValues shown(walletPart, pencilPart);
     EXPECT_EQ(shown.Gold, Gold(50));
     EXPECT_EQ(shown.Pencil, Pencil(5));
 
@@ -241,4 +243,22 @@ TEST(DisplayValues, EventsCarryTheNewValueAndTheDelta) {
     EXPECT_EQ(gold.size(), 3u);
     g->Dispose();
     p->Dispose();
+}
+
+// The shown values share the wallet and pencil state they follow: a record swapped out
+// from under them (its parts released elsewhere) is still read safely.
+TEST(DisplayValues, KeepTheirWalletAndPencilStateAlive) {
+    auto wallet = std::make_shared<Wallet>(50, 0, 0);
+    auto pencils = std::make_shared<PencilState>(5, StandardTime(100));
+    const std::weak_ptr<Wallet> watch = wallet;
+    DisplayValues shown(wallet, pencils);
+    wallet->PlusGold(Gold(5));
+    wallet.reset();
+    pencils.reset();
+    EXPECT_FALSE(watch.expired());
+    shown.SyncGold(false);
+    shown.SyncPencil();
+    EXPECT_EQ(shown.Gold, Gold(55));
+    EXPECT_EQ(shown.Pencil, Pencil(5));
+    EXPECT_THROW(DisplayValues(nullptr, std::make_shared<PencilState>(1, StandardTime(1))), Core::ArgumentException);
 }

@@ -25,7 +25,7 @@ TEST(Formatter, CompositeFormatting) {
         {"{0:D3}", {-5}, "-005"},
         {"[{0,6:D3}]", {42u}, "[   042]"},
         {"{0:X4}", {255}, "00FF"},
-        {"{0:F1}", {2.25}, "2.2"},
+        {"{0:F1}", {2.25}, "2.3"},  // halves round away from zero
         {"{0:N0}", {1234567}, "1,234,567"},
         {"{0}", {0.5}, "0.5"},
         {"{{0}} is {0}", {"x"}, "{0} is x"},
@@ -36,6 +36,63 @@ TEST(Formatter, CompositeFormatting) {
     };
     for (const auto& c : cases) EXPECT_EQ(f.Format(c.Template, std::span<const FormatArg>(c.Args)), c.Expected) << c.Template;
     EXPECT_EQ(f.Format("{0} + {1} = {2}", 1, 2, "3"), "1 + 2 = 3");
+}
+
+// Numbers as the invariant culture writes them: percent, the shortest text of a float
+// or double, hexadecimal in the width of the argument's type, and fixed-point rounding
+// of halves away from zero on the value's decimal text (not its binary expansion).
+TEST(Formatter, NumbersFollowTheirFormatAndType) {
+    const FormatterBase& f = Formatter_Default::Instance;
+    const struct {
+        const char* Template;
+        FormatArg Arg;
+        const char* Expected;
+    } cases[] = {
+        {"{0:P0}", 0.5, "50 %"},
+        {"{0:P1}", 0.125, "12.5 %"},
+        {"{0:P2}", 0.1234, "12.34 %"},
+        {"{0:P}", 0.12345, "12.35 %"},
+        {"{0:P0}", 0.125, "13 %"},
+        {"{0:P0}", 0.5f, "50 %"},
+        {"{0:P0}", -0.25, "-25 %"},
+        {"{0:P0}", 12.5, "1,250 %"},
+        {"{0:P0}", 1, "100 %"},
+        {"{0:P1}", 0, "0.0 %"},
+        {"{0}", 0.1f, "0.1"},
+        {"{0}", 1.1f, "1.1"},
+        {"{0}", 16777216.0f, "16777216"},
+        {"{0}", 1e8f, "1E+08"},
+        {"{0}", -2.5f, "-2.5"},
+        {"{0}", 0.1, "0.1"},
+        {"{0}", 123.456, "123.456"},
+        {"{0}", 1e14, "100000000000000"},
+        {"{0}", 1e15, "1E+15"},
+        {"{0}", 0.0001, "0.0001"},
+        {"{0}", 0.00001, "1E-05"},
+        {"{0}", 1.5e-300, "1.5E-300"},
+        {"{0:X}", -1, "FFFFFFFF"},
+        {"{0:X}", std::int64_t{-1}, "FFFFFFFFFFFFFFFF"},
+        {"{0:X}", std::int16_t{-1}, "FFFF"},
+        {"{0:X}", std::int8_t{-2}, "FE"},
+        {"{0:x}", -16, "fffffff0"},
+        {"{0:X10}", -1, "00FFFFFFFF"},
+        {"{0:X}", 0xABCDu, "ABCD"},
+        {"{0:F2}", 2.675, "2.68"},
+        {"{0:F2}", 1.005, "1.01"},
+        {"{0:F2}", 0.125, "0.13"},
+        {"{0:F2}", 0.125f, "0.13"},
+        {"{0:F1}", 0.05f, "0.1"},
+        {"{0:F0}", -2.5, "-3"},
+        {"{0:F0}", 0.5, "1"},
+        {"{0:F0}", 0.49, "0"},
+        {"{0:F2}", -0.001, "0.00"},
+        {"{0:F3}", 9.9995, "10.000"},
+        {"{0:F2}", 7, "7.00"},
+        {"{0:N1}", 1234.55, "1,234.6"},
+        {"{0:N0}", 999.5, "1,000"},
+        {"{0:N2}", -1234567, "-1,234,567.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(f.Format(c.Template, {c.Arg}), c.Expected) << c.Template << " of " << c.Arg.ToString();
 }
 
 TEST(Formatter, MalformedTemplatesAreLoggedAndComeBackUnformatted) {

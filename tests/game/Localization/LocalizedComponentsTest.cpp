@@ -86,3 +86,41 @@ TEST_F(LocalizedComponentsTest, FontStyleApplierStylesItsTextsWithTheCurrentSet)
     Engine::GameObject::CreateUI("Orphan")->AddComponent<FontStyleApplier>();
     EXPECT_TRUE(log.Contains("no font style set is selected"));
 }
+
+// The rounding of the size factor on the path the game styles its texts: the applier
+// on engine text components (halves to even).
+TEST_F(LocalizedComponentsTest, TheApplierRoundsScaledSizesHalfToEven) {
+    Engine::Paths::SetGeneratedAssetsFolder(LocalizationTests::GeneratedAssets());
+    FontStyleProvider::SetLanguage(GameLanguage::English);  // the set the applier takes when it awakes
+    FontStyleSet set;
+    set.Header = FontStyle{{"Fonts/DejaVuSans-Bold.ttf", 0}, 1.5f, 1, {}};
+    set.MainText = FontStyle{{"Fonts/DejaVuSans.ttf", 0}, 1.5f, 1, {}};
+    const struct {
+        float Size, Min, Max;
+        float ExpectedSize, ExpectedMin, ExpectedMax;
+    } cases[] = {
+        {15, 7, 17, 22, 10, 26},  // 22.5 -> 22, 10.5 -> 10, 25.5 -> 26
+        {17, 9, 15, 26, 14, 22},  // 25.5 -> 26, 13.5 -> 14, 22.5 -> 22
+        {20, 10, 40, 30, 15, 60},
+    };
+    for (const auto& c : cases) {
+        Engine::Text* header = Label("Header", c.Size);
+        Engine::Text* body = Label("Body", c.Size);
+        for (Engine::Text* t : {header, body}) {
+            t->SetResizeTextMinSize(c.Min);
+            t->SetResizeTextMaxSize(c.Max);
+        }
+        auto* applier = header->gameObject()->AddComponent<FontStyleApplier>(std::vector<Engine::Ref<Engine::Text>>{},
+                                                                             std::vector<Engine::Ref<Engine::Text>>{});
+        applier->Headers = {header};
+        applier->MainTexts = {body};
+        applier->ForceApply(set);
+        for (Engine::Text* t : {header, body}) {
+            EXPECT_EQ(t->fontSize(), c.ExpectedSize) << c.Size;
+            EXPECT_EQ(t->resizeTextMinSize(), c.ExpectedMin) << c.Min;
+            EXPECT_EQ(t->resizeTextMaxSize(), c.ExpectedMax) << c.Max;
+        }
+    }
+    EXPECT_EQ(FontStyle::ScaleSize(1.5f, 15), 22);
+    EXPECT_EQ(FontStyle::ScaleSize(1.5f, 17), 26);
+}

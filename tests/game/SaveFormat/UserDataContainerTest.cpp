@@ -12,14 +12,13 @@ TEST(UserDataContainerTest, PropertiesAreTheLiveRecordsParts) {
     auto record = UserData::CreateNewbie(Core::StandardTime(1u));
     auto pref = std::make_shared<UserPref>(record->SaveId);
     auto di = std::make_shared<Engine::DiContainer>();
+    // The game's path: the record and its preferences bound by instance, the container
+    // installed and then injected from the bindings.
+    di->BindInstance(record);
+    di->BindInstance(pref);
     UserDataContainer container;
-    container.InstallBindings(*di);
-    // Handed in as injection arguments: the container cannot bind types without a
-    // default constructor by instance yet.
-    Engine::InjectArgs args;
-    args.Add(record);
-    args.Add(pref);
-    di->Inject(container, args);
+    di->Install(container);
+    di->Inject(container);
 
     EXPECT_EQ(container.Pref, pref);
     EXPECT_EQ(&container.Wallet(), record->Wallet.get());
@@ -36,4 +35,20 @@ TEST(UserDataContainerTest, PropertiesAreTheLiveRecordsParts) {
     EXPECT_EQ(container.SaveId(), record->SaveId);
 }
 
+}  // namespace
+
+namespace {
+// The same filled by injection arguments (a scene object made with extra arguments).
+TEST(UserDataContainerTest, InjectionArgumentsFillItToo) {
+    auto record = GameModels::UserData::CreateNewbie(Core::StandardTime(1u));
+    auto pref = std::make_shared<GameModels::UserPref>(record->SaveId);
+    auto di = std::make_shared<Engine::DiContainer>();
+    GameModels::UserDataContainer container;
+    Engine::InjectArgs args;
+    args.Add(record);
+    args.Add(pref);
+    di->Inject(container, args);
+    EXPECT_EQ(container.UserData, record);
+    EXPECT_EQ(container.Pref, pref);
+}
 }  // namespace

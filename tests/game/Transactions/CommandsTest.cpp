@@ -213,10 +213,57 @@ TEST(CommandsTest, TypeNamesAndImmediateReschedule) {
     EXPECT_EQ(Framework::TransactionTypeUtils::ToStringFast(Framework::TransactionType::TowerSkinPurchase),
               "TowerSkinPurchase");
     EXPECT_EQ(static_cast<int>(Framework::TransactionType::CatRelationshipToMax), 24);
+    EXPECT_EQ(Framework::TransactionTypeUtils::Count, 29);
     EXPECT_THROW(Framework::TransactionTypeUtils::ToStringFast(static_cast<Framework::TransactionType>(29)),
                  Core::ArgumentOutOfRangeException);
     EXPECT_THROW(Framework::CommandTypeUtils::ToStringFast(static_cast<CommandType>(29)),
                  Core::ArgumentOutOfRangeException);
     EXPECT_EQ(GameServices::ChoreRescheduleCommand::Immediate.StartTime, Core::StandardTime(0u));
     EXPECT_EQ(static_cast<Command>(GameServices::ChoreRescheduleCommand::Immediate).Int1, 0);
+}
+
+// The numbers of the transaction types bind (they index the notifier's tables and are
+// not in declaration order): every one pinned with its name.
+TEST(CommandsTest, EveryTransactionTypeHasItsNumber) {
+    using Framework::TransactionType;
+    const struct {
+        TransactionType Type;
+        int Value;
+        const char* Name;
+    } cases[] = {
+        {TransactionType::AchievementComplete, 0, "AchievementComplete"},
+        {TransactionType::AdRewardPencil, 1, "AdRewardPencil"},
+        {TransactionType::ChoreReschedule, 2, "ChoreReschedule"},
+        {TransactionType::ChoreComplete, 3, "ChoreComplete"},
+        {TransactionType::DebugMoneyPlus, 4, "DebugMoneyPlus"},
+        {TransactionType::DebugMoneyMinus, 5, "DebugMoneyMinus"},
+        {TransactionType::DebugAddCat, 6, "DebugAddCat"},
+        {TransactionType::GiftGacha, 7, "GiftGacha"},
+        {TransactionType::PouchReward, 8, "PouchReward"},
+        {TransactionType::ShardPuzzleComplete, 9, "ShardPuzzleComplete"},
+        {TransactionType::InteriorPurchase, 10, "InteriorPurchase"},
+        {TransactionType::MissionStart, 11, "MissionStart"},
+        {TransactionType::MissionComplete, 12, "MissionComplete"},
+        {TransactionType::NonogramUnlockLevel, 13, "NonogramUnlockLevel"},
+        {TransactionType::NonogramWin, 14, "NonogramWin"},
+        {TransactionType::NonogramRefillHintItem, 15, "NonogramRefillHintItem"},
+        {TransactionType::NonogramUseHintItem, 16, "NonogramUseHintItem"},
+        {TransactionType::StatisticsUpdateLastPlayDate, 17, "StatisticsUpdateLastPlayDate"},
+        {TransactionType::StatisticsResetConsecutivePlayDays, 18, "StatisticsResetConsecutivePlayDays"},
+        {TransactionType::StatisticsIncreaseConsecutivePlayDays, 19, "StatisticsIncreaseConsecutivePlayDays"},
+        {TransactionType::DevelopersLetterClaimReward, 20, "DevelopersLetterClaimReward"},
+        {TransactionType::OtherlandEntranceOpen, 21, "OtherlandEntranceOpen"},
+        {TransactionType::TotemMissionStart, 22, "TotemMissionStart"},
+        {TransactionType::TotemMissionComplete, 23, "TotemMissionComplete"},
+        {TransactionType::CatRelationshipToMax, 24, "CatRelationshipToMax"},
+        {TransactionType::NonogramSkinPurchase, 25, "NonogramSkinPurchase"},
+        {TransactionType::CatPurchase, 26, "CatPurchase"},
+        {TransactionType::VisitCommunityReward, 27, "VisitCommunityReward"},
+        {TransactionType::TowerSkinPurchase, 28, "TowerSkinPurchase"},
+    };
+    ASSERT_EQ(std::size(cases), static_cast<std::size_t>(Framework::TransactionTypeUtils::Count));
+    for (const auto& c : cases) {
+        EXPECT_EQ(static_cast<int>(c.Type), c.Value) << c.Name;
+        EXPECT_EQ(Framework::TransactionTypeUtils::ToStringFast(c.Type), c.Name) << c.Value;
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "Core/Exceptions.h"
 #include "GameServices/QuestProvider.h"
 #include "TransactionsFixture.h"
 #include "engine/Core/Log.h"
@@ -58,6 +59,16 @@ TEST_F(QuestProviderTest, ANewPlayerIsAskedForTheFirstMission) {
     EXPECT_EQ(cat, CatType::Rock);
     EXPECT_EQ(price, Gold(8));
     EXPECT_EQ(level, GameData::Tables::TowerFloor().GetCatUnlockingTowerLevelOnNormalPlay(CatType::Rock));
+}
+
+TEST_F(QuestProviderTest, ProgressQuestionsWithoutAMissionInProgressAreInvalid) {
+    ASSERT_TRUE(Data->MissionProgress->NotInProgress());
+    EXPECT_THROW(Quests->IsFulfilledInProgressMission(), Core::InvalidOperationException);
+    EXPECT_THROW(Quests->SummarizeInProgressMissionProgress(), Core::InvalidOperationException);
+    // The questions that have an answer without one still give it.
+    EXPECT_FALSE(Quests->CanMakeAnyProgressForInProgressMission());
+    EXPECT_EQ(Quests->GetInProgressMissionRequirement().Count(), 0);
+    EXPECT_EQ(Quests->ForceGetInProgressMissionInfo(), nullptr);
 }
 
 TEST_F(QuestProviderTest, TheMissionInProgressAndItsRequirement) {
@@ -133,12 +144,11 @@ TEST_F(QuestProviderTest, AMissionWhoseRequesterHasNotMovedInIsNotPending) {
     OwnCat(CatType::Rock);
     ASSERT_TRUE(Quests->TryGetPendingMissionInfo(info));
     EXPECT_EQ(info->Requester, CatType::Rock);
-    if (info->HasAcceptScenarioId()) {
-        const MissionInfo* row = nullptr;
-        EXPECT_FALSE(Quests->TryResolveQuestKey(key, row));
-        EXPECT_EQ(row, info);
-        EXPECT_EQ(key, QuestKey());
-    }
+    ASSERT_TRUE(info->HasAcceptScenarioId());  // Rock's first mission opens with its story
+    const MissionInfo* row = nullptr;
+    EXPECT_FALSE(Quests->TryResolveQuestKey(key, row));
+    EXPECT_EQ(row, info);
+    EXPECT_EQ(key, QuestKey());
 }
 
 TEST_F(QuestProviderTest, NoNextCatOnceEveryCatIsOwned) {

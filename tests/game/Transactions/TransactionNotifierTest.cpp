@@ -9,6 +9,8 @@
 
 #include "Framework/TransactionNotifier.h"
 #include "engine/Core/Log.h"
+#include "engine/Scene/GameObject.h"
+#include "engine/Scene/SceneManager.h"
 
 using Framework::CallbackState;
 using Framework::Command;
@@ -242,4 +244,81 @@ TEST(TransactionNotifierTest, CommandSubscriberDropsEverythingTogether) {
     notifier.InvokeCommand(Command(CommandType::MissionStart));
     notifier.InvokeCommand(Command(CommandType::CatAdd));
     EXPECT_TRUE(calls.empty());
+}
+
+namespace {
+// A subscriber whose callbacks capture itself, as the scene's listeners do.
+struct Listener {
+    explicit Listener(TransactionNotifier& notifier, std::vector<int>& calls, int id) : Calls(&calls), Id(id) {
+        notifier.SubscribeCommand(this, CommandType::GoldPlus, [this](const Command&) { Calls->push_back(Id); }, Life.Life());
+        notifier.SubscribeTransaction(this, TransactionType::NonogramWin, [this] { Calls->push_back(100 + Id); }, Life.Life());
+        Framework::CommandSubscriber(notifier, this, Life.Life())
+            .Subscribe(CommandType::PencilPlus, [this](const Command&) { Calls->push_back(200 + Id); });
+    }
+    std::vector<int>* Calls;
+    int Id;
+    Framework::LifeToken Life;
+};
+
+class LifeProbe : public Engine::Component {
+public:
+    std::vector<int>* Calls = nullptr;
+    void Listen(TransactionNotifier& notifier) {
+        notifier.SubscribeCommand(this, CommandType::GoldPlus, [this](const Command&) { Calls->push_back(7); },
+                                  Framework::SubscriptionLife::Of(*this));
+    }
+};
+}  // namespace
+
+// A subscriber destroyed without unsubscribing is never called again: its subscriptions
+// end with its life token (or with the scene component), and are dropped from the chain.
+TEST(TransactionNotifierTest, ASubscriberDestroyedWithoutUnsubscribingIsNotCalled) {
+    TransactionNotifier notifier;
+    std::vector<int> calls;
+    auto gone = std::make_unique<Listener>(notifier, calls, 1);
+    Listener kept(notifier, calls, 2);
+    const Command gold = Command(CommandType::GoldPlus, 5, 0);
+    notifier.InvokeCommand(gold);
+    notifier.InvokeCommand(Command(CommandType::PencilPlus, 1, 0));
+    notifier.InvokeTransaction(TransactionType::NonogramWin);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 201, 202, 101, 102}));
+
+    calls.clear();
+    gone.reset();
+    notifier.InvokeCommand(gold);
+    notifier.InvokeCommand(Command(CommandType::PencilPlus, 1, 0));
+    notifier.InvokeTransaction(TransactionType::NonogramWin);
+    EXPECT_EQ(calls, (std::vector<int>{2, 202, 102}));
+    EXPECT_EQ(notifier.ChainOf(CommandType::GoldPlus).Count(), 2);
+    Listener later(notifier, calls, 3);  // subscribing drops what is gone
+    EXPECT_EQ(notifier.ChainOf(CommandType::GoldPlus).Count(), 2);
+
+    // A copied token is a life of its own and keeps nothing alive; End ends the
+    // subscriptions made with the token at once.
+    calls.clear();
+    {
+        Framework::LifeToken token;
+        const Framework::LifeToken copy = token;
+        notifier.SubscribeCommand(&token, CommandType::GoldPlus, [&calls](const Command&) { calls.push_back(9); }, token.Life());
+        token.End();
+        notifier.InvokeCommand(gold);
+        (void)copy;
+    }
+    EXPECT_EQ(calls, (std::vector<int>{2, 3}));
+    EXPECT_TRUE(later.Life.Life().IsBound());
+    EXPECT_FALSE(Framework::SubscriptionLife().IsBound());
+}
+
+TEST(TransactionNotifierTest, AComponentsSubscriptionEndsWhenItIsDestroyed) {
+    Engine::SceneManager::ResetForTests();
+    TransactionNotifier notifier;
+    std::vector<int> calls;
+    auto* probe = Engine::GameObject::Create("Probe")->AddComponent<LifeProbe>();
+    probe->Calls = &calls;
+    probe->Listen(notifier);
+    notifier.InvokeCommand(Command(CommandType::GoldPlus, 1, 0));
+    Engine::DestroyImmediate(probe->gameObject());
+    notifier.InvokeCommand(Command(CommandType::GoldPlus, 1, 0));
+    EXPECT_EQ(calls, (std::vector<int>{7}));
+    Engine::SceneManager::ResetForTests();
 }

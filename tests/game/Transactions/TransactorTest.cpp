@@ -423,3 +423,94 @@ TEST_F(TransactorTest, InstalledIntoAContainerItWiresItselfToTheRecordAndBindsIt
     EXPECT_EQ(Data->Wallet->HintItem(), 20);
     EXPECT_TRUE(Flag->IsDirty);
 }
+
+namespace {
+class ThrowingApplier final : public Framework::ICommandApplier {
+public:
+    void Apply(const Command& command) override { throw std::runtime_error("refused: " + command.ToString()); }
+};
+}  // namespace
+
+// Whatever throws inside a typed operation, the transactor is free afterwards: the next
+// transaction is not refused. Here every command's change throws, so each operation
+// that ends its transaction throws from its End, and each one that leaves it open
+// throws from the caller's End.
+TEST_F(TransactorTest, AThrowInsideAnyTypedOperationLeavesTheTransactorFree) {
+    Tx->Core = std::make_shared<Framework::TransactorCore>(std::make_shared<ThrowingApplier>(), Notifier);
+    const GameData::AchievementInfo catCount = AchievementOf(GameData::AchievementConditionType::CatCount);
+    const auto keys = std::make_shared<const std::vector<InteriorKey>>();
+    const struct {
+        const char* Name;
+        std::function<void(Transactor&)> Op;
+    } cases[] = {
+        {"BeginAchievementComplete",
+         [&](Transactor& t) { t.BeginAchievementComplete(catCount, AchievementStage::Stage0, AchievementStage::Stage1); }},
+        {"ExecuteAdRewardPencil", [](Transactor& t) { t.ExecuteAdRewardPencil(Pencil(1)); }},
+        {"BeginChoreReschedule", [](Transactor& t) { t.BeginChoreReschedule(true); }},
+        {"BeginChoreComplete", [](Transactor& t) { t.BeginChoreComplete(false); }},
+        {"ExecuteDebugMoneyPlus", [](Transactor& t) { t.ExecuteDebugMoneyPlus(CurrencyType::Gold); }},
+        {"ExecuteDebugMoneyMinus", [](Transactor& t) { t.ExecuteDebugMoneyMinus(CurrencyType::Gold, 1); }},
+        {"ExecuteDebugAddCat", [](Transactor& t) { t.ExecuteDebugAddCat(CatType::Rock); }},
+        {"ExecuteInteriorPurchase", [](Transactor& t) { t.ExecuteInteriorPurchase(InteriorKey(std::uint16_t{0})); }},
+        {"ExecuteVisitCommunityClaimReward", [](Transactor& t) { t.ExecuteVisitCommunityClaimReward(); }},
+        {"ExecuteDevelopersLetterClaimReward", [](Transactor& t) { t.ExecuteDevelopersLetterClaimReward(); }},
+        {"ExecuteTowerSkinPurchase", [](Transactor& t) { t.ExecuteTowerSkinPurchase(TowerSkinKey::Night); }},
+        {"ExecuteNonogramSkinPurchase", [](Transactor& t) { t.ExecuteNonogramSkinPurchase(NonogramSkinKey::SkyDay); }},
+        {"BeginMissionStart", [](Transactor& t) { t.BeginMissionStart(MissionKey::First); }},
+        {"ExecuteMissionStart", [](Transactor& t) { t.ExecuteMissionStart(MissionKey::First); }},
+        {"BeginMissionComplete", [&](Transactor& t) { t.BeginMissionComplete(MissionKey::First, keys); }},
+        {"BeginCatPurchase", [](Transactor& t) { t.BeginCatPurchase(CatType::Rock); }},
+        {"ExecuteNonogramUnlockLevel", [](Transactor& t) { t.ExecuteNonogramUnlockLevel(Pencil(1)); }},
+        {"BeginNonogramWin", [](Transactor& t) { t.BeginNonogramWin(Normal(0), 3, Core::Second(30)); }},
+        {"ExecuteNonogramRefillHintItem", [](Transactor& t) { t.ExecuteNonogramRefillHintItem(); }},
+        {"ExecuteNonogramUseHintItem", [](Transactor& t) { t.ExecuteNonogramUseHintItem(); }},
+        {"ExecuteUpdateLastPlayDate", [](Transactor& t) { t.ExecuteUpdateLastPlayDate(Core::GameDate(3, 7, 15)); }},
+        {"ExecuteResetConsecutivePlayDays", [](Transactor& t) { t.ExecuteResetConsecutivePlayDays(); }},
+        {"ExecuteIncreaseConsecutivePlayDays", [](Transactor& t) { t.ExecuteIncreaseConsecutivePlayDays(); }},
+        {"ExecuteOtherlandEntranceOpen", [](Transactor& t) { t.ExecuteOtherlandEntranceOpen(); }},
+        {"ExecuteTotemMissionStart", [](Transactor& t) { t.ExecuteTotemMissionStart(CatType::Rock); }},
+        {"ExecuteTotemMissionComplete", [](Transactor& t) { t.ExecuteTotemMissionComplete(CatType::Rock); }},
+        {"ExecuteCatRelationshipToMax", [](Transactor& t) { GameServices::TransactorUtils::ExecuteCatRelationshipToMax(t, CatType::Rock); }},
+    };
+    for (const auto& c : cases) {
+        Flag->IsDirty = false;
+        EXPECT_THROW(
+            {
+                c.Op(*Tx);
+                if (Tx->IsRunning()) Tx->End();  // the operations that leave the transaction to their caller
+            },
+            std::runtime_error)
+            << c.Name;
+        EXPECT_FALSE(Tx->IsRunning()) << c.Name;
+        EXPECT_TRUE(Flag->IsDirty) << c.Name;  // what was tried is saved
+        ASSERT_TRUE(Tx->Begin(TransactionType::NonogramUseHintItem)) << c.Name << " left the transactor taken";
+        Tx->Core = std::make_shared<Framework::TransactorCore>(std::make_shared<ThrowingApplier>(), Notifier);
+    }
+}
+
+// Bad arguments are refused before Begin: nothing is opened, nothing paid.
+TEST_F(TransactorTest, OperationsCheckTheirArgumentsBeforeBeginning) {
+    const Gold gold = Data->Wallet->Gold();
+    const struct {
+        const char* Name;
+        std::function<void(Transactor&)> Op;
+    } cases[] = {
+        {"a win of 4 stars", [](Transactor& t) { t.BeginNonogramWin(Normal(0), 4, Core::Second(30)); }},
+        {"a win of 0 stars", [](Transactor& t) { t.BeginNonogramWin(Normal(0), 0, Core::Second(30)); }},
+        {"a win of a level past the catalogue", [](Transactor& t) { t.BeginNonogramWin(Normal(5000), 3, Core::Second(30)); }},
+        {"a win of a Hard level past the catalogue", [](Transactor& t) { t.BeginNonogramWin(Hard(600), 2, Core::Second(30)); }},
+        {"a purchase of an interior that does not exist",
+         [](Transactor& t) { t.ExecuteInteriorPurchase(InteriorKey(CatType::Rock, static_cast<InteriorIndex>(60))); }},
+        {"a purchase of cat 255", [](Transactor& t) { t.BeginCatPurchase(static_cast<CatType>(255)); }},
+        {"a board skin past the table", [](Transactor& t) { t.ExecuteNonogramSkinPurchase(static_cast<NonogramSkinKey>(200)); }},
+    };
+    for (const auto& c : cases) {
+        Engine::LogCapture log;
+        EXPECT_ANY_THROW(c.Op(*Tx)) << c.Name;
+        EXPECT_FALSE(Tx->IsRunning()) << c.Name;
+        EXPECT_EQ(Data->Wallet->Gold(), gold) << c.Name;
+    }
+    ASSERT_TRUE(Tx->BeginNonogramWin(Normal(0), 3, Core::Second(30)));
+    Tx->End();
+    EXPECT_GT(Data->Wallet->Gold(), gold);
+}

@@ -1,12 +1,16 @@
 // Questions the game asks the tables, on small rows made for each case.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Core/Exceptions.h"
 #include "GameData/CatDiaryTable.h"
 #include "GameData/GiftTable.h"
 #include "GameData/NonogramGalleryThemeList.h"
 #include "GameData/TableContainer.h"
+#include "GameData/TableLoader.h"
 #include "GameData/TreasureTable.h"
+#include "TableTestSupport.h"
 #include "engine/Core/Log.h"
 
 using namespace GameData;
@@ -343,3 +347,49 @@ TEST(SeparateTables, TreasuresDiariesAndTheGallery) {
 }
 
 }  // namespace
+
+// Indexers by position on the shipped tables: a key that names nothing (the 255 of a
+// draw from an empty set, a canonical key of -1, one past the rows) is an out-of-range
+// error naming the key, never a read past the rows.
+TEST(TableIndexers, KeysThatNameNothingAreRefused) {
+    const auto tables = TableLoader::LoadContainerFromFolder(TableTest::ShippedFolder());
+    const auto read = TableLoader::FolderReader(TableTest::ShippedFolder());
+    const auto diary = TableLoader::LoadCatDiaryTable(*read("CatDiary.json"));
+    const auto gifts = TableLoader::LoadGiftTable(*read("Gift.json"));
+    const auto noCat = static_cast<CatType>(255);
+    const auto pastCats = static_cast<CatType>(CatTypeUtils::Count);
+    const struct {
+        const char* Name;
+        std::function<void()> Read;
+        const char* Param;
+    } cases[] = {
+        {"tower floor of cat 255", [&] { tables->TowerFloor.GetCatUnlockingTowerLevelOnNormalPlay(noCat); }, "catType"},
+        {"tower floor of cat 15", [&] { Gold p; tables->TowerFloor.TryGetCatUnlockingPrice(pastCats, p); }, "catType"},
+        {"colour scheme of cat 255", [&] { tables->CatColorScheme[noCat]; }, "catType"},
+        {"interiors of cat 15", [&] { tables->Interior[pastCats]; }, "catType"},
+        {"interior index 255", [&] { tables->Interior[CatType::Rock][static_cast<InteriorIndex>(255)]; }, "interiorIndex"},
+        {"interior position -1", [&] { tables->Interior[CatType::Rock][-1]; }, "index"},
+        {"interior key past the room", [&] { tables->Interior[InteriorKey(CatType::Rock, static_cast<InteriorIndex>(63))]; }, "interiorIndex"},
+        {"mission canonical key -1", [&] { tables->Mission[static_cast<MissionCanonicalKey>(-1)]; }, "key"},
+        {"mission canonical key 61", [&] { tables->Mission[static_cast<MissionCanonicalKey>(61)]; }, "key"},
+        {"play position 61", [&] { tables->MissionOrder[61]; }, "index"},
+        {"play position -1", [&] { tables->MissionOrder[static_cast<MissionIndex>(-1)]; }, "index"},
+        {"board skin 255", [&] { tables->NonogramSkin[static_cast<NonogramSkinKey>(255)]; }, "key"},
+        {"achievement 255", [&] { tables->Achievement[static_cast<AchievementKey>(255)]; }, "key"},
+        {"diary of cat 255", [&] { (*diary)[noCat]; }, "catType"},
+        {"gift 255", [&] { (*gifts)[static_cast<GiftKey>(255)]; }, "key"},
+        {"gift position -1", [&] { (*gifts)[-1]; }, "index"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.Read();
+            ADD_FAILURE() << c.Name << " did not throw";
+        } catch (const Core::ArgumentOutOfRangeException& e) {
+            EXPECT_EQ(e.ParamName(), c.Param) << c.Name;
+        }
+    }
+    // Valid keys still read their rows.
+    EXPECT_EQ(tables->CatColorScheme[CatType::Scientist].InteriorWall.a, 1.0f);
+    EXPECT_EQ(tables->Interior[CatType::Rock][0].Owner(), CatType::Rock);
+    EXPECT_EQ(tables->MissionOrder[0], MissionKey::First);
+}

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 
 #include "Core/Exceptions.h"
 #include "GameData/TableLoader.h"
 #include "GameData/Texts.h"
+#include "GameBase/Nonogram/NonogramLevelConverter.h"
+#include "GameBase/Nonogram/NonogramThemeCollection.h"
 #include "Localization/LanguageManager.h"
 #include "TableTestSupport.h"
 #include "engine/Core/Paths.h"
@@ -133,6 +136,71 @@ TEST_F(BuiltInTexts, EveryKeyTheTablesLeadToHasAnEnglishText) {
 TEST_F(BuiltInTexts, AMissingKeyAnswersTheSetAndKey) {
     EXPECT_EQ(Texts::GetCatQuote(static_cast<CatType>(20)), "CatQuote:2001");
     EXPECT_EQ(Texts::Get(Localization::TextKey(TextSetType::CatName, 99)), "CatName:99");
+}
+
+// Every data-keyed getter asks its own set for its own key. The arguments name things
+// the pack has no text for, so the answer is the set's name and the key it asked for.
+TEST_F(BuiltInTexts, EachGetterAsksItsOwnSetAndKey) {
+    const auto cat = static_cast<CatType>(20);
+    const auto index = static_cast<InteriorIndex>(3);
+    const struct {
+        const char* Getter;
+        std::function<std::string()> Call;
+        const char* Expected;
+    } cases[] = {
+        {"GetCatName", [&] { return Texts::GetCatName(cat); }, "CatName:20"},
+        {"GetCatQuote", [&] { return Texts::GetCatQuote(cat); }, "CatQuote:2001"},
+        {"GetCatDiaryTag", [&] { return Texts::GetCatDiaryTag(cat, 3); }, "CatDiaryTag:2003"},
+        {"GetCatDiarySecret", [&] { return Texts::GetCatDiarySecret(cat); }, "CatDiarySecret:20"},
+        {"GetCatDiaryDescription", [&] { return Texts::GetCatDiaryDescription(cat); }, "CatDiaryDescription:20"},
+        {"GetCatSpeechBubbleAskHelp", [&] { return Texts::GetCatSpeechBubbleAskHelp(cat); }, "CatSpeechBubble:200000"},
+        {"GetCatSpeechBubbleThanks", [&] { return Texts::GetCatSpeechBubbleThanks(cat); }, "CatSpeechBubble:200100"},
+        {"GetRelationshipText", [] { return Texts::GetRelationshipText(static_cast<Relationship>(9)); }, "AlbumRelationship:9"},
+        {"GetNonogramTipTitle", [] { return Texts::GetNonogramTipTitle(40); }, "NonogramTips:4101"},
+        {"GetNonogramTipDesc", [] { return Texts::GetNonogramTipDesc(40); }, "NonogramTips:4102"},
+        {"GetNonogramTipMessage", [] { return Texts::GetNonogramTipMessage(40); }, "NonogramTips:4103"},
+        {"GetAchievementTitle", [] { return Texts::GetAchievementTitle(static_cast<AchievementKey>(250)); }, "AchievementTitle:250"},
+        {"GetAchievementConditionDesc",
+         [] { return Texts::GetAchievementConditionDesc(static_cast<AchievementConditionType>(20)); },
+         "AchievementConditionDesc:200"},
+        {"GetAchievementConditionDesc with a sub-index",
+         [] { return Texts::GetAchievementConditionDesc(static_cast<AchievementConditionType>(20), 7); },
+         "AchievementConditionDesc:207"},
+        {"GetTotemMessage_BoxNickname", [&] { return Texts::GetTotemMessage_BoxNickname(cat); }, "TotemMessage:120"},
+        {"GetBoxCompleteThankYouMessage", [&] { return Texts::GetBoxCompleteThankYouMessage(cat); }, "BoxCompleteThankYouMessage:20"},
+        {"GetInteriorName", [&] { return Texts::GetInteriorName(cat, index); }, "InteriorName:200300"},
+        {"GetInteriorName of a key", [&] { return Texts::GetInteriorName(InteriorKey(cat, index)); }, "InteriorName:200300"},
+        {"GetInteriorFlavorText", [&] { return Texts::GetInteriorFlavorText(InteriorKey(cat, index)); }, "InteriorName:200301"},
+        {"GetNonogramThemeName below 81", [] { return Texts::GetNonogramThemeName(NonogramThemeKey{0}); }, "NonogramThemeName_1:0"},
+        {"GetNonogramThemeName above 80", [] { return Texts::GetNonogramThemeName(NonogramThemeKey{150}); }, "NonogramThemeName_2:150"},
+        {"GetNonogramLevelName below 81", [] { return Texts::GetNonogramLevelName(NonogramThemeKey{0}, NonogramThemeLevel{7}); },
+         "NonogramLevelName_1:7"},
+        {"GetNonogramLevelName above 80",
+         [] { return Texts::GetNonogramLevelName(NonogramThemeKey{150}, NonogramThemeLevel{5}); }, "NonogramLevelName_2:15005"},
+        {"GetNonogramLevelName of a key",
+         [] { return Texts::GetNonogramLevelName(Nonogram::NonogramThemeLevelKey{NonogramThemeKey{150}, NonogramThemeLevel{5}}); },
+         "NonogramLevelName_2:15005"},
+        {"GetChoreGoal", [] { return Texts::GetChoreGoal(static_cast<ChoreType>(9), 99); }, "ChoreGoal:999"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.Call(), c.Expected) << c.Getter;
+}
+
+// Every level of the catalogue has its name in the pack, in the set its theme selects.
+TEST_F(BuiltInTexts, EveryLevelOfTheCatalogueHasAName) {
+    using Nonogram::NonogramDifficulty;
+    for (const NonogramDifficulty difficulty : {NonogramDifficulty::Normal, NonogramDifficulty::Hard}) {
+        const int count = Nonogram::NonogramThemeCollection::LevelCount(difficulty);
+        for (int i = 0; i < count; ++i) {
+            const Nonogram::NonogramLevelKey level{difficulty, static_cast<Nonogram::NonogramLevelIndex>(i)};
+            const auto key = Nonogram::NonogramLevelConverter::ToThemeLevelKey(level);
+            const std::string name = Texts::GetNonogramLevelName(key);
+            ExpectText(name, Nonogram::NonogramThemeCollection::ToStringFast(key.Theme) + " level " +
+                                 std::to_string(static_cast<int>(key.Level)));
+        }
+    }
+    // The first Nature level and a level of a theme above 80 read their own names.
+    EXPECT_NE(Texts::GetNonogramLevelName(NonogramThemeKey{1}, NonogramThemeLevel{1}),
+              Texts::GetNonogramLevelName(NonogramThemeKey{1}, NonogramThemeLevel{2}));
 }
 
 TEST_F(BuiltInTexts, FollowTheCurrentLanguage) {
