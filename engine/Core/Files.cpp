@@ -8,15 +8,18 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/Core/Runtime.h"
+
 namespace Engine {
 
 namespace fs = std::filesystem;
 
 namespace {
-std::function<bool(const fs::path&)>& Hook() {
-    static std::function<bool(const fs::path&)> h;
-    return h;
-}
+// The test hook of one runtime; file access itself needs no runtime.
+struct HookState {
+    static constexpr int RuntimeRank = 100;
+    std::function<bool(const fs::path&)> BeforeRename;
+};
 std::atomic<unsigned> g_tempCounter{0};
 }  // namespace
 
@@ -70,7 +73,8 @@ bool Files::WriteAtomic(const fs::path& path, const void* data, std::size_t size
     }
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
-    if (ok && Hook() && !Hook()(temp)) {
+    const HookState* hook = Runtime::FindCurrent<HookState>();
+    if (ok && hook && hook->BeforeRename && !hook->BeforeRename(temp)) {
         // A simulated crash: the temporary file stays behind, the target is untouched.
         return false;
     }
@@ -82,6 +86,8 @@ bool Files::WriteAtomic(const fs::path& path, const void* data, std::size_t size
     return ok;
 }
 
-void Files::SetBeforeRenameHookForTests(std::function<bool(const fs::path&)> hook) { Hook() = std::move(hook); }
+void Files::SetBeforeRenameHookForTests(std::function<bool(const fs::path&)> hook) {
+    Runtime::Current().Get<HookState>().BeforeRename = std::move(hook);
+}
 
 }  // namespace Engine

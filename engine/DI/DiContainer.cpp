@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 #include "engine/DI/Installer.h"
 
 namespace Engine {
@@ -30,10 +31,11 @@ std::string TypeNameFromSignature(std::string_view sig) {
 
 namespace {
 // Bindings being made right now, innermost last: finds cycles and names the chain.
-std::vector<const detail::Binding*>& MakingStack() {
-    static std::vector<const detail::Binding*> stack;
-    return stack;
-}
+struct MakingState {
+    static constexpr int RuntimeRank = 800;
+    std::vector<const detail::Binding*> Stack;
+};
+std::vector<const detail::Binding*>& MakingStack() { return Runtime::Current().Get<MakingState>().Stack; }
 
 std::string WithId(const std::string& type, std::string_view id) {
     std::string s = "'" + type + "'";

@@ -24,8 +24,6 @@ public:
 
     // The offset in ticks (reads it on first use).
     static std::int64_t LocalToUtcTicks();
-    // Forgets the offset so the next use reads the wall clock's again (tests).
-    static void ResetForTests();
 };
 
 }  // namespace Core

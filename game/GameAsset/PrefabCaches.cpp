@@ -1,22 +1,24 @@
 #include "GameAsset/PrefabCaches.h"
+#include "engine/Core/Runtime.h"
 
 namespace GameAsset {
 
 using GameBase::CatTypeUtils;
 
-CatAssociatedAssetCache<Engine::Prefab>& BoxPrefabCache::Cache() {
-    static CatAssociatedAssetCache<Engine::Prefab> cache(&CatTypeUtils::GetBoxAddress);
-    return cache;
-}
+namespace {
+// The caches of the current runtime.
+struct Caches {
+    CatAssociatedAssetCache<Engine::Prefab> Boxes{&CatTypeUtils::GetBoxAddress};
+    CatAssociatedAssetCache<Engine::Prefab> Cats{&CatTypeUtils::GetCatAddress};
+    CatAssociatedAssetCache<Engine::VectorAnimationAsset> CatClips{&CatTypeUtils::GetCatClipAddress};
+};
+Caches& S() { return Engine::Runtime::Current().Get<Caches>(); }
+}  // namespace
 
-CatAssociatedAssetCache<Engine::Prefab>& CatPrefabCache::Cache() {
-    static CatAssociatedAssetCache<Engine::Prefab> cache(&CatTypeUtils::GetCatAddress);
-    return cache;
-}
+CatAssociatedAssetCache<Engine::Prefab>& BoxPrefabCache::Cache() { return S().Boxes; }
 
-CatAssociatedAssetCache<Engine::VectorAnimationAsset>& CatPrefabCache::ClipCache() {
-    static CatAssociatedAssetCache<Engine::VectorAnimationAsset> cache(&CatTypeUtils::GetCatClipAddress);
-    return cache;
-}
+CatAssociatedAssetCache<Engine::Prefab>& CatPrefabCache::Cache() { return S().Cats; }
+
+CatAssociatedAssetCache<Engine::VectorAnimationAsset>& CatPrefabCache::ClipCache() { return S().CatClips; }
 
 }  // namespace GameAsset

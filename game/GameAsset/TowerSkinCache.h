@@ -44,7 +44,6 @@ public:
     static const std::string& GetAddress(GameBase::TowerSkinKey skinKey, GameBase::TowerSkinElementType elementType);
 
     static int Count();
-    static void ResetForTests();
 };
 
 }  // namespace GameAsset

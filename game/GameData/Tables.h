@@ -49,8 +49,6 @@ public:
     // Test seams.
     static void Install(std::shared_ptr<const TableContainer> tables);
     static std::shared_ptr<const TableContainer> LoadForTests(const std::filesystem::path& folder);
-    // Forgets the instance and any load (the next Instance() loads again).
-    static void ResetForTests();
     // Whether a load was requested or a container installed.
     static bool IsLoadRequested();
 };
