@@ -41,13 +41,9 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
-#include <string>
 #include <typeinfo>
-#include <vector>
 
 namespace Engine {
 
@@ -115,13 +111,7 @@ private:
         void (*Destroy)(void*);
         void (*Shutdown)(void*);
     };
-    struct Made {
-        std::size_t Index;
-        const SlotType* Type;
-        std::uint64_t Sequence;
-        bool ShutDown = false;
-        bool Destroyed = false;
-    };
+    struct Book;  // the slots made, in order (Runtime.cpp)
 
     template <class T>
     static const SlotType& TypeOf() {
@@ -151,16 +141,12 @@ private:
     static std::size_t NewIndex();
     [[noreturn]] static void ThrowNoRuntime();
     void* Make(std::size_t index, const SlotType& type);
-    Made* Next(bool forDestroy);
 
     static std::atomic<Runtime*> s_current;
 
     std::unique_ptr<FrameLoop> _loop;
+    std::unique_ptr<Book> _book;
     std::array<std::atomic<void*>, MaxSlots> _slots{};
-    mutable std::recursive_mutex _mutex;
-    std::vector<Made> _made;
-    std::vector<std::size_t> _making;  // slots whose constructors run now
-    std::uint64_t _sequence = 0;
     bool _tearingDown = false;
 };
 

@@ -16,8 +16,8 @@ Stage& S() { return Engine::Runtime::Current().Get<Stage>(); }
 
 
 Engine::Transform* GlobalStage::Get() {
-    // The stage lives for the whole run; it is made again only when something tore
-    // every scene down (tests).
+    // The stage lives as long as the runtime's scenes; it is made again only when
+    // something tore every scene down.
     if (!S()._stage) {
         Engine::GameObject* go = Engine::GameObject::CreateUI("Stage");
         go->rectTransform()->SetSizeDelta({1080, 1920});

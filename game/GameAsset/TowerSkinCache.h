@@ -1,6 +1,6 @@
 #pragma once
 // The assets of the tower skins in use: each reserved skin's roof set and lobby stay
-// loaded for the life of the process.
+// loaded for the life of the engine runtime.
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // The game's fixed data, loaded once from the addressable asset "TableContainer" and
-// kept for the life of the process.
+// kept for the life of the engine runtime (Engine::Runtime: the whole run).
 //
 // Prewarm() starts the load early (the title scene); Instance() and the accessors wait
 // for it when it has not finished. A container whose data breaks a rule never becomes
