@@ -16,6 +16,7 @@
 #include "engine/Core/Log.h"
 #include "engine/Core/Paths.h"
 #include "engine/Core/PlayerPrefs.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Input/Input.h"
 #include "engine/Input/SdlInput.h"
 #include "engine/Render/Renderer.h"
@@ -73,6 +74,9 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    // The game's one engine world: every engine and game service lives in it until main
+    // returns (the renderer below goes first).
+    Engine::Runtime runtime;
     if (!opt.DataDir.empty()) Engine::Paths::SetDataFolder(opt.DataDir);
     if (!opt.CacheDir.empty()) Engine::Paths::SetCacheFolder(opt.CacheDir);
     Engine::PlayerPrefs::OpenDefault();

@@ -18,12 +18,13 @@ function(zel_module name)
 endfunction()
 
 # zel_test(<Name> LIBS <targets>...)
-# One GoogleTest executable from every .cpp in the calling folder, run by ctest.
+# One GoogleTest executable from every .cpp in the calling folder, run by ctest. Its
+# main() (tests/support) gives every test an Engine::Runtime of its own.
 function(zel_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${_src})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ZelTestSupport GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE
     ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

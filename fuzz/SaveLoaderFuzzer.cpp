@@ -13,6 +13,7 @@
 #include "GameData/Tables.h"
 #include "GameModels/UserData.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 
 namespace {
 // Keeps the loaders' log lines off the console; emptied after every input.
@@ -20,6 +21,7 @@ Engine::LogCapture* Quiet = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static Engine::Runtime runtime;  // the engine world of the whole run
     // The repair pass reads the achievement table: the game's own.
     GameData::Tables::LoadForTests(ZEL_TABLES_DIR);
     static Engine::LogCapture quiet;

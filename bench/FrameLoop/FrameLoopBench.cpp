@@ -5,6 +5,7 @@
 #include "engine/Core/FrameLoop.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneManager.h"
+#include "engine/Core/Runtime.h"
 
 namespace {
 
@@ -14,8 +15,8 @@ protected:
 };
 
 void BM_FrameWithIdleComponents(benchmark::State& state) {
+    Engine::Runtime runtime;  // the engine world of this benchmark
     using namespace Engine;
-    SceneManager::ResetForTests();
     GameObject* root = GameObject::Create("root");
     for (int64_t i = 0; i < state.range(0); ++i) {
         GameObject::Create("idle", root->transform())->AddComponent<Idle>();
@@ -25,7 +26,6 @@ void BM_FrameWithIdleComponents(benchmark::State& state) {
         FrameLoop::Main().Step(1.0 / 60.0);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    SceneManager::ResetForTests();
 }
 
 BENCHMARK(BM_FrameWithIdleComponents)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 
 #include "GameData/NonogramLevelLoader.h"
 #include "engine/Core/Paths.h"
+#include "engine/Core/Runtime.h"
 
 using namespace GameBase::Nonogram;
 using GameData::NonogramLevelLoader;
@@ -21,6 +22,7 @@ void UseCommittedAssets() {
 const NonogramThemeLevelKey BedKey{static_cast<NonogramThemeKey>(55), static_cast<NonogramThemeLevel>(5)};
 
 void BM_Load15x15Level(benchmark::State& state) {
+    Engine::Runtime runtime;  // the engine world of this benchmark
     UseCommittedAssets();
     for (auto _ : state) {
         NonogramLevelLoader::LevelTexture texture;
@@ -41,6 +43,7 @@ BENCHMARK(BM_Load15x15Level)->Unit(benchmark::kMicrosecond);
 
 // The part that does not touch files: solution, lanes and clues from pixels in memory.
 void BM_Build15x15LevelFromPixels(benchmark::State& state) {
+    Engine::Runtime runtime;  // the engine world of this benchmark
     UseCommittedAssets();
     auto texture = NonogramLevelLoader::GetNormalLevelTexture(BedKey);
     if (!texture) {

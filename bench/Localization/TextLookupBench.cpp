@@ -7,6 +7,7 @@
 #include "Localization/TextKeys.h"
 #include "engine/Core/Paths.h"
 #include "engine/Core/PlayerPrefs.h"
+#include "engine/Core/Runtime.h"
 
 using namespace Localization;
 
@@ -20,6 +21,7 @@ void Prepare() {
 
 // Through a held database: the hash-map lookup of the set, the binary search, the copy.
 void BM_TextSetDB_Get(benchmark::State& state) {
+    Engine::Runtime runtime;  // the engine world of this benchmark
     Prepare();
     const TextSetDB db = LangPackCache::TextSetDB();
     benchmark::DoNotOptimize(db.Get(SaveHistoryPopup::Time_DaysAgo));  // warm-up: loads the set
@@ -29,6 +31,7 @@ BENCHMARK(BM_TextSetDB_Get);
 
 // Through the static cache, as screens call it.
 void BM_LangPackCache_Get(benchmark::State& state) {
+    Engine::Runtime runtime;  // the engine world of this benchmark
     Prepare();
     benchmark::DoNotOptimize(LangPackCache::TextSetDB().Get(Common::Ask_Quit));
     for (auto _ : state) benchmark::DoNotOptimize(LangPackCache::TextSetDB().Get(Common::Ask_Quit));
@@ -37,6 +40,7 @@ BENCHMARK(BM_LangPackCache_Get);
 
 // The search alone, without building a string.
 void BM_TextSet_TryGet(benchmark::State& state) {
+    Engine::Runtime runtime;  // the engine world of this benchmark
     Prepare();
     const TextSet set = LangPackCache::TextSetDB().Get(TextSetType::SettingsPopup);
     std::string_view text;

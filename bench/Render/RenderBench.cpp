@@ -14,6 +14,7 @@
 #include "engine/Scene/SceneManager.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Text.h"
+#include "engine/Core/Runtime.h"
 
 using namespace Engine;
 
@@ -31,7 +32,6 @@ std::shared_ptr<Sprite> Disc(Color32 c) {
 }
 
 void BuildScene(int sprites, int labels) {
-    SceneManager::ResetForTests();
     Screen::SetResolution(1080, 1920);
     auto* camGo = GameObject::Create("Camera");
     camGo->transform()->SetPosition({0, 0, -10});
@@ -67,6 +67,7 @@ void BuildScene(int sprites, int labels) {
 }
 
 void BM_OffscreenFrame(benchmark::State& state) {
+    Engine::Runtime runtime;  // the engine world of this benchmark
     BuildScene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     auto r = Renderer::CreateOffscreen(1080, 1920);
     RenderPipeline::SetPreRender(&Canvas::UpdateAllRootLayouts);
@@ -76,7 +77,6 @@ void BM_OffscreenFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["draw_calls"] = r->Stats().DrawCalls;
-    SceneManager::ResetForTests();
 }
 // The figure that counts: 2,000 sprites and 200 labels; the other two split it up.
 BENCHMARK(BM_OffscreenFrame)->Args({2000, 200})->Args({2000, 0})->Args({0, 200})->Args({0, 0})

@@ -9,6 +9,7 @@
 
 #include "GameData/Tables.h"
 #include "GameModels/UserData.h"
+#include "engine/Core/Runtime.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ std::shared_ptr<UserData> FullRecord() {
 }
 
 void BM_FlatFullRecord(benchmark::State& state) {
+    Engine::Runtime runtime;  // the engine world of this benchmark
     const auto record = FullRecord();
     for (auto _ : state) {
         auto bytes = record->Flat();
@@ -60,6 +62,7 @@ void BM_FlatFullRecord(benchmark::State& state) {
 BENCHMARK(BM_FlatFullRecord)->Unit(benchmark::kMicrosecond);
 
 void BM_CreateFullRecord(benchmark::State& state) {
+    Engine::Runtime runtime;  // the engine world of this benchmark
     GameData::Tables::LoadForTests(ZEL_TABLES_DIR);
     const auto bytes = FullRecord()->Flat();
     for (auto _ : state) {

@@ -10,18 +10,22 @@
 #include "engine/Scene/GameObject.h"
 #include "engine/Tasks/FrameWaits.h"
 #include "engine/Tasks/OperationCanceledException.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
 namespace {
 
-std::vector<Animator*>& Enabled() {
-    static std::vector<Animator*> list;
-    return list;
-}
+// The enabled animators of one runtime, stepped by one frame-loop handler.
+struct AnimatorList {
+    static constexpr int RuntimeRank = 500;
+    std::vector<Animator*> Enabled;
+    bool Installed = false;
+};
+std::vector<Animator*>& Enabled() { return Runtime::Current().Get<AnimatorList>().Enabled; }
 
 void EnsureInstalled() {
-    static bool installed = false;
+    bool& installed = Runtime::Current().Get<AnimatorList>().Installed;
     if (installed) return;
     installed = true;
     // After the tweens, before LateUpdate: as late as the frame's own logic allows.
@@ -55,7 +59,9 @@ int Animator::StringToHash(std::string_view name) {
     return static_cast<int>(c ^ 0xFFFFFFFFu);
 }
 
-Animator::~Animator() { std::erase(Enabled(), this); }
+Animator::~Animator() {
+    if (AnimatorList* s = Runtime::FindCurrent<AnimatorList>()) std::erase(s->Enabled, this);
+}
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> controller) {
     _controller = std::move(controller);

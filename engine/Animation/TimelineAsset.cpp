@@ -8,6 +8,7 @@
 #include "engine/Assets/Resources.h"
 #include "engine/Core/Log.h"
 #include "engine/Scene/GameObject.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
@@ -49,22 +50,28 @@ public:
     }
 };
 
-std::map<std::string, MarkerTypes::Factory, std::less<>>& MarkerRegistry() {
-    static std::map<std::string, MarkerTypes::Factory, std::less<>> r = {
+// The marker and track types known in one runtime: the built-in ones and those
+// registered since.
+struct TypeRegistries {
+    static constexpr int RuntimeRank = 500;
+    std::map<std::string, MarkerTypes::Factory, std::less<>> Markers = {
         {"Marker", [] { return std::make_unique<TimelineMarker>(); }},
         {"SignalEmitter", [] { return std::make_unique<SignalEmitter>(); }},
     };
-    return r;
-}
-
-std::map<std::string, TrackTypes::Factory, std::less<>>& TrackRegistry() {
-    static std::map<std::string, TrackTypes::Factory, std::less<>> r = {
+    std::map<std::string, TrackTypes::Factory, std::less<>> Tracks = {
         {"Animation", [] { return std::make_unique<AnimationTrackMixer>(); }},
         {"Activation", [] { return std::make_unique<ActivationTrackMixer>(); }},
         {"Signal", nullptr},
         {"Group", nullptr},
     };
-    return r;
+};
+
+std::map<std::string, MarkerTypes::Factory, std::less<>>& MarkerRegistry() {
+    return Runtime::Current().Get<TypeRegistries>().Markers;
+}
+
+std::map<std::string, TrackTypes::Factory, std::less<>>& TrackRegistry() {
+    return Runtime::Current().Get<TypeRegistries>().Tracks;
 }
 
 std::unique_ptr<TimelineMarker> ReadMarker(const nlohmann::json& j, TrackAsset* parent) {

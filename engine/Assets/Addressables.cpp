@@ -11,6 +11,7 @@
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Paths.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
@@ -22,14 +23,27 @@ struct FileEntry {
 };
 using Entry = std::variant<FileEntry, std::function<AssetValue()>>;
 
+// The addresses registered in one runtime and its running loads. At the runtime's end
+// the running loads are released (their callbacks never run).
 struct State {
+    static constexpr int RuntimeRank = 400;
     std::map<std::string, Entry, std::less<>> Registry;
     std::vector<std::shared_ptr<detail::AssetOperation>> Pending;  // in start order
     bool Hooked = false;
+
+    void OnRuntimeShutdown() {
+        auto pending = std::move(Pending);
+        Pending.clear();
+        for (auto& op : pending) op->Release();
+    }
 };
-State& S() {
-    static State s;
-    return s;
+State& S() { return Runtime::Current().Get<State>(); }
+// Takes a finished or released operation out of the running loads (none when the
+// runtime that started it has ended).
+void Unpend(const detail::AssetOperation* op) {
+    State* s = Runtime::FindCurrent<State>();
+    if (!s) return;
+    std::erase_if(s->Pending, [op](const auto& p) { return p.get() == op; });
 }
 
 AssetValue LoadRegisteredFile(const std::string& address, const FileEntry& f, TypeId wanted) {
@@ -58,9 +72,7 @@ void CompleteDueLoads() {
 
 void detail::AssetOperation::Complete() {
     if (Status != AsyncOperationStatus::None || Released) return;
-    auto& pending = S().Pending;
-    pending.erase(std::remove_if(pending.begin(), pending.end(), [this](const auto& p) { return p.get() == this; }),
-                  pending.end());
+    Unpend(this);
     try {
         AssetValue v = Work();
         if (v.Empty()) throw AssetError("the addressable asset \"" + Address + "\" was built empty");
@@ -93,9 +105,7 @@ void detail::AssetOperation::Complete() {
 void detail::AssetOperation::Release() {
     if (Released) return;
     Released = true;
-    auto& pending = S().Pending;
-    pending.erase(std::remove_if(pending.begin(), pending.end(), [this](const auto& p) { return p.get() == this; }),
-                  pending.end());
+    Unpend(this);
     Work = nullptr;
     Callbacks.clear();
     Result = {};
@@ -141,12 +151,5 @@ void Addressables::Unregister(std::string_view address) {
 }
 
 std::size_t Addressables::PendingCount() { return S().Pending.size(); }
-
-void Addressables::ResetForTests() {
-    S().Registry.clear();
-    auto pending = std::move(S().Pending);
-    S().Pending.clear();
-    for (auto& op : pending) op->Release();
-}
 
 }  // namespace Engine

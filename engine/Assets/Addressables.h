@@ -43,8 +43,6 @@ public:
 
     // Loads started and not yet completed.
     static std::size_t PendingCount();
-    // Forgets the registry and drops the running loads (tests).
-    static void ResetForTests();
 
 private:
     template <class T>

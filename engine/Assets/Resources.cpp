@@ -11,6 +11,7 @@
 #include "engine/Core/Files.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Paths.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
@@ -22,14 +23,13 @@ struct DecoderEntry {
     std::vector<std::string> Extensions;
     std::function<AssetValue(const std::vector<std::uint8_t>&, const std::string&)> Decode;
 };
+// The builders and decoders registered in one runtime.
 struct Registry {
+    static constexpr int RuntimeRank = 400;
     std::map<std::string, std::function<AssetValue()>, std::less<>> Builders;
     std::vector<DecoderEntry> Decoders;
 };
-Registry& R() {
-    static Registry r;
-    return r;
-}
+Registry& R() { return Runtime::Current().Get<Registry>(); }
 
 std::vector<fs::path> Roots() { return {Paths::AssetsFolder() / "Resources", Paths::GeneratedAssetsFolder() / "Resources"}; }
 
@@ -169,11 +169,6 @@ void Resources::UnregisterBuilder(std::string_view path) {
 void Resources::RegisterDecoderValue(TypeId type, std::vector<std::string> extensions, Decoder decode) {
     for (auto& e : extensions) e = Lower(e);
     R().Decoders.push_back({type, std::move(extensions), std::move(decode)});
-}
-
-void Resources::ResetForTests() {
-    R().Builders.clear();
-    R().Decoders.clear();
 }
 
 }  // namespace Engine

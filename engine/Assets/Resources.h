@@ -60,8 +60,6 @@ public:
                                  return AssetValue::Of<T>(d(bytes, name));
                              });
     }
-    // Forgets every builder and decoder (tests).
-    static void ResetForTests();
 
     // Decodes a file's bytes into an asset the way Load does: a registered decoder for
     // `wanted` and the extension, else a picture for ".png", else a text asset. Throws

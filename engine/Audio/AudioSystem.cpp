@@ -6,25 +6,22 @@
 #include "engine/Audio/AudioListener.h"
 #include "engine/Audio/AudioSource.h"
 #include "engine/Core/FrameLoop.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
 namespace {
-// Set when the state below has been destroyed at exit, so sources that outlive it
-// (objects torn down later) leave the backend alone.
-bool g_stateGone = false;
+// The audio of one runtime. Sources are components, so the scenes (torn down first when
+// the runtime ends) have stopped them all before this goes.
 struct AudioState {
-    ~AudioState() { g_stateGone = true; }
+    static constexpr int RuntimeRank = 500;
     std::unique_ptr<IAudioBackend> Backend = std::make_unique<SilentAudioBackend>();
     std::vector<AudioSource*> Playing;
     float ListenerVolume = 1;
     bool ListenerPaused = false;
     bool MainInstalled = false;
 };
-AudioState& State() {
-    static AudioState s;
-    return s;
-}
+AudioState& State() { return Runtime::Current().Get<AudioState>(); }
 void EnsureMainInstalled() {
     if (State().MainInstalled) return;
     State().MainInstalled = true;
@@ -36,7 +33,10 @@ void StopAll() {
 }
 }  // namespace
 
-bool AudioSystem::Available() { return !g_stateGone; }
+bool AudioSystem::Available() {
+    Runtime* r = Runtime::TryCurrent();
+    return r && (r->Find<AudioState>() || !r->TearingDown());
+}
 
 IAudioBackend& AudioSystem::Backend() { return *State().Backend; }
 
@@ -72,20 +72,14 @@ void AudioSystem::Step(double dt) {
 
 int AudioSystem::PlayingSourceCount() { return static_cast<int>(State().Playing.size()); }
 
-void AudioSystem::ResetForTests() {
-    StopAll();
-    State().Playing.clear();
-    State().Backend = std::make_unique<SilentAudioBackend>();
-    State().ListenerVolume = 1;
-    State().ListenerPaused = false;
-}
-
 void AudioSystem::Track(AudioSource* source) {
     EnsureMainInstalled();
     State().Playing.push_back(source);
 }
 
-void AudioSystem::Untrack(AudioSource* source) { std::erase(State().Playing, source); }
+void AudioSystem::Untrack(AudioSource* source) {
+    if (AudioState* s = Runtime::FindCurrent<AudioState>()) std::erase(s->Playing, source);
+}
 
 void AudioSystem::ListenerChanged() {
     for (AudioSource* s : State().Playing) s->ApplyGains();

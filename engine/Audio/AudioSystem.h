@@ -1,5 +1,5 @@
 #pragma once
-// The one audio system of the process: the backend sounds go to, and the per-frame step
+// The audio system of the current Engine::Runtime: the backend sounds go to, and the per-frame step
 // that moves every playing source along (first in the Input phase, on unscaled time).
 // The backend is the silent one until UseSdlMixer or SetBackend says otherwise, so tests
 // need no device. Main thread only.
@@ -15,7 +15,7 @@ class FrameLoop;
 class AudioSystem {
 public:
     static IAudioBackend& Backend();
-    // False once the system has gone at process exit.
+    // False with no current runtime, and once the runtime's audio has gone.
     static bool Available();
     // The silent backend when it is the current one, else null (tests).
     static SilentAudioBackend* Silent();
@@ -28,9 +28,6 @@ public:
     // Moves every playing source on by dt seconds (what the frame step does).
     static void Step(double dt);
     static int PlayingSourceCount();
-    // Stops every source, goes back to a fresh silent backend, listener at volume 1 and
-    // not paused.
-    static void ResetForTests();
 
 private:
     friend class AudioSource;

@@ -12,19 +12,19 @@
 #include <set>
 #include <system_error>
 
+#include "engine/Core/Runtime.h"
+
 namespace Engine {
 
 namespace fs = std::filesystem;
 
 namespace {
-std::function<bool(const fs::path&)>& Hook() {
-    static std::function<bool(const fs::path&)> h;
-    return h;
-}
-std::function<void(const fs::path&, bool)>& SyncHook() {
-    static std::function<void(const fs::path&, bool)> h;
-    return h;
-}
+// The test hook of one runtime; file access itself needs no runtime.
+struct HookState {
+    static constexpr int RuntimeRank = 100;
+    std::function<bool(const fs::path&)> BeforeRename;
+    std::function<void(const fs::path&, bool)> FolderSynced;
+};
 std::atomic<unsigned> g_tempCounter{0};
 
 // The temporary files this process is writing now, which a cleaner must leave alone.
@@ -95,7 +95,7 @@ bool Files::SyncFolder(const fs::path& folder) {
         ok = ::fsync(fd) == 0 || errno == EINVAL;  // EINVAL: the file system keeps no folder to flush
         ::close(fd);
     }
-    if (SyncHook()) SyncHook()(dir, ok);
+    if (const HookState* hook = Runtime::FindCurrent<HookState>(); hook && hook->FolderSynced) hook->FolderSynced(dir, ok);
     return ok;
 }
 
@@ -161,7 +161,8 @@ bool Files::WriteAtomic(const fs::path& path, const void* data, std::size_t size
     }
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
-    if (ok && Hook() && !Hook()(temp)) {
+    const HookState* hook = Runtime::FindCurrent<HookState>();
+    if (ok && hook && hook->BeforeRename && !hook->BeforeRename(temp)) {
         // A simulated crash: the temporary file stays behind, the target is untouched.
         return false;
     }
@@ -179,7 +180,11 @@ bool Files::WriteAtomic(const fs::path& path, const void* data, std::size_t size
     return true;
 }
 
-void Files::SetBeforeRenameHookForTests(std::function<bool(const fs::path&)> hook) { Hook() = std::move(hook); }
-void Files::SetFolderSyncHookForTests(std::function<void(const fs::path&, bool)> hook) { SyncHook() = std::move(hook); }
+void Files::SetBeforeRenameHookForTests(std::function<bool(const fs::path&)> hook) {
+    Runtime::Current().Get<HookState>().BeforeRename = std::move(hook);
+}
+void Files::SetFolderSyncHookForTests(std::function<void(const fs::path&, bool)> hook) {
+    Runtime::Current().Get<HookState>().FolderSynced = std::move(hook);
+}
 
 }  // namespace Engine

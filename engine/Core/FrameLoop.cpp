@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/Core/Runtime.h"
+
 namespace Engine {
 
-FrameLoop& FrameLoop::Main() {
-    static FrameLoop loop;
-    return loop;
-}
+FrameLoop& FrameLoop::Main() { return Runtime::Current().Loop(); }
 
 FrameLoop::HandlerId FrameLoop::Add(FramePhase phase, Handler handler, int order) {
     Entry e{_nextId++, order, _sequence++, std::move(handler)};

@@ -40,7 +40,8 @@ public:
     using Handler = std::function<void()>;
     using HandlerId = std::uint64_t;
 
-    // The one main loop of the process.
+    // The main loop of the current runtime (Engine::Runtime); throws NoRuntimeError
+    // when there is none.
     static FrameLoop& Main();
 
     HandlerId Add(FramePhase phase, Handler handler, int order = 0);
@@ -56,8 +57,7 @@ public:
     FramePhase CurrentPhase() const { return _phase; }
     bool InFrame() const { return _inFrame; }
 
-    // Zeroes the clocks (time scale back to 1). Handlers stay registered; each
-    // engine service offers its own reset for tests.
+    // Zeroes the clocks (time scale back to 1). Handlers stay registered.
     void ResetClocks();
 
 private:

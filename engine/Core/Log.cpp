@@ -10,19 +10,21 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/Core/Runtime.h"
+
 namespace Engine {
 
 namespace {
+// The listeners of one runtime. Lines written with no runtime (or before anyone listens)
+// go to the console only.
 struct Registry {
+    static constexpr int RuntimeRank = 50;
     std::mutex Mutex;
     std::vector<std::pair<Log::ListenerId, Log::Listener>> Listeners;
     Log::ListenerId NextId = 1;
     std::atomic<bool> Console{true};
 };
-Registry& Reg() {
-    static Registry r;
-    return r;
-}
+Registry& Reg() { return Runtime::Current().Get<Registry>(); }
 const char* LevelName(LogLevel l) {
     switch (l) {
         case LogLevel::Info: return "info";
@@ -60,15 +62,16 @@ std::string Log::Describe(std::exception_ptr e) {
 
 void Log::Write(LogLevel level, std::string_view text, const Object* context) {
     LogLine line{level, std::string(text), context};
-    auto& r = Reg();
-    if (r.Console.load()) {
+    Registry* r = Runtime::FindCurrent<Registry>();
+    if (!r || r->Console.load()) {
         std::fprintf(stderr, "%s: %s\n", LevelName(level), line.Text.c_str());
     }
+    if (!r) return;
     std::vector<Listener> copy;
     {
-        std::lock_guard<std::mutex> lock(r.Mutex);
-        copy.reserve(r.Listeners.size());
-        for (auto& [id, fn] : r.Listeners) copy.push_back(fn);
+        std::lock_guard<std::mutex> lock(r->Mutex);
+        copy.reserve(r->Listeners.size());
+        for (auto& [id, fn] : r->Listeners) copy.push_back(fn);
     }
     for (auto& fn : copy) fn(line);
 }
@@ -82,9 +85,10 @@ Log::ListenerId Log::AddListener(Listener listener) {
 }
 
 void Log::RemoveListener(ListenerId id) {
-    auto& r = Reg();
-    std::lock_guard<std::mutex> lock(r.Mutex);
-    std::erase_if(r.Listeners, [id](auto& p) { return p.first == id; });
+    Registry* r = Runtime::FindCurrent<Registry>();
+    if (!r) return;
+    std::lock_guard<std::mutex> lock(r->Mutex);
+    std::erase_if(r->Listeners, [id](auto& p) { return p.first == id; });
 }
 
 void Log::SetConsoleEnabled(bool enabled) { Reg().Console.store(enabled); }
@@ -96,7 +100,7 @@ LogCapture::LogCapture(bool silenceConsole) : _silenced(silenceConsole) {
 
 LogCapture::~LogCapture() {
     Log::RemoveListener(_id);
-    if (_silenced) Log::SetConsoleEnabled(true);
+    if (Registry* r = Runtime::FindCurrent<Registry>(); r && _silenced) r->Console.store(true);
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/Core/Runtime.h"
+
 #ifndef ZEL_ASSETS_DIR
 #define ZEL_ASSETS_DIR "assets"
 #endif
@@ -15,13 +17,12 @@ namespace Engine {
 namespace fs = std::filesystem;
 
 namespace {
+// The folders set for one runtime (by the app's flags or a test).
 struct Overrides {
+    static constexpr int RuntimeRank = 100;
     std::optional<fs::path> Data, Cache, Assets, Generated;
 };
-Overrides& O() {
-    static Overrides o;
-    return o;
-}
+Overrides& O() { return Runtime::Current().Get<Overrides>(); }
 fs::path XdgFolder(const char* var, const char* fallbackUnderHome) {
     if (const char* v = std::getenv(var); v && *v) return fs::path(v) / "zelmora";
     const char* home = std::getenv("HOME");

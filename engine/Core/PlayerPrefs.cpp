@@ -14,6 +14,7 @@
 #include "engine/Core/Log.h"
 #include "engine/Core/Paths.h"
 #include "engine/Core/WallClock.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
@@ -290,10 +291,12 @@ bool PreferenceStore::Save() {
 }
 
 namespace {
-std::shared_ptr<PreferenceStore>& Current() {
-    static std::shared_ptr<PreferenceStore> s = std::make_shared<PreferenceStore>();
-    return s;
-}
+// The store of one runtime; it saves itself when the runtime ends.
+struct PrefsState {
+    static constexpr int RuntimeRank = 100;
+    std::shared_ptr<PreferenceStore> Store = std::make_shared<PreferenceStore>();
+};
+std::shared_ptr<PreferenceStore>& Current() { return Runtime::Current().Get<PrefsState>().Store; }
 }  // namespace
 
 PreferenceStore& PlayerPrefs::Store() { return *Current(); }

@@ -2,7 +2,7 @@
 // The key-value preference store: signed 32-bit integers, 32-bit floats and texts
 // under text keys. One key holds one value of one kind; writing another kind under
 // the key replaces it. Save() writes the file atomically; the store also saves when
-// it is closed (replaced or at exit).
+// it is closed (replaced, or when its runtime ends).
 #include <cstdint>
 #include <filesystem>
 #include <map>

@@ -1,5 +1,7 @@
 #include "engine/Core/Random.h"
 
+#include "engine/Core/Runtime.h"
+
 namespace Engine {
 
 namespace {
@@ -12,14 +14,15 @@ std::uint32_t SplitMix(std::uint64_t& z) {
     return static_cast<std::uint32_t>((r ^ (r >> 31)) >> 32);
 }
 
-std::shared_ptr<XoshiroRandom>& DefaultSource() {
-    static auto s = std::make_shared<XoshiroRandom>();
-    return s;
-}
-std::shared_ptr<IRandomSource>& CurrentSource() {
-    static std::shared_ptr<IRandomSource> s = DefaultSource();
-    return s;
-}
+// The shared generator of one runtime, and the source draws go to.
+struct RandomState {
+    static constexpr int RuntimeRank = 100;
+    std::shared_ptr<XoshiroRandom> Default = std::make_shared<XoshiroRandom>();
+    std::shared_ptr<IRandomSource> Current = Default;
+};
+RandomState& State() { return Runtime::Current().Get<RandomState>(); }
+std::shared_ptr<XoshiroRandom>& DefaultSource() { return State().Default; }
+std::shared_ptr<IRandomSource>& CurrentSource() { return State().Current; }
 }  // namespace
 
 XoshiroRandom::XoshiroRandom(std::uint32_t seed) { Seed(seed); }

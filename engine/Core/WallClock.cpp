@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "engine/Core/Runtime.h"
+
 namespace Engine {
 
 double SystemWallClock::UtcNowSeconds() const {
@@ -47,10 +49,11 @@ double SystemWallClock::MonotonicSeconds() const {
 }
 
 namespace {
-std::shared_ptr<IWallClock>& Slot() {
-    static std::shared_ptr<IWallClock> c = std::make_shared<SystemWallClock>();
-    return c;
-}
+struct ClockState {
+    static constexpr int RuntimeRank = 100;
+    std::shared_ptr<IWallClock> Clock = std::make_shared<SystemWallClock>();
+};
+std::shared_ptr<IWallClock>& Slot() { return Runtime::Current().Get<ClockState>().Clock; }
 }  // namespace
 
 const IWallClock& WallClock::Current() { return *Slot(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 #include "engine/DI/Installer.h"
 
 namespace Engine {
@@ -28,12 +29,26 @@ std::string TypeNameFromSignature(std::string_view sig) {
 }
 }  // namespace detail
 
+namespace detail {
+void* UpcastPointer(const std::type_info& wanted, const std::type_info& argument, void* p) noexcept {
+#if defined(__GLIBCXX__)
+    // libstdc++'s handler matching: for pointer types the object is the pointer value,
+    // which a match adjusts to the base subobject.
+    void* adjusted = p;
+    return wanted.__do_catch(&argument, &adjusted, 1) ? adjusted : nullptr;
+#else
+#error "InjectArgs needs the C++ ABI's handler matching (type_info::__do_catch of libstdc++)"
+#endif
+}
+}  // namespace detail
+
 namespace {
 // Bindings being made right now, innermost last: finds cycles and names the chain.
-std::vector<const detail::Binding*>& MakingStack() {
-    static std::vector<const detail::Binding*> stack;
-    return stack;
-}
+struct MakingState {
+    static constexpr int RuntimeRank = 800;
+    std::vector<const detail::Binding*> Stack;
+};
+std::vector<const detail::Binding*>& MakingStack() { return Runtime::Current().Get<MakingState>().Stack; }
 
 std::string WithId(const std::string& type, std::string_view id) {
     std::string s = "'" + type + "'";

@@ -46,6 +46,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -71,10 +72,11 @@ template <class T>
 struct IsSharedPtr : std::false_type {};
 template <class T>
 struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
-template <class T>
-[[noreturn]] void ThrowPointer(void* p) {
-    throw static_cast<T*>(p);
-}
+// The object at p, whose pointer type is `argument` (typeid(A*)), as a pointer of type
+// `wanted` (typeid(T*)) when A is T or has T as a public, unambiguous base, else null:
+// the test a handler `catch (T*)` applies to a thrown A*, made through the same run-time
+// type information without throwing.
+void* UpcastPointer(const std::type_info& wanted, const std::type_info& argument, void* p) noexcept;
 }  // namespace detail
 
 // Extra objects offered to injection besides the container's bindings (the arguments
@@ -91,7 +93,7 @@ public:
     }
     template <class A>
     InjectArgs& Add(std::shared_ptr<A> arg) {
-        if (arg) _entries.push_back({std::shared_ptr<void>(std::move(arg)), &detail::ThrowPointer<A>});
+        if (arg) _entries.push_back({std::shared_ptr<void>(std::move(arg)), &typeid(A*)});
         return *this;
     }
     // A value argument is stored as a copy.
@@ -110,15 +112,9 @@ public:
     template <class T>
     std::shared_ptr<T> Find() const {
         for (const auto& e : _entries) {
-            // The argument's own pointer type is thrown and caught as T*: the language's
-            // handler matching accepts exactly the public, unambiguous base classes, which
-            // is the "is a T" test we need without knowing the argument's type here.
-            try {
-                e.Throw(e.Ptr.get());
-            } catch (T* p) {
-                return std::shared_ptr<T>(e.Ptr, p);
-            } catch (...) {
-            }
+            if (*e.PointerType == typeid(T*)) return std::shared_ptr<T>(e.Ptr, static_cast<T*>(e.Ptr.get()));
+            if (void* p = detail::UpcastPointer(typeid(T*), *e.PointerType, e.Ptr.get()))
+                return std::shared_ptr<T>(e.Ptr, static_cast<T*>(p));
         }
         return nullptr;
     }
@@ -126,7 +122,7 @@ public:
 private:
     struct Entry {
         std::shared_ptr<void> Ptr;
-        void (*Throw)(void*);
+        const std::type_info* PointerType;  // typeid(A*) of the argument's own type A
     };
     std::vector<Entry> _entries;
 };

@@ -3,21 +3,22 @@
 #include <vector>
 
 #include "engine/Core/FrameLoop.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
 namespace {
+// The project context of one runtime. At the runtime's end its container is disposed
+// after the scenes (and their containers) are gone.
 struct State {
+    static constexpr int RuntimeRank = 800;
     std::vector<std::shared_ptr<Installer>> Installers;
     std::shared_ptr<DiContainer> Container;
     bool Installing = false;
+
+    void OnRuntimeShutdown() { ProjectContext::Dispose(); }
 };
-State& S() {
-    // The main loop is made first so that it outlives this state at exit.
-    FrameLoop::Main();
-    static State s;
-    return s;
-}
+State& S() { return Runtime::Current().Get<State>(); }
 }  // namespace
 
 void ProjectContext::AddInstaller(std::shared_ptr<Installer> installer) {
@@ -51,11 +52,6 @@ void ProjectContext::Dispose() {
     auto container = std::move(S().Container);
     S().Container.reset();
     if (container) container->Dispose();
-}
-
-void ProjectContext::ResetForTests() {
-    Dispose();
-    S().Installers.clear();
 }
 
 }  // namespace Engine

@@ -1,6 +1,6 @@
 #pragma once
 // The project-wide context: the root container, alive from the first time a scene (or
-// anyone) asks for it until the application ends. Its installers are listed before
+// anyone) asks for it until the application's Engine::Runtime ends. Its installers are listed before
 // that first request; they run once, then the container is finalised and ticked every
 // frame on the main loop.
 #include <memory>
@@ -18,11 +18,9 @@ public:
     // The project container, made and installed on the first call.
     static DiContainer& Container();
     static std::shared_ptr<DiContainer> SharedContainer();
-    // Disposes the project container and its scene containers (at application end, and
-    // between tests). The installers are kept for the next first use.
+    // Disposes the project container and its scene containers (done when the runtime
+    // ends). The installers are kept for the next first use.
     static void Dispose();
-    // Dispose() and forget the installers (tests).
-    static void ResetForTests();
 };
 
 }  // namespace Engine

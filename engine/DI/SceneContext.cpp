@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Core/FrameLoop.h"
+#include "engine/Core/Runtime.h"
 #include "engine/DI/ProjectContext.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Ref.h"
@@ -13,13 +14,11 @@ namespace Engine {
 
 namespace {
 struct State {
+    static constexpr int RuntimeRank = 850;
     std::function<void(DiContainer&)> ExtraBindings;
     std::vector<Ref<SceneContext>> Live;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Runtime::Current().Get<State>(); }
 }  // namespace
 
 SceneContext::SceneContext() {

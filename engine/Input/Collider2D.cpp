@@ -4,19 +4,24 @@
 #include <cmath>
 
 #include "engine/Scene/GameObject.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
 namespace {
-std::vector<Collider2D*>& All() {
-    static auto* all = new std::vector<Collider2D*>();  // never destroyed
-    return *all;
-}
+// The enabled colliders of one runtime.
+struct ColliderState {
+    static constexpr int RuntimeRank = 500;
+    std::vector<Collider2D*> All;
+};
+std::vector<Collider2D*>& All() { return Runtime::Current().Get<ColliderState>().All; }
 }  // namespace
 
 Collider2D::~Collider2D() { OnDisable(); }
 void Collider2D::OnEnable() { All().push_back(this); }
-void Collider2D::OnDisable() { All().erase(std::remove(All().begin(), All().end(), this), All().end()); }
+void Collider2D::OnDisable() {
+    if (ColliderState* s = Runtime::FindCurrent<ColliderState>()) std::erase(s->All, this);
+}
 
 Vector2 Collider2D::ToLocal(Vector2 p) const {
     Vector3 l = transform()->InverseTransformPoint({p.x, p.y, transform()->position().z});

@@ -5,6 +5,7 @@
 
 #include "engine/Core/Application.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
@@ -24,7 +25,9 @@ struct Listener {
     Input::PointerListener Fn;
 };
 
+// The keys, buttons and pointer listeners of one runtime.
 struct State {
+    static constexpr int RuntimeRank = 500;
     std::unordered_set<int> held, down, up;
     bool buttons[3] = {}, buttonsDown[3] = {}, buttonsUp[3] = {};
     Vector2 mouse;
@@ -35,10 +38,7 @@ struct State {
     std::uint64_t seq = 0;
 };
 
-State& S() {
-    static auto* s = new State();  // never destroyed
-    return *s;
-}
+State& S() { return Runtime::Current().Get<State>(); }
 
 void Dispatch(const PointerEvent& e) {
     auto listeners = S().listeners;  // listeners may change while dispatching
@@ -119,7 +119,9 @@ Input::ListenerId Input::AddPointerListener(PointerListener listener, int order)
 }
 
 void Input::RemovePointerListener(ListenerId id) {
-    auto& v = S().listeners;
+    State* s = Runtime::FindCurrent<State>();
+    if (!s) return;
+    auto& v = s->listeners;
     v.erase(std::remove_if(v.begin(), v.end(), [&](const Listener& l) { return l.Id == id; }), v.end());
 }
 
@@ -128,7 +130,5 @@ bool Input::HasPointerListener(ListenerId id) {
         if (l.Id == id) return true;
     return false;
 }
-
-void Input::ResetForTests() { S() = State{}; }
 
 }  // namespace Engine

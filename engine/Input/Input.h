@@ -66,7 +66,6 @@ public:
     static bool HasPointerListener(ListenerId id);
 
     // Clears states, queue and listeners.
-    static void ResetForTests();
 };
 
 }  // namespace Engine

@@ -8,13 +8,29 @@
 #include "engine/Render/Camera.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Ref.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
-TouchManager& TouchManager::Instance() {
-    static auto* m = new TouchManager();  // never destroyed: layers leave it when they go
-    return *m;
-}
+namespace {
+// Gestures that hold each pointer, by layer.
+struct GestureTouch {
+    int PointerId;
+    const ITouchLayer* Layer;
+    std::vector<Ref<Gesture>> Gestures;
+};
+// The touch layers of one runtime and the pointers their gestures hold.
+struct TouchState {
+    static constexpr int RuntimeRank = 500;
+    TouchManager Manager;
+    Input::ListenerId Listener = 0;
+    std::vector<GestureTouch> Touches;
+};
+TouchState& S() { return Runtime::Current().Get<TouchState>(); }
+std::vector<GestureTouch>& Touches() { return S().Touches; }
+}  // namespace
+
+TouchManager& TouchManager::Instance() { return S().Manager; }
 
 void TouchManager::AddLayer(ITouchLayer* layer, int index) {
     if (!layer) return;
@@ -63,33 +79,16 @@ void TouchManager::Dispatch(const PointerEvent& e) {
 }
 
 void TouchManager::Install() {
-    // Once per set of listeners (tests may reset Input's).
-    static Input::ListenerId id = 0;
+    Input::ListenerId& id = S().Listener;
     if (id && Input::HasPointerListener(id)) return;
     id = Input::AddPointerListener([](const PointerEvent& e) { Instance().Dispatch(e); });
 }
 
-void TouchManager::ResetForTests() {
-    _layers.clear();
-    _owned.clear();
-}
-
 // --- gesture layers ---------------------------------------------------------------
 
-namespace {
-// Gestures that hold each pointer, by layer.
-struct GestureTouch {
-    int PointerId;
-    const ITouchLayer* Layer;
-    std::vector<Ref<Gesture>> Gestures;
-};
-std::vector<GestureTouch>& Touches() {
-    static auto* t = new std::vector<GestureTouch>();  // never destroyed
-    return *t;
+TouchLayer::~TouchLayer() {
+    if (TouchState* s = Runtime::FindCurrent<TouchState>()) s->Manager.RemoveLayer(this);
 }
-}  // namespace
-
-TouchLayer::~TouchLayer() { TouchManager::Instance().RemoveLayer(this); }
 
 void TouchLayer::Awake() { TouchManager::Instance().AddLayer(this); }
 void TouchLayer::OnDisable() { TouchManager::Instance().CancelPointersOf(this); }

@@ -48,9 +48,8 @@ public:
     // Cancels every pointer a layer holds (its owner sees a Cancel event).
     void CancelPointersOf(ITouchLayer* layer);
 
-    // Subscribes to Input's pointer events (once; again after Input::ResetForTests).
+    // Subscribes to Input's pointer events (once per runtime).
     static void Install();
-    void ResetForTests();
 
 private:
     struct Owned {

@@ -5,10 +5,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/Core/Runtime.h"
+
 namespace Engine {
 
 namespace {
-std::atomic<int> g_override{-1};
+// The language set for one runtime instead of the environment's (tests).
+struct OverrideState {
+    static constexpr int RuntimeRank = 100;
+    std::atomic<int> Language{-1};
+};
 
 std::string Lower(std::string_view s) {
     std::string r(s);
@@ -61,7 +67,8 @@ SystemLanguage SystemLocale::FromLocaleName(std::string_view locale) {
 }
 
 SystemLanguage SystemLocale::Language() {
-    if (int o = g_override.load(); o >= 0) return static_cast<SystemLanguage>(o);
+    if (const OverrideState* s = Runtime::FindCurrent<OverrideState>())
+        if (int o = s->Language.load(); o >= 0) return static_cast<SystemLanguage>(o);
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
         if (v && *v) {
@@ -78,7 +85,7 @@ SystemLanguage SystemLocale::Language() {
 }
 
 void SystemLocale::SetLanguageOverride(std::optional<SystemLanguage> language) {
-    g_override.store(language ? static_cast<int>(*language) : -1);
+    Runtime::Current().Get<OverrideState>().Language.store(language ? static_cast<int>(*language) : -1);
 }
 
 }  // namespace Engine

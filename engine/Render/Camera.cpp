@@ -4,36 +4,42 @@
 
 #include "engine/Render/Screen.h"
 #include "engine/Scene/GameObject.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
 namespace {
-std::vector<Camera*>& All() {
-    // Never destroyed: scene objects may unregister during static destruction.
-    static auto* all = new std::vector<Camera*>();
-    return *all;
-}
-Camera* g_main = nullptr;
+// The enabled cameras of one runtime and the one made main.
+struct CameraState {
+    static constexpr int RuntimeRank = 500;
+    std::vector<Camera*> All;
+    Camera* Main = nullptr;
+};
+CameraState& S() { return Runtime::Current().Get<CameraState>(); }
+std::vector<Camera*>& All() { return S().All; }
 }  // namespace
 
 const std::vector<Camera*>& Camera::allCameras() { return All(); }
 
 Camera* Camera::main() {
-    if (g_main && std::find(All().begin(), All().end(), g_main) != All().end()) return g_main;
+    Camera* chosen = S().Main;
+    if (chosen && std::find(All().begin(), All().end(), chosen) != All().end()) return chosen;
     return All().empty() ? nullptr : All().front();
 }
 
-void Camera::SetMain() { g_main = this; }
+void Camera::SetMain() { S().Main = this; }
 
 Camera::~Camera() { OnDestroy(); }
 
 void Camera::OnEnable() {
     if (std::find(All().begin(), All().end(), this) == All().end()) All().push_back(this);
 }
-void Camera::OnDisable() { All().erase(std::remove(All().begin(), All().end(), this), All().end()); }
+void Camera::OnDisable() {
+    if (CameraState* s = Runtime::FindCurrent<CameraState>()) std::erase(s->All, this);
+}
 void Camera::OnDestroy() {
     OnDisable();
-    if (g_main == this) g_main = nullptr;
+    if (CameraState* s = Runtime::FindCurrent<CameraState>(); s && s->Main == this) s->Main = nullptr;
 }
 
 Vector2 Camera::TargetSize() const {

@@ -6,16 +6,20 @@
 #include "engine/Core/Log.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Screen.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
 namespace {
-std::vector<IDrawSource*>& Sources() {
-    static auto* s = new std::vector<IDrawSource*>();  // never destroyed (see Camera.cpp)
-    return *s;
-}
-std::uint64_t g_seq = 0;
-RenderPipeline::PreRender g_preRender = nullptr;
+// The draw sources of one runtime, their sequence and the pre-render hook.
+struct PipelineState {
+    static constexpr int RuntimeRank = 500;
+    std::vector<IDrawSource*> Sources;
+    std::uint64_t Sequence = 0;
+    RenderPipeline::PreRender PreRender = nullptr;
+};
+PipelineState& S() { return Runtime::Current().Get<PipelineState>(); }
+std::vector<IDrawSource*>& Sources() { return S().Sources; }
 thread_local std::vector<DrawItem> t_items;
 
 void DrawItems(Renderer& r, const Camera* cam, float targetHeight, std::optional<RectInt> baseClip = std::nullopt) {
@@ -46,10 +50,10 @@ void RenderPipeline::AddSource(IDrawSource* source) {
     if (std::find(Sources().begin(), Sources().end(), source) == Sources().end()) Sources().push_back(source);
 }
 void RenderPipeline::RemoveSource(IDrawSource* source) {
-    Sources().erase(std::remove(Sources().begin(), Sources().end(), source), Sources().end());
+    if (PipelineState* s = Runtime::FindCurrent<PipelineState>()) std::erase(s->Sources, source);
 }
-std::uint64_t RenderPipeline::NextSequence() { return ++g_seq; }
-void RenderPipeline::SetPreRender(PreRender fn) { g_preRender = fn; }
+std::uint64_t RenderPipeline::NextSequence() { return ++S().Sequence; }
+void RenderPipeline::SetPreRender(PreRender fn) { S().PreRender = fn; }
 
 void RenderPipeline::RenderCamera(Renderer& r, Camera& cam) {
     const auto& target = cam.targetTexture();
@@ -79,7 +83,7 @@ void RenderPipeline::RenderCamera(Renderer& r, Camera& cam) {
 
 void RenderPipeline::RenderFrame(Renderer& r) {
     Screen::SetResolution(r.Width(), r.Height());
-    if (g_preRender) g_preRender();
+    if (auto pre = S().PreRender) pre();
     r.ResetStats();
     r.SetClip(std::nullopt);
     auto cams = Camera::allCameras();

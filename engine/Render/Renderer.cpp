@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
@@ -139,20 +140,30 @@ int WholeSize(float v) {
     return std::fabs(v - r) < kWholePixel ? static_cast<int>(r) : static_cast<int>(v);
 }
 
-std::vector<Renderer*>& Live() {
-    static auto* live = new std::vector<Renderer*>();  // never destroyed
-    return *live;
+// The renderers of one runtime and its main one. Textures may outlive the runtime (asset
+// caches); they then have no renderer left to tell.
+struct RendererState {
+    static constexpr int RuntimeRank = 500;
+    std::vector<Renderer*> Live;
+    Renderer* Main = nullptr;
+};
+RendererState& S() { return Runtime::Current().Get<RendererState>(); }
+std::vector<Renderer*>& Live() { return S().Live; }
+std::vector<Renderer*> NoRenderers;
+std::vector<Renderer*>& LiveIfAny() {
+    RendererState* s = Runtime::FindCurrent<RendererState>();
+    return s ? s->Live : NoRenderers;
 }
-Renderer* g_main = nullptr;
 }  // namespace
 
-Renderer* Renderer::Main() { return g_main; }
-void Renderer::SetMain(Renderer* renderer) { g_main = renderer; }
+Renderer* Renderer::Main() { return S().Main; }
+void Renderer::SetMain(Renderer* renderer) { S().Main = renderer; }
 
 Renderer::~Renderer() {
-    auto& live = Live();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    if (g_main == this) g_main = nullptr;
+    if (RendererState* s = Runtime::FindCurrent<RendererState>()) {
+        std::erase(s->Live, this);
+        if (s->Main == this) s->Main = nullptr;
+    }
     for (auto& [id, t] : _textures) SDL_DestroyTexture(t.Handle);
     if (_targetHandle) SDL_DestroyTexture(_targetHandle);
     if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -208,7 +219,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
 }
 
 void Renderer::ForgetTexture(std::uint64_t instanceId) {
-    for (Renderer* r : Live()) {
+    for (Renderer* r : LiveIfAny()) {
         auto it = r->_textures.find(instanceId);
         if (it == r->_textures.end()) continue;
         SDL_DestroyTexture(it->second.Handle);
@@ -218,7 +229,7 @@ void Renderer::ForgetTexture(std::uint64_t instanceId) {
             r->_lastEntry = nullptr;
         }
     }
-    for (Renderer* r : Live()) {
+    for (Renderer* r : LiveIfAny()) {
         // Copies still waiting may read the texture's pixels.
         for (const PendingCopy& c : r->_pending)
             if (c.Source->InstanceId() == instanceId) {

@@ -1,23 +1,26 @@
 #include "engine/Render/SortingLayer.h"
+#include "engine/Core/Runtime.h"
 
 #include <algorithm>
 
 namespace Engine {
 
 namespace {
-std::vector<std::string>& Names() {
-    static auto* names = new std::vector<std::string>{"Default"};  // never destroyed
-    return *names;
-}
-
-int g_version = 1;
+// The sorting layers defined in one runtime.
+struct LayerState {
+    static constexpr int RuntimeRank = 500;
+    std::vector<std::string> Names{"Default"};
+    int Version = 1;
+};
+LayerState& S() { return Runtime::Current().Get<LayerState>(); }
+std::vector<std::string>& Names() { return S().Names; }
 
 }  // namespace
 
-int SortingLayer::Version() { return g_version; }
+int SortingLayer::Version() { return S().Version; }
 
 void SortingLayer::Define(std::vector<std::string> names) {
-    ++g_version;
+    ++S().Version;
     if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
     Names() = std::move(names);
 }

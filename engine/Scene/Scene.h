@@ -1,6 +1,6 @@
 #pragma once
 // A scene: a named set of root objects made by a registered builder function
-// (SceneManager). Scene pointers stay valid until SceneManager::ResetForTests; an
+// (SceneManager). Scene pointers stay valid until their Engine::Runtime ends; an
 // unloaded scene reports isLoaded() false and has no roots; a scene built but held for
 // activation reports isLoaded() false and has its (sleeping) roots.
 #include <memory>

@@ -100,8 +100,6 @@ SceneManager::HookId SceneManager::AddSceneBuiltHook(SceneHook hook) {
 
 void SceneManager::RemoveSceneBuiltHook(HookId id) { SceneRuntime::Get().RemoveSceneBuiltHook(id); }
 
-void SceneManager::ResetForTests() { SceneRuntime::Get().ResetForTests(); }
-
 void DontDestroyOnLoad(GameObject* object) {
     if (object) SceneRuntime::Get().MakePersistent(object);
 }

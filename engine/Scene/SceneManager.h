@@ -11,7 +11,7 @@
 // LoadScene with Single unloads every loaded scene first (their objects are destroyed
 // at once, with OnDisable and OnDestroy) and makes the new scene the active one;
 // Additive keeps the others and the active scene. Several scenes of one name may be
-// loaded at once. There is always an active scene: at start (and after ResetForTests)
+// loaded at once. There is always an active scene: at start (of each Engine::Runtime)
 // an empty scene named "Untitled" is loaded and active, and when the last loaded scene
 // is unloaded a new empty "Untitled" scene takes its place.
 //
@@ -100,11 +100,6 @@ public:
     static HookId AddSceneBuiltHook(SceneHook hook);
     static void RemoveSceneBuiltHook(HookId id);
 
-    // Tears every scene down without calling any callback (objects are freed, handles
-    // report them destroyed), drops pending destroys, asynchronous operations and held
-    // scenes,
-    // clears scene registrations and hooks, and loads a fresh "Untitled" scene.
-    static void ResetForTests();
 };
 
 // Moves a root object (with its children) into the persistent scene, so that it

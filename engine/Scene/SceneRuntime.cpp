@@ -19,10 +19,7 @@ Vector3 DivideScale(Vector3 world, Vector3 parent) {
 }
 }  // namespace
 
-SceneRuntime& SceneRuntime::Get() {
-    static SceneRuntime runtime;
-    return runtime;
-}
+SceneRuntime& SceneRuntime::Get() { return Runtime::Current().Get<SceneRuntime>(); }
 
 SceneRuntime::SceneRuntime() {
     _scenes.push_back(NewScene("Untitled", false));
@@ -631,7 +628,7 @@ void SceneRuntime::TearDownSilently(std::unique_ptr<GameObject> go) {
     _graveObjects.push_back(std::move(go));
 }
 
-void SceneRuntime::ResetForTests() {
+void SceneRuntime::OnRuntimeShutdown() {
     _async.clear();
     _pendingObjects.clear();
     _pendingComponents.clear();

@@ -1,6 +1,8 @@
 #pragma once
 // Internal: the state behind the scene graph (scenes, update lists, deferred destroys)
-// and the frame-loop handlers. Only engine/Scene's own sources use it.
+// and the frame-loop handlers. Only engine/Scene's own sources use it. One per
+// Engine::Runtime (a slot of it); when the runtime ends, every scene is torn down
+// without callbacks before any other state goes.
 //
 // Frame integration (FrameLoop::Main(), registered on first use):
 //   Update phase     1. due asynchronous scene loads/unloads and their callbacks
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "engine/Core/FrameLoop.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Scene/Scene.h"
@@ -35,6 +38,8 @@ namespace Engine::Detail {
 
 class SceneRuntime {
 public:
+    static constexpr int RuntimeRank = 900;
+    // The current runtime's scene state; throws NoRuntimeError when there is none.
     static SceneRuntime& Get();
 
     // Held by every engine entry point that may run callbacks or free objects.
@@ -80,7 +85,10 @@ public:
     Scene* Persistent() const { return _persistent.get(); }
     SceneManager::HookId AddSceneBuiltHook(SceneManager::SceneHook hook);
     void RemoveSceneBuiltHook(SceneManager::HookId id);
-    void ResetForTests();
+    // Tears every scene down without calling any callback (objects are freed, handles
+    // report them destroyed), drops pending destroys, asynchronous operations, held
+    // scenes, registrations and hooks, and loads a fresh "Untitled" scene.
+    void OnRuntimeShutdown();
 
     // --- frame -----------------------------------------------------------------
     void RunUpdatePhase();
@@ -88,6 +96,7 @@ public:
     void RunEndOfFrame();
 
 private:
+    friend class Engine::Runtime;
     SceneRuntime();
     std::unique_ptr<Scene> NewScene(std::string name, bool persistent);
     void Refresh(GameObject* go);

@@ -28,7 +28,7 @@
 // Ownership: a coroutine frame owns itself and is destroyed when its body ends.
 // Task handles, awaiters and producers share only the small completion state. A
 // frame suspended on something whose producer goes away without completing it (a
-// dropped completion source, a frame wait dropped by Tasks::ResetForTests) is
+// dropped completion source, a frame wait dropped when its Engine::Runtime ends) is
 // destroyed, and so are the frames awaiting it in turn; their tasks end cancelled.
 //
 // Main thread only, except TaskCompletionSource's TrySet* calls, which may come
@@ -60,9 +60,6 @@ using UnhandledExceptionHandler = std::function<void(std::exception_ptr)>;
 void SetUnhandledExceptionHandler(UnhandledExceptionHandler handler);
 // Sends a failure to the handler (also for code that catches at its own boundary).
 void ReportUnhandledException(std::exception_ptr error);
-// Drops every pending frame wait and handed-back completion (their waiting frames
-// are destroyed) and restores the default failure handler.
-void ResetForTests();
 bool IsMainThread();
 // Runs `work` on the main loop at the start of the next Tasks phase. Any thread.
 void PostToMainThread(std::function<void()> work);

@@ -2,6 +2,7 @@
 // that the main loop runs in its Tasks phase.
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Tasks/FrameWaits.h"
 #include "engine/Tasks/Task.h"
 
@@ -16,11 +17,6 @@ namespace {
 // The thread that runs static initialisation is the main thread.
 const std::thread::id g_mainThread = std::this_thread::get_id();
 
-Tasks::UnhandledExceptionHandler& Handler() {
-    static Tasks::UnhandledExceptionHandler handler;
-    return handler;
-}
-
 // One pending frame wait.
 struct Waiter {
     std::shared_ptr<Detail::Producer<void>> Producer;
@@ -31,10 +27,7 @@ struct Waiter {
 
 class Scheduler {
 public:
-    static Scheduler& Instance() {
-        static Scheduler scheduler;
-        return scheduler;
-    }
+    static Scheduler& Instance();
 
     Task<void> Add(std::function<bool()> isDone, CancellationToken token) {
         EnsureRegistered();
@@ -136,6 +129,21 @@ private:
     bool _registered = false;
 };
 
+// The tasks of one runtime: its frame waits, the work handed back to its main loop and
+// its failure handler. At the runtime's end the waits are dropped (their frames are
+// destroyed) before the assets, prefs and frame loop go.
+struct TasksState {
+    static constexpr int RuntimeRank = 200;
+    Scheduler Waits;
+    Tasks::UnhandledExceptionHandler Handler;
+    void OnRuntimeShutdown() { Waits.Reset(); }
+    ~TasksState() { Waits.Reset(); }
+};
+
+TasksState& State() { return Runtime::Current().Get<TasksState>(); }
+Scheduler& Scheduler::Instance() { return State().Waits; }
+Tasks::UnhandledExceptionHandler& Handler() { return State().Handler; }
+
 double Now(DelayType type) {
     const Clocks& c = FrameLoop::Main().Clock();
     switch (type) {
@@ -218,20 +226,17 @@ void SetUnhandledExceptionHandler(UnhandledExceptionHandler handler) { Handler()
 
 void ReportUnhandledException(std::exception_ptr error) {
     if (!error) return;
-    if (auto& handler = Handler()) {
+    // A task that outlived its runtime still has its failure logged.
+    TasksState* state = Runtime::FindCurrent<TasksState>();
+    if (auto* handler = state ? &state->Handler : nullptr; handler && *handler) {
         try {
-            handler(error);
+            (*handler)(error);
             return;
         } catch (...) {
             // A handler that fails falls back to the log.
         }
     }
     Log::Exception(error);
-}
-
-void ResetForTests() {
-    Scheduler::Instance().Reset();
-    Handler() = nullptr;
 }
 
 bool IsMainThread() { return std::this_thread::get_id() == g_mainThread; }
@@ -247,7 +252,14 @@ bool IsCancellation(std::exception_ptr error) {
     }
 }
 
-void PostToMainThread(std::function<void()> work) { Scheduler::Instance().Post(std::move(work)); }
+void PostToMainThread(std::function<void()> work) {
+    // A worker that outlives its runtime has nowhere to hand its work back to.
+    if (!Tasks::IsMainThread() && !Runtime::TryCurrent()) {
+        Log::Warning("[Tasks] work posted to the main loop after the runtime ended was dropped");
+        return;
+    }
+    Scheduler::Instance().Post(std::move(work));
+}
 
 std::size_t PendingWaitCount() { return Scheduler::Instance().PendingCount(); }
 

@@ -88,7 +88,7 @@ public:
     // `quiet` applies values without calling back (rewinds, loop resets).
     void MoveTo(double to, bool quiet = false);
 
-    // Kill without any callback but the finish waiters (target gone, reset for tests).
+    // Kill without any callback but the finish waiters (target gone, runtime ended).
     void KillQuietly();
 
     // The frame a tween was made in (-1 outside frames); it first advances the frame after.

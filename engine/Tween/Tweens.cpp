@@ -9,6 +9,7 @@
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Random.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
@@ -16,16 +17,22 @@ namespace {
 
 using TweenInternal::TweenCore;
 
+// The tweens of one runtime. At its end they are killed quietly (no callbacks) after
+// the scenes and DI containers are gone and before the tasks are dropped.
 struct Registry {
+    static constexpr int RuntimeRank = 300;
     std::vector<std::shared_ptr<TweenCore>> Roots;
     FrameLoop::HandlerId Handler = 0;
     bool HandlerAdded = false;
+
+    void OnRuntimeShutdown() {
+        auto roots = std::move(Roots);
+        Roots.clear();
+        for (auto& t : roots) t->KillQuietly();
+    }
 };
 
-Registry& State() {
-    static Registry r;
-    return r;
-}
+Registry& State() { return Runtime::Current().Get<Registry>(); }
 
 bool IsRoot(const std::shared_ptr<TweenCore>& t) { return t->IsActive() && !t->IsNested(); }
 
@@ -177,16 +184,6 @@ void Tweens::Update() {
         }
     }
     roots.erase(std::remove_if(roots.begin(), roots.end(), [](const auto& t) { return !IsRoot(t); }), roots.end());
-}
-
-void Tweens::ResetForTests() {
-    auto& s = State();
-    auto roots = std::move(s.Roots);
-    s.Roots.clear();
-    for (auto& t : roots) t->KillQuietly();
-    if (s.HandlerAdded) FrameLoop::Main().Remove(s.Handler);
-    s.HandlerAdded = false;
-    s.Handler = 0;
 }
 
 }  // namespace Engine

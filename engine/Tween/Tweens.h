@@ -80,8 +80,6 @@ public:
     // Advances every tween by one frame (the frame-loop handler calls this).
     static void Update();
 
-    // Kills every tween quietly and removes the frame-loop handler (tests).
-    static void ResetForTests();
 
 private:
     static void Register(const std::shared_ptr<TweenInternal::TweenCore>& tween);

@@ -10,18 +10,19 @@
 #include "engine/Scene/RectTransform.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/Mask.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
 namespace {
-std::vector<Canvas*>& AllCanvases() {
-    static auto* v = new std::vector<Canvas*>();  // never destroyed
-    return *v;
-}
-std::vector<GraphicRaycaster*>& AllRaycasters() {
-    static auto* v = new std::vector<GraphicRaycaster*>();  // never destroyed
-    return *v;
-}
+// The enabled canvases and raycasters of one runtime.
+struct CanvasState {
+    static constexpr int RuntimeRank = 500;
+    std::vector<Canvas*> Canvases;
+    std::vector<GraphicRaycaster*> Raycasters;
+};
+std::vector<Canvas*>& AllCanvases() { return Runtime::Current().Get<CanvasState>().Canvases; }
+std::vector<GraphicRaycaster*>& AllRaycasters() { return Runtime::Current().Get<CanvasState>().Raycasters; }
 Canvas* ParentCanvas(const GameObject* go) {
     Transform* p = go->transform()->parent();
     while (p) {
@@ -44,7 +45,7 @@ void Canvas::OnEnable() {
 Canvas::~Canvas() { OnDisable(); }
 
 void Canvas::OnDisable() {
-    std::erase(AllCanvases(), this);
+    if (CanvasState* s = Runtime::FindCurrent<CanvasState>()) std::erase(s->Canvases, this);
     RenderPipeline::RemoveSource(this);
 }
 
@@ -253,7 +254,9 @@ void Canvas::Draw(const RenderContext& ctx, int) {
 const std::vector<GraphicRaycaster*>& GraphicRaycaster::allRaycasters() { return AllRaycasters(); }
 GraphicRaycaster::~GraphicRaycaster() { OnDisable(); }
 void GraphicRaycaster::OnEnable() { AllRaycasters().push_back(this); }
-void GraphicRaycaster::OnDisable() { std::erase(AllRaycasters(), this); }
+void GraphicRaycaster::OnDisable() {
+    if (CanvasState* s = Runtime::FindCurrent<CanvasState>()) std::erase(s->Raycasters, this);
+}
 
 void GraphicRaycaster::Raycast(Vector2 screen, std::vector<RaycastResult>& results) {
     Canvas* c = canvas();

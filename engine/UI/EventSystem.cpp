@@ -5,29 +5,36 @@
 #include "engine/Core/FrameLoop.h"
 #include "engine/Render/Camera.h"
 #include "engine/UI/Canvas.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
 namespace {
-EventSystem* g_current = nullptr;
-}
+// The current event system of one runtime.
+struct EventSystemState {
+    static constexpr int RuntimeRank = 500;
+    EventSystem* Current = nullptr;
+};
+EventSystem*& Current() { return Runtime::Current().Get<EventSystemState>().Current; }
+}  // namespace
 
-EventSystem* EventSystem::current() { return g_current; }
+EventSystem* EventSystem::current() { return Current(); }
 
 EventSystem::~EventSystem() {
+    if (!Runtime::TryCurrent()) return;
     TouchManager::Instance().RemoveLayer(this);
-    if (g_current == this) g_current = nullptr;
+    if (Current() == this) Current() = nullptr;
 }
 
 void EventSystem::Awake() {
-    if (!g_current) g_current = this;
+    if (!Current()) Current() = this;
     // The UI is asked before the gesture layers that exist.
     TouchManager::Instance().AddLayer(this, 0);
 }
 
 void EventSystem::OnDestroy() {
     TouchManager::Instance().RemoveLayer(this);
-    if (g_current == this) g_current = nullptr;
+    if (Current() == this) Current() = nullptr;
 }
 
 void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& results) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Assets/Addressables.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Scene/Prefab.h"
 #include "engine/Tasks/Task.h"
 #include "engine/Tasks/TaskCompletionSource.h"
@@ -19,8 +20,8 @@ namespace Core {
 
 class AddressableUtils {
 public:
-    // Pending loads of one asset type, in the order started; one shared completion
-    // callback finds an operation's entry and completes its source.
+    // Pending loads of one asset type, in the order started (kept by the current runtime);
+    // one shared completion callback finds an operation's entry and completes its source.
     template <class T>
     class Loader {
     public:
@@ -29,14 +30,12 @@ public:
             auto op = Engine::Addressables::LoadAssetAsync<T>(address);
             // The entry goes in before the subscription: an operation that has already
             // completed calls back at once and must find it.
-            _buffer.push_back(Entry{std::move(address), op, source});
+            Buffer().push_back(Entry{std::move(address), op, source});
             op.Completed(_handleOnCompleted);
             return source.Task();
         }
 
-        static std::size_t PendingCount() { return _buffer.size(); }
-        // Drops the pending entries: their tasks end cancelled (tests).
-        static void ResetForTests() { _buffer.clear(); }
+        static std::size_t PendingCount() { return Buffer().size(); }
 
     private:
         struct Entry {
@@ -45,11 +44,17 @@ public:
             Engine::TaskCompletionSource<std::shared_ptr<T>> Source;
         };
 
+        struct Pending {
+            std::vector<Entry> Entries;
+        };
+        static std::vector<Entry>& Buffer() { return Engine::Runtime::Current().Get<Pending>().Entries; }
+
         static void HandleOnCompleted(const Engine::AsyncOperationHandle<T>& op) {
-            for (auto it = _buffer.begin(); it != _buffer.end(); ++it) {
+            auto& buffer = Buffer();
+            for (auto it = buffer.begin(); it != buffer.end(); ++it) {
                 if (!(it->Operation == op)) continue;
                 auto source = it->Source;
-                _buffer.erase(it);
+                buffer.erase(it);
                 if (op.Status() == Engine::AsyncOperationStatus::Succeeded) {
                     source.TrySetResult(op.Result());
                 } else if (auto error = op.OperationException()) {
@@ -62,7 +67,6 @@ public:
             }
         }
 
-        static inline std::vector<Entry> _buffer;
         static inline const std::function<void(const Engine::AsyncOperationHandle<T>&)> _handleOnCompleted =
             &HandleOnCompleted;
     };

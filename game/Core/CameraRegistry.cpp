@@ -4,15 +4,20 @@
 #include "Core/CameraRegisterBehaviour.h"
 #include "Core/Exceptions.h"
 #include "engine/Scene/SceneManager.h"
+#include "engine/Core/Runtime.h"
 
 namespace Core {
 
-Engine::Ref<Engine::Camera> CameraRegistry::_world;
-Engine::Ref<Engine::Camera> CameraRegistry::_hud;
-Engine::Ref<Engine::Camera> CameraRegistry::_screenRt01;
 const DebugLogger CameraRegistry::_logger("CameraRegistry");
 
 namespace {
+// The registered cameras of the current runtime.
+struct Cameras {
+    Engine::Ref<Engine::Camera> _world;
+    Engine::Ref<Engine::Camera> _hud;
+    Engine::Ref<Engine::Camera> _screenRt01;
+};
+Cameras& S() { return Engine::Runtime::Current().Get<Cameras>(); }
 Engine::Ref<Engine::Camera>* SlotOf(CameraType type, Engine::Ref<Engine::Camera>& world,
                                     Engine::Ref<Engine::Camera>& hud, Engine::Ref<Engine::Camera>& rt) {
     switch (type) {
@@ -25,13 +30,13 @@ Engine::Ref<Engine::Camera>* SlotOf(CameraType type, Engine::Ref<Engine::Camera>
 }  // namespace
 
 void CameraRegistry::RegisterCamera(CameraType type, Engine::Camera* camera) {
-    auto* slot = SlotOf(type, _world, _hud, _screenRt01);
+    auto* slot = SlotOf(type, S()._world, S()._hud, S()._screenRt01);
     if (!slot) throw ArgumentOutOfRangeException("cameraType", static_cast<int>(type));
     *slot = camera;
 }
 
 void CameraRegistry::UnregisterCamera(CameraType type, Engine::Camera*) {
-    auto* slot = SlotOf(type, _world, _hud, _screenRt01);
+    auto* slot = SlotOf(type, S()._world, S()._hud, S()._screenRt01);
     if (!slot) throw ArgumentOutOfRangeException("cameraType", static_cast<int>(type));
     slot->reset();
 }
@@ -45,9 +50,9 @@ Engine::Camera* CameraRegistry::Lookup(Engine::Ref<Engine::Camera>& slot) {
     return slot.get();
 }
 
-Engine::Camera* CameraRegistry::World() { return Lookup(_world); }
-Engine::Camera* CameraRegistry::HUD() { return Lookup(_hud); }
-Engine::Camera* CameraRegistry::ScreenRt01() { return Lookup(_screenRt01); }
+Engine::Camera* CameraRegistry::World() { return Lookup(S()._world); }
+Engine::Camera* CameraRegistry::HUD() { return Lookup(S()._hud); }
+Engine::Camera* CameraRegistry::ScreenRt01() { return Lookup(S()._screenRt01); }
 
 Engine::Camera* CameraRegistry::GetCamera(CameraType type) {
     switch (type) {

@@ -38,9 +38,6 @@ private:
     static Engine::Camera* Lookup(Engine::Ref<Engine::Camera>& slot);
     static void ScanBehaviours();
 
-    static Engine::Ref<Engine::Camera> _world;
-    static Engine::Ref<Engine::Camera> _hud;
-    static Engine::Ref<Engine::Camera> _screenRt01;
     static const DebugLogger _logger;
 };
 

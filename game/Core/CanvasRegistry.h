@@ -25,8 +25,6 @@ private:
     static Engine::RectTransform* Lookup(Engine::Ref<Engine::RectTransform>& slot);
     static Engine::Ref<Engine::RectTransform>& Slot(CanvasType type);
 
-    static Engine::Ref<Engine::RectTransform> _effect;
-    static Engine::Ref<Engine::RectTransform> _popup;
     static const DebugLogger _logger;
 };
 

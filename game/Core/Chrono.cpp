@@ -5,14 +5,16 @@
 #include "Core/Exceptions.h"
 #include "Core/StandardTime.h"
 #include "engine/Core/WallClock.h"
+#include "engine/Core/Runtime.h"
 
 namespace Core {
 
 namespace {
-std::optional<std::int64_t>& OffsetSlot() {
-    static std::optional<std::int64_t> offset;
-    return offset;
-}
+// The standard offset, read once per runtime.
+struct Offset {
+    std::optional<std::int64_t> Ticks;
+};
+std::optional<std::int64_t>& OffsetSlot() { return Engine::Runtime::Current().Get<Offset>().Ticks; }
 }  // namespace
 
 std::int64_t Chrono::LocalToUtcTicks() {
@@ -20,8 +22,6 @@ std::int64_t Chrono::LocalToUtcTicks() {
     if (!slot) slot = static_cast<std::int64_t>(Engine::WallClock::Current().StandardOffsetSeconds()) * DateTime::TicksPerSecond;
     return *slot;
 }
-
-void Chrono::ResetForTests() { OffsetSlot().reset(); }
 
 DateTime Chrono::UtcNow() { return DateTime::FromUnixSeconds(Engine::WallClock::Current().UtcNowSeconds(), DateTimeKind::Utc); }
 

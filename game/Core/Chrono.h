@@ -1,6 +1,6 @@
 #pragma once
 // The game's clock. Local time is UTC plus the local zone's standard offset, read
-// once on first use and kept for the whole run: daylight saving and zone changes
+// once on first use and kept for the whole run (the runtime's life): daylight saving and zone changes
 // while the game runs are not applied, so midnight stays put.
 #include <cstdint>
 
@@ -24,8 +24,6 @@ public:
 
     // The offset in ticks (reads it on first use).
     static std::int64_t LocalToUtcTicks();
-    // Forgets the offset so the next use reads the wall clock's again (tests).
-    static void ResetForTests();
 };
 
 }  // namespace Core

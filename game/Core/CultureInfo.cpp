@@ -1,4 +1,5 @@
 #include "Core/CultureInfo.h"
+#include "engine/Core/Runtime.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -11,10 +12,11 @@
 namespace Core {
 
 namespace {
-std::optional<CultureInfo>& CurrentSlot() {
-    static std::optional<CultureInfo> current;
-    return current;
-}
+// The culture of the current runtime, read from the environment on first use.
+struct Culture {
+    std::optional<CultureInfo> Current;
+};
+std::optional<CultureInfo>& CurrentSlot() { return Engine::Runtime::Current().Get<Culture>().Current; }
 
 const char* TimeLocaleName() {
     for (const char* var : {"LC_ALL", "LC_TIME", "LANG"}) {

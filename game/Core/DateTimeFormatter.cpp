@@ -1,4 +1,5 @@
 #include "Core/DateTimeFormatter.h"
+#include "engine/Core/Runtime.h"
 
 #include <optional>
 
@@ -11,10 +12,13 @@ namespace Core {
 namespace {
 const DebugLogger Log("DateTimeFormatter");
 
-std::optional<std::string>& CachedFormat() {
-    static std::optional<std::string> cached;
-    return cached;
-}
+// The system's short-date format, read once per runtime.
+struct Cached {
+    std::optional<std::string> Format;
+};
+std::optional<std::string>& CachedFormat() { return Engine::Runtime::Current().Get<Cached>().Format; }
+// Installed once at start-up by the language module (a link between modules, not the
+// state of a runtime).
 std::function<bool()>& YearFirstQuery() {
     static std::function<bool()> query;
     return query;
@@ -27,8 +31,6 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 }  // namespace
 
 void DateTimeFormatter::SetYearFirstLanguageQuery(std::function<bool()> query) { YearFirstQuery() = std::move(query); }
-
-void DateTimeFormatter::ResetForTests() { CachedFormat().reset(); }
 
 const std::string& DateTimeFormatter::GetSystemShortDateFormat() {
     auto& cached = CachedFormat();

@@ -24,8 +24,6 @@ public:
     // How the formatter learns whether the current language is one of the year-first
     // ones; the language provider installs it. Without one, no language is.
     static void SetYearFirstLanguageQuery(std::function<bool()> query);
-    // Forgets the cached system pattern (tests).
-    static void ResetForTests();
 };
 
 }  // namespace Core

@@ -2,22 +2,30 @@
 
 #include "engine/Scene/RectTransform.h"
 #include "engine/Scene/SceneManager.h"
+#include "engine/Core/Runtime.h"
 
 namespace Core {
 
-Engine::Ref<Engine::Transform> GlobalStage::_stage;
+namespace {
+// The stage of the current runtime.
+struct Stage {
+    Engine::Ref<Engine::Transform> _stage;
+};
+Stage& S() { return Engine::Runtime::Current().Get<Stage>(); }
+}  // namespace
+
 
 Engine::Transform* GlobalStage::Get() {
-    // The stage lives for the whole run; it is made again only when something tore
-    // every scene down (tests).
-    if (!_stage) {
+    // The stage lives as long as the runtime's scenes; it is made again only when
+    // something tore every scene down.
+    if (!S()._stage) {
         Engine::GameObject* go = Engine::GameObject::CreateUI("Stage");
         go->rectTransform()->SetSizeDelta({1080, 1920});
         Engine::DontDestroyOnLoad(go);
         go->SetActive(false);
-        _stage = go->transform();
+        S()._stage = go->transform();
     }
-    return _stage.get();
+    return S()._stage.get();
 }
 
 Engine::GameObject* GlobalStage::InstantiateThroughStageInactive(const Engine::Prefab& prefab,

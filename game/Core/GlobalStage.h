@@ -30,7 +30,6 @@ public:
     }
 
 private:
-    static Engine::Ref<Engine::Transform> _stage;
 };
 
 }  // namespace Core

@@ -16,7 +16,7 @@ struct ScheduledItemToken {
 
 inline constexpr ScheduledItemToken ScheduledItemToken::Invalid{-1};
 
-// Hands out tokens 0, 1, 2, ... shared by every scheduler of the process.
+// Hands out tokens 0, 1, 2, ... shared by every scheduler of the engine runtime.
 class SchedulerTokenIssuer {
 public:
     static ScheduledItemToken Issue();

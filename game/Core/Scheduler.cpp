@@ -1,4 +1,5 @@
 #include "Core/Scheduler.h"
+#include "engine/Core/Runtime.h"
 
 #include <algorithm>
 
@@ -9,10 +10,11 @@ namespace Core {
 namespace {
 const DebugLogger Log("Scheduler");
 
-std::int32_t& NextToken() {
-    static std::int32_t next = 0;
-    return next;
-}
+// Tokens issued in the current runtime.
+struct Tokens {
+    std::int32_t Next = 0;
+};
+std::int32_t& NextToken() { return Engine::Runtime::Current().Get<Tokens>().Next; }
 }  // namespace
 
 ScheduledItemToken SchedulerTokenIssuer::Issue() { return ScheduledItemToken(NextToken()++); }

@@ -1,33 +1,38 @@
 #include "Core/TimeScale.h"
 
 #include "engine/Core/FrameLoop.h"
+#include "engine/Core/Runtime.h"
 
 namespace Core {
 
 namespace {
-float g_base = 1;
-float g_multiplier = 1;
+// The factors of the current runtime.
+struct Factors {
+    float Base = 1;
+    float Multiplier = 1;
+};
+Factors& S() { return Engine::Runtime::Current().Get<Factors>(); }
 }  // namespace
 
-float TimeScale::Base() { return g_base; }
-float TimeScale::Multiplier() { return g_multiplier; }
+float TimeScale::Base() { return S().Base; }
+float TimeScale::Multiplier() { return S().Multiplier; }
 
 void TimeScale::SetBase(float value) {
-    g_base = value;
+    S().Base = value;
     Update();
 }
 
 void TimeScale::SetMultiplier(float value) {
-    g_multiplier = value;
+    S().Multiplier = value;
     Update();
 }
 
 void TimeScale::Reset() {
-    g_base = 1;
-    g_multiplier = 1;
+    S().Base = 1;
+    S().Multiplier = 1;
     Engine::FrameLoop::Main().SetTimeScale(1);
 }
 
-void TimeScale::Update() { Engine::FrameLoop::Main().SetTimeScale(g_base * g_multiplier); }
+void TimeScale::Update() { Engine::FrameLoop::Main().SetTimeScale(S().Base * S().Multiplier); }
 
 }  // namespace Core

@@ -2,12 +2,22 @@
 
 #include "Core/CameraRegistry.h"
 #include "engine/Scene/GameObject.h"
+#include "engine/Core/Runtime.h"
 
 namespace Core {
 
-Engine::Ref<Engine::Camera> WorldCameraDisableFlag::_worldCamera;
-Engine::Ref<Engine::Camera> WorldCameraDisableFlag::_hudCamera;
-Semaphore WorldCameraDisableFlag::_semaphore;
+namespace {
+// The holders of the current runtime and the cameras they concern.
+struct DisableState {
+    Engine::Ref<Engine::Camera> _worldCamera;
+    Engine::Ref<Engine::Camera> _hudCamera;
+    Semaphore _semaphore;
+};
+DisableState& S() { return Engine::Runtime::Current().Get<DisableState>(); }
+}  // namespace
+
+int WorldCameraDisableFlag::Count() { return S()._semaphore.Count(); }
+
 
 void WorldCameraDisableToken::Dispose() {
     if (_disposed) return;
@@ -17,27 +27,27 @@ void WorldCameraDisableToken::Dispose() {
 
 WorldCameraDisableToken WorldCameraDisableFlag::Set() {
     Engine::Camera* world = CameraRegistry::World();
-    if (_worldCamera.get() != world) {
-        _worldCamera = world;
-        _semaphore = Semaphore{};
+    if (S()._worldCamera.get() != world) {
+        S()._worldCamera = world;
+        S()._semaphore = Semaphore{};
     }
-    _hudCamera = CameraRegistry::HUD();
-    if (_semaphore.Set()) {
-        if (Engine::Camera* w = _worldCamera.get()) {
+    S()._hudCamera = CameraRegistry::HUD();
+    if (S()._semaphore.Set()) {
+        if (Engine::Camera* w = S()._worldCamera.get()) {
             w->gameObject()->SetActive(false);
-            if (Engine::Camera* hud = _hudCamera.get()) hud->SetClearFlags(Engine::CameraClearFlags::SolidColor);
+            if (Engine::Camera* hud = S()._hudCamera.get()) hud->SetClearFlags(Engine::CameraClearFlags::SolidColor);
         }
     }
     WorldCameraDisableToken token;
-    token.WorldCamera = _worldCamera;
+    token.WorldCamera = S()._worldCamera;
     return token;
 }
 
 void WorldCameraDisableFlag::Unset(const WorldCameraDisableToken& token) {
-    if (token.WorldCamera.get() != _worldCamera.get()) return;
-    if (!_semaphore.Unset()) return;
-    if (Engine::Camera* w = _worldCamera.get()) w->gameObject()->SetActive(true);
-    if (Engine::Camera* hud = _hudCamera.get()) hud->SetClearFlags(Engine::CameraClearFlags::Depth);
+    if (token.WorldCamera.get() != S()._worldCamera.get()) return;
+    if (!S()._semaphore.Unset()) return;
+    if (Engine::Camera* w = S()._worldCamera.get()) w->gameObject()->SetActive(true);
+    if (Engine::Camera* hud = S()._hudCamera.get()) hud->SetClearFlags(Engine::CameraClearFlags::Depth);
 }
 
 }  // namespace Core

@@ -37,12 +37,7 @@ public:
     [[nodiscard]] static WorldCameraDisableToken Scope() { return Set(); }
 
     // Holders counted for the recorded world camera.
-    static int Count() { return _semaphore.Count(); }
-
-private:
-    static Engine::Ref<Engine::Camera> _worldCamera;
-    static Engine::Ref<Engine::Camera> _hudCamera;
-    static Semaphore _semaphore;
+    static int Count();
 };
 
 }  // namespace Core

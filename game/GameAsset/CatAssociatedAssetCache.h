@@ -57,10 +57,6 @@ public:
 
     bool IsCached(GameBase::CatType cat) const { return _cache[Slot(cat)] != nullptr; }
     bool IsLoading(GameBase::CatType cat) const { return _opHandles[Slot(cat)].IsValid(); }
-    void ResetForTests() {
-        _cache = {};
-        _opHandles = {};
-    }
 
     static const Core::DebugLogger& Logger() {
         static const Core::DebugLogger logger("CatAssociatedAssetCache");

@@ -1,4 +1,5 @@
 #include "GameAsset/Catalogs.h"
+#include "engine/Core/Runtime.h"
 
 #include "Core/Exceptions.h"
 
@@ -15,16 +16,20 @@ const std::shared_ptr<Engine::Sprite>& CurrencyIconCatalog::operator[](CurrencyT
     throw Core::ArgumentOutOfRangeException("currencyType", static_cast<int>(currencyType));
 }
 
-Core::AddressableAssetHandle<EarnEffectCatalog>& EarnEffectCatalog::_handle() {
-    static Core::AddressableAssetHandle<EarnEffectCatalog> handle(Address);
-    return handle;
-}
+namespace {
+// The catalogues of the current runtime.
+struct CatalogState {
+    Core::AddressableAssetHandle<EarnEffectCatalog> EarnEffects{EarnEffectCatalog::Address};
+    std::shared_ptr<MaterialCatalog> Materials;
+};
+CatalogState& S() { return Engine::Runtime::Current().Get<CatalogState>(); }
+}  // namespace
+
+Core::AddressableAssetHandle<EarnEffectCatalog>& EarnEffectCatalog::_handle() { return S().EarnEffects; }
 
 void EarnEffectCatalog::Prewarm() { _handle().Prewarm(); }
 
 std::shared_ptr<EarnEffectCatalog> EarnEffectCatalog::Instance() { return _handle().Result(); }
-
-void EarnEffectCatalog::ResetForTests() { _handle() = Core::AddressableAssetHandle<EarnEffectCatalog>(Address); }
 
 const std::shared_ptr<Engine::Prefab>& EarnEffectCatalog::operator[](CurrencyType currencyType) const {
     switch (currencyType) {
@@ -35,10 +40,7 @@ const std::shared_ptr<Engine::Prefab>& EarnEffectCatalog::operator[](CurrencyTyp
 }
 
 namespace {
-std::shared_ptr<MaterialCatalog>& MaterialInstance() {
-    static std::shared_ptr<MaterialCatalog> instance;
-    return instance;
-}
+std::shared_ptr<MaterialCatalog>& MaterialInstance() { return S().Materials; }
 }  // namespace
 
 std::shared_ptr<MaterialCatalog> MaterialCatalog::Instance() {
@@ -51,7 +53,5 @@ std::shared_ptr<MaterialCatalog> MaterialCatalog::Instance() {
 }
 
 void MaterialCatalog::Register(std::shared_ptr<MaterialCatalog> catalog) { MaterialInstance() = std::move(catalog); }
-
-void MaterialCatalog::ResetForTests() { MaterialInstance().reset(); }
 
 }  // namespace GameAsset

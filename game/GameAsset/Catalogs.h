@@ -36,7 +36,6 @@ public:
     static void Prewarm();
     // The loaded catalogue, waiting for it when needed; null when the load failed.
     static std::shared_ptr<EarnEffectCatalog> Instance();
-    static void ResetForTests();
 
     // GoldParticle for gold, PencilParticle for pencils; throws
     // ArgumentOutOfRangeException("currencyType") for any other currency.
@@ -65,7 +64,6 @@ public:
     static std::shared_ptr<MaterialCatalog> Instance();
     // Called when a catalogue asset is loaded: it becomes the instance.
     static void Register(std::shared_ptr<MaterialCatalog> catalog);
-    static void ResetForTests();
 };
 
 class CatRandomThoughtTextRepo {

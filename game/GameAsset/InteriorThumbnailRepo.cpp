@@ -1,4 +1,5 @@
 #include "GameAsset/InteriorThumbnailRepo.h"
+#include "engine/Core/Runtime.h"
 
 #include "Core/Exceptions.h"
 #include "GameAsset/SpriteLoaders.h"
@@ -23,9 +24,15 @@ std::shared_ptr<Engine::Sprite> InteriorThumbnailRepo::ThumbnailAtlas::operator[
     return (*_sprites)[i];
 }
 
+namespace {
+// The atlases made in the current runtime.
+struct AtlasState {
+    std::array<InteriorThumbnailRepo::ThumbnailAtlas, CatTypeUtils::Count> Atlases;
+};
+}  // namespace
+
 std::array<InteriorThumbnailRepo::ThumbnailAtlas, CatTypeUtils::Count>& InteriorThumbnailRepo::Atlases() {
-    static std::array<ThumbnailAtlas, CatTypeUtils::Count> atlases;
-    return atlases;
+    return Engine::Runtime::Current().Get<AtlasState>().Atlases;
 }
 
 const InteriorThumbnailRepo::ThumbnailAtlas& InteriorThumbnailRepo::GetAtlas(CatType cat) {
@@ -43,7 +50,5 @@ std::shared_ptr<Engine::Sprite> InteriorThumbnailRepo::Load(CatType cat, const I
     const auto& row = GameData::Tables::Interior()[cat][interiorId];
     return GetAtlas(cat)[row.Index()];
 }
-
-void InteriorThumbnailRepo::ResetForTests() { Atlases() = {}; }
 
 }  // namespace GameAsset

@@ -34,7 +34,6 @@ public:
     // Throws KeyNotFoundException when the cat has no interior with that id.
     static std::shared_ptr<Engine::Sprite> Load(GameBase::CatType cat, const GameBase::InteriorId& interiorId);
 
-    static void ResetForTests();
 
 private:
     static std::array<ThumbnailAtlas, GameBase::CatTypeUtils::Count>& Atlases();

@@ -1,4 +1,5 @@
 #include "GameAsset/PrefabCaches.h"
+#include "engine/Core/Runtime.h"
 
 #include <array>
 
@@ -9,27 +10,23 @@ namespace GameAsset {
 
 using GameBase::CatTypeUtils;
 
-CatAssociatedAssetCache<Engine::Prefab>& BoxPrefabCache::Cache() {
-    static CatAssociatedAssetCache<Engine::Prefab> cache(&CatTypeUtils::GetBoxAddress);
-    return cache;
-}
-
-CatAssociatedAssetCache<Engine::Prefab>& CatPrefabCache::Cache() {
-    static CatAssociatedAssetCache<Engine::Prefab> cache(&CatTypeUtils::GetCatAddress);
-    return cache;
-}
-
 namespace {
-std::array<std::shared_ptr<Engine::VectorAnimationAsset>, GameBase::CatTypeUtils::Count>& Clips() {
-    static std::array<std::shared_ptr<Engine::VectorAnimationAsset>, GameBase::CatTypeUtils::Count> clips;
-    return clips;
-}
+// The caches of the current runtime.
+struct Caches {
+    CatAssociatedAssetCache<Engine::Prefab> Boxes{&CatTypeUtils::GetBoxAddress};
+    CatAssociatedAssetCache<Engine::Prefab> Cats{&CatTypeUtils::GetCatAddress};
+    // Each cat's clip, read once from its template's vector animation.
+    std::array<std::shared_ptr<Engine::VectorAnimationAsset>, GameBase::CatTypeUtils::Count> Clips;
+};
+Caches& S() { return Engine::Runtime::Current().Get<Caches>(); }
 }  // namespace
+
+CatAssociatedAssetCache<Engine::Prefab>& BoxPrefabCache::Cache() { return S().Boxes; }
 
 std::shared_ptr<Engine::VectorAnimationAsset> CatPrefabCache::GetClip(GameBase::CatType cat) {
     const auto index = static_cast<std::size_t>(cat);
-    if (index >= Clips().size()) throw Core::ArgumentOutOfRangeException("catType", static_cast<int>(index));
-    auto& clip = Clips()[index];
+    if (index >= S().Clips.size()) throw Core::ArgumentOutOfRangeException("catType", static_cast<int>(index));
+    auto& clip = S().Clips[index];
     if (clip) return clip;
     const auto prefab = Get(cat);
     if (!prefab) return nullptr;
@@ -49,7 +46,6 @@ std::shared_ptr<Engine::VectorAnimationAsset> CatPrefabCache::GetClip(GameBase::
     if (!clip) Cache().Logger().Error(CatTypeUtils::GetCatAddress(cat) + ": the template has no vector animation clip");
     return clip;
 }
-
-void CatPrefabCache::ResetClipsForTests() { Clips() = {}; }
+CatAssociatedAssetCache<Engine::Prefab>& CatPrefabCache::Cache() { return S().Cats; }
 
 }  // namespace GameAsset

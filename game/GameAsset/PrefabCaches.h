@@ -29,7 +29,6 @@ public:
     // template does not load or has no vector animation.
     static std::shared_ptr<Engine::VectorAnimationAsset> GetClip(GameBase::CatType cat);
     static CatAssociatedAssetCache<Engine::Prefab>& Cache();
-    static void ResetClipsForTests();
 };
 
 }  // namespace GameAsset

@@ -1,19 +1,18 @@
 #include "GameAsset/TowerSkinCache.h"
+#include "engine/Core/Runtime.h"
 
 namespace GameAsset {
 
 using namespace GameBase;
 
 namespace {
+// The handles of the current runtime.
 struct CacheState {
     std::vector<std::unique_ptr<TowerSkinCache::TowerSkinHandle>> _cache;
     Core::DebugLogger _logger{"TowerSkinCache"};
     std::unique_ptr<std::string> _sb;
 };
-CacheState& S() {
-    static CacheState state;
-    return state;
-}
+CacheState& S() { return Engine::Runtime::Current().Get<CacheState>(); }
 constexpr std::size_t PrefixLength = 10;  // "TowerSkin_"
 }  // namespace
 
@@ -59,10 +58,5 @@ const std::string& TowerSkinCache::GetAddress(TowerSkinKey skinKey, TowerSkinEle
 }
 
 int TowerSkinCache::Count() { return static_cast<int>(S()._cache.size()); }
-
-void TowerSkinCache::ResetForTests() {
-    S()._cache.clear();
-    S()._sb.reset();
-}
 
 }  // namespace GameAsset

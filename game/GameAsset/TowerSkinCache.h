@@ -1,6 +1,6 @@
 #pragma once
 // The assets of the tower skins in use: each reserved skin's roof set and lobby stay
-// loaded for the life of the process.
+// loaded for the life of the engine runtime.
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +44,6 @@ public:
     static const std::string& GetAddress(GameBase::TowerSkinKey skinKey, GameBase::TowerSkinElementType elementType);
 
     static int Count();
-    static void ResetForTests();
 };
 
 }  // namespace GameAsset

@@ -3,23 +3,21 @@
 #include "Core/DebugLogger.h"
 #include "GameData/TableLoader.h"
 #include "engine/Assets/Addressables.h"
+#include "engine/Core/Runtime.h"
 
 namespace GameData {
 
 namespace {
 
-// The handle of the container's load: the running operation until it completes, then
-// the container.
+// The handle of the container's load in the current runtime: the running operation
+// until it completes, then the container.
 struct InstanceHandle {
     Engine::AsyncOperationHandle<TableContainer> Operation;
     std::shared_ptr<const TableContainer> Result;
     bool Requested = false;
 };
 
-InstanceHandle& Handle() {
-    static InstanceHandle handle;
-    return handle;
-}
+InstanceHandle& Handle() { return Engine::Runtime::Current().Get<InstanceHandle>(); }
 
 const Core::DebugLogger& Logger() {
     static const Core::DebugLogger logger("Tables");
@@ -84,8 +82,6 @@ std::shared_ptr<const TableContainer> Tables::LoadForTests(const std::filesystem
     Install(tables);
     return tables;
 }
-
-void Tables::ResetForTests() { Handle() = InstanceHandle{}; }
 
 bool Tables::IsLoadRequested() { return Handle().Requested; }
 

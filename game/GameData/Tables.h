@@ -1,6 +1,6 @@
 #pragma once
 // The game's fixed data, loaded once from the addressable asset "TableContainer" and
-// kept for the life of the process.
+// kept for the life of the engine runtime (Engine::Runtime: the whole run).
 //
 // Prewarm() starts the load early (the title scene); Instance() and the accessors wait
 // for it when it has not finished. A container whose data breaks a rule never becomes
@@ -49,8 +49,6 @@ public:
     // Test seams.
     static void Install(std::shared_ptr<const TableContainer> tables);
     static std::shared_ptr<const TableContainer> LoadForTests(const std::filesystem::path& folder);
-    // Forgets the instance and any load (the next Instance() loads again).
-    static void ResetForTests();
     // Whether a load was requested or a container installed.
     static bool IsLoadRequested();
 };

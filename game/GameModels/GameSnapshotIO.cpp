@@ -6,23 +6,28 @@
 
 #include "engine/Core/Files.h"
 #include "engine/Core/Paths.h"
+#include "engine/Core/Runtime.h"
 
 namespace GameModels {
 
 namespace fs = std::filesystem;
 
-std::string GameSnapshotPath::_pathBuffer;
-std::string GameSnapshotPath::_root;
 
 namespace {
 constexpr std::size_t LevelPartLength = 10;  // the letter, four digits and ".snap"
+// The buffer of the current runtime (its cache folder is read once).
+struct PathBuffer {
+    std::string _pathBuffer;
+    std::string _root;
+};
+PathBuffer& S() { return Engine::Runtime::Current().Get<PathBuffer>(); }
 }
 
 void GameSnapshotPath::EnsureBuffer() {
-    if (!_pathBuffer.empty()) return;
-    _root = Engine::Paths::TemporaryCacheFolder().string();
-    if (_root.empty() || _root.back() != '/') _root += '/';
-    _pathBuffer = _root + "N0000.snap";
+    if (!S()._pathBuffer.empty()) return;
+    S()._root = Engine::Paths::TemporaryCacheFolder().string();
+    if (S()._root.empty() || S()._root.back() != '/') S()._root += '/';
+    S()._pathBuffer = S()._root + "N0000.snap";
 }
 
 std::string GameSnapshotPath::Get(GameBase::Nonogram::NonogramLevelKey key) {
@@ -31,24 +36,19 @@ std::string GameSnapshotPath::Get(GameBase::Nonogram::NonogramLevelKey key) {
     unsigned index = static_cast<unsigned>(key.LevelIndex);
     // No valid level has five digits; such an index gets a name of its own rather
     // than sharing another level's file.
-    if (index > 9999) return _root + letter + std::to_string(index) + ".snap";
-    char* p = _pathBuffer.data() + _pathBuffer.size() - LevelPartLength;
+    if (index > 9999) return S()._root + letter + std::to_string(index) + ".snap";
+    char* p = S()._pathBuffer.data() + S()._pathBuffer.size() - LevelPartLength;
     p[0] = letter;
     for (int d = 4; d >= 1; --d) {
         p[d] = static_cast<char>('0' + index % 10);
         index /= 10;
     }
-    return _pathBuffer;
+    return S()._pathBuffer;
 }
 
 const std::string& GameSnapshotPath::GetRoot() {
     EnsureBuffer();
-    return _root;
-}
-
-void GameSnapshotPath::ResetForTests() {
-    _pathBuffer.clear();
-    _root.clear();
+    return S()._root;
 }
 
 bool GameSnapshotIO::Exists(const std::string& path) {

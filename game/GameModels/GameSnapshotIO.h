@@ -20,14 +20,9 @@ public:
     static std::string Get(GameBase::Nonogram::NonogramLevelKey key);
     // The folder part, with its final "/".
     static const std::string& GetRoot();
-    // Forgets the buffer, so that the next call reads the cache folder again (tests
-    // that move the folder).
-    static void ResetForTests();
 
 private:
     static void EnsureBuffer();
-    static std::string _pathBuffer;
-    static std::string _root;
 };
 
 class GameSnapshotIO {

@@ -1,17 +1,25 @@
 #include "GameModels/UserPref.h"
+#include "engine/Core/Runtime.h"
 
 #include <algorithm>
 
 namespace GameModels {
 
-std::optional<std::uint32_t> UserPrefAccessor::_lastSaveId;
-std::optional<UserPrefAccessor> UserPrefAccessor::_last;
+namespace {
+// The accessor handed out last in the current runtime.
+struct LastAccessor {
+    std::optional<std::uint32_t> _lastSaveId;
+    std::optional<UserPrefAccessor> _last;
+};
+LastAccessor& S() { return Engine::Runtime::Current().Get<LastAccessor>(); }
+}  // namespace
+
 
 UserPrefAccessor UserPrefAccessor::Get(std::uint32_t saveId) {
-    if (_lastSaveId == saveId && _last) return *_last;
-    _last.emplace(saveId);
-    _lastSaveId = saveId;
-    return *_last;
+    if (S()._lastSaveId == saveId && S()._last) return *S()._last;
+    S()._last.emplace(saveId);
+    S()._lastSaveId = saveId;
+    return *S()._last;
 }
 
 UserPrefAccessor::UserPrefAccessor(std::uint32_t saveId) : _saveId(saveId) {

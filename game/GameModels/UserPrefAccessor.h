@@ -45,9 +45,6 @@ public:
     }
 
 private:
-    static std::optional<std::uint32_t> _lastSaveId;
-    static std::optional<UserPrefAccessor> _last;
-
     std::uint32_t _saveId;
     std::size_t _prefixLength;
     std::shared_ptr<std::string> _builder;

@@ -1,4 +1,5 @@
 #include "GameServices/SaveCompression.h"
+#include "engine/Core/Runtime.h"
 
 #include <array>
 
@@ -21,16 +22,21 @@ constexpr auto DecodeTable = MakeDecodeTable();
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The test hook's setting in the current runtime.
+struct EncoderHook {
+    bool _failEncoderForTests = false;
+};
+EncoderHook& S() { return Engine::Runtime::Current().Get<EncoderHook>(); }
+
 }  // namespace
 
-bool SaveCompression::_failEncoderForTests = false;
 
-void SaveCompression::SetEncoderFailureForTests(bool fail) { _failEncoderForTests = fail; }
+void SaveCompression::SetEncoderFailureForTests(bool fail) { S()._failEncoderForTests = fail; }
 
 std::vector<std::uint8_t> SaveCompression::Compress(std::span<const std::uint8_t> bytes) {
     std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(bytes.size()));
     std::size_t size = out.size();
-    const bool ok = !_failEncoderForTests && !out.empty() && BrotliEncoderCompress(Quality, WindowBits, BROTLI_MODE_GENERIC, bytes.size(),
+    const bool ok = !S()._failEncoderForTests && !out.empty() && BrotliEncoderCompress(Quality, WindowBits, BROTLI_MODE_GENERIC, bytes.size(),
                                                           bytes.data(), &size, out.data()) == BROTLI_TRUE;
     if (!ok) {
         const std::string message = "세이브 데이터를 압축하지 못했습니다: length=" + std::to_string(bytes.size());

@@ -48,9 +48,6 @@ public:
 
     // Test hook: makes the encoder report failure, as it would without memory.
     static void SetEncoderFailureForTests(bool fail);
-
-private:
-    static bool _failEncoderForTests;
 };
 
 }  // namespace GameServices

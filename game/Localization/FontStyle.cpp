@@ -10,6 +10,7 @@
 #include "engine/Core/Paths.h"
 #include "engine/Text/Font.h"
 #include "engine/UI/Text.h"
+#include "engine/Core/Runtime.h"
 
 #include <filesystem>
 #include <map>
@@ -23,11 +24,17 @@ const Core::DebugLogger& Logger() {
     return logger;
 }
 
-std::array<std::shared_ptr<const FontStyleSet>, 13> g_cache;
-FontStyleSet::Loader g_loader;
+// The style sets, fonts and current set of the current runtime.
+struct FontState {
+    std::array<std::shared_ptr<const FontStyleSet>, 13> Cache;
+    FontStyleSet::Loader Loader;
+    GameLanguage Language = GameLanguageUtils::Invalid;
+    std::shared_ptr<const FontStyleSet> Current;
+    // Opened once per font and fallbacks, by path, face and fallbacks.
+    std::map<std::string, std::shared_ptr<Engine::Font>> Fonts;
+};
+FontState& S() { return Engine::Runtime::Current().Get<FontState>(); }
 
-GameLanguage g_language = GameLanguageUtils::Invalid;
-std::shared_ptr<const FontStyleSet> g_fontStyleSet;
 
 // Style sets are addressable data files, "FontStyleSets/<address>.json" below the
 // addressable folders; their addresses are registered on first use.
@@ -82,7 +89,7 @@ int FontStyle::ScaleSize(float multiplier, float size) {
 
 std::shared_ptr<Engine::Font> FontStyle::LoadFont() const {
     // Opened once per font and fallbacks; the fallbacks are attached to this copy only.
-    static std::map<std::string, std::shared_ptr<Engine::Font>> fonts;
+    auto& fonts = S().Fonts;
     std::string key = Font.Path + "#" + std::to_string(Font.FaceIndex);
     for (const auto& f : FallbackFonts) key += "|" + f.Path + "#" + std::to_string(f.FaceIndex);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
@@ -150,29 +157,31 @@ std::shared_ptr<const FontStyleSet> FontStyleSet::FromJson(std::string_view json
 std::shared_ptr<const FontStyleSet> FontStyleSet::Load(GameLanguage language) {
     const auto index = static_cast<std::size_t>(static_cast<std::uint8_t>(language));
     const std::string address = Address(language);  // throws for a value outside the 13
-    if (g_cache[index]) return g_cache[index];
-    auto set = g_loader ? g_loader(address) : LoadAddressable(address);
-    if (set) g_cache[index] = set;
+    auto& cache = S().Cache;
+    if (cache[index]) return cache[index];
+    auto set = S().Loader ? S().Loader(address) : LoadAddressable(address);
+    if (set) cache[index] = set;
     return set;
 }
 
-void FontStyleSet::SetLoaderForTests(Loader loader) { g_loader = std::move(loader); }
+void FontStyleSet::SetLoaderForTests(Loader loader) { S().Loader = std::move(loader); }
 
 void FontStyleSet::ClearCacheForTests() {
-    for (auto& s : g_cache) s.reset();
+    for (auto& s : S().Cache) s.reset();
 }
 
 void FontStyleProvider::SetLanguage(GameLanguage language) {
-    if (language == g_language && g_fontStyleSet) return;
-    g_language = language;
-    g_fontStyleSet = FontStyleSet::Load(language);
+    FontState& s = S();
+    if (language == s.Language && s.Current) return;
+    s.Language = language;
+    s.Current = FontStyleSet::Load(language);
 }
 
-std::shared_ptr<const FontStyleSet> FontStyleProvider::Get() { return g_fontStyleSet; }
+std::shared_ptr<const FontStyleSet> FontStyleProvider::Get() { return S().Current; }
 
 void FontStyleProvider::ClearCache() {
-    g_language = GameLanguageUtils::Invalid;
-    g_fontStyleSet.reset();
+    S().Language = GameLanguageUtils::Invalid;
+    S().Current.reset();
 }
 
 }  // namespace Localization

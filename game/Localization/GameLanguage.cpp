@@ -4,6 +4,7 @@
 #include "Core/DebugLogger.h"
 #include "Core/Exceptions.h"
 #include "engine/Core/PlayerPrefs.h"
+#include "engine/Core/Runtime.h"
 
 namespace Localization {
 
@@ -41,7 +42,11 @@ const Core::DebugLogger& Logger() {
     return logger;
 }
 
-GameLanguage g_languageBacking = GameLanguageUtils::Invalid;
+// The language chosen in the current runtime, read from the preferences on first use.
+struct Backing {
+    GameLanguage Language = GameLanguageUtils::Invalid;
+};
+GameLanguage& LanguageBacking() { return Engine::Runtime::Current().Get<Backing>().Language; }
 
 // The short-date format reads year first in Chinese (simplified), Japanese and
 // Korean; the formatter asks the current language through this hook.
@@ -98,7 +103,8 @@ GameLanguage LanguageResolver::ResolveGameLanguage(Engine::SystemLanguage system
 }
 
 GameLanguage LanguageProvider::Language() {
-    if (g_languageBacking == GameLanguageUtils::Invalid) {
+    GameLanguage& backing = LanguageBacking();
+    if (backing == GameLanguageUtils::Invalid) {
         const std::string key(_prefKey);
         if (Engine::PlayerPrefs::HasKey(key)) {
             const int stored = Engine::PlayerPrefs::GetInt(key);
@@ -107,21 +113,20 @@ GameLanguage LanguageProvider::Language() {
                 Logger().Error("설정된 언어는 지원되지 않습니다: " + GameLanguageUtils::ToText(static_cast<GameLanguage>(low)));
                 Engine::PlayerPrefs::DeleteKey(key);
             } else {
-                g_languageBacking = static_cast<GameLanguage>(low);
+                backing = static_cast<GameLanguage>(low);
             }
         }
-        if (g_languageBacking == GameLanguageUtils::Invalid)
-            g_languageBacking = LanguageResolver::ResolveGameLanguage(Engine::SystemLocale::Language());
+        if (backing == GameLanguageUtils::Invalid)
+            backing = LanguageResolver::ResolveGameLanguage(Engine::SystemLocale::Language());
     }
-    return g_languageBacking;
+    return backing;
 }
 
 void LanguageProvider::SetLanguage(GameLanguage language) {
-    if (language == g_languageBacking) return;
-    g_languageBacking = language;
+    GameLanguage& backing = LanguageBacking();
+    if (language == backing) return;
+    backing = language;
     Engine::PlayerPrefs::SetInt(std::string(_prefKey), static_cast<int>(static_cast<std::uint8_t>(language)));
 }
-
-void LanguageProvider::ResetForTests() { g_languageBacking = GameLanguageUtils::Invalid; }
 
 }  // namespace Localization

@@ -87,8 +87,6 @@ public:
     // Stores a new choice; writing the current language writes nothing.
     static void SetLanguage(GameLanguage language);
 
-    // Forgets the resolved language, so the next read resolves it again (tests).
-    static void ResetForTests();
 };
 
 }  // namespace Localization

@@ -19,6 +19,7 @@
 #include "engine/Core/Paths.h"
 #include "engine/Platform/WebClient.h"
 #include "engine/Platform/ZipArchive.h"
+#include "engine/Core/Runtime.h"
 
 #ifndef ZEL_LANGPACK_DOMAIN
 #define ZEL_LANGPACK_DOMAIN "https://storage.zelmora.invalid/langpacks/"
@@ -40,8 +41,8 @@ struct Outcome {
     std::string Why;
 };
 
-// The state shared with the worker. Set and read on the main thread, except the
-// outcome, which the worker hands over under the mutex.
+// The state shared with the worker, one per runtime. Set and read on the main thread,
+// except the outcome, which the worker hands over under the mutex.
 struct State {
     std::atomic<bool> Processing{false};
     std::atomic<bool> ShuttingDown{false};
@@ -51,17 +52,14 @@ struct State {
     std::deque<std::function<void()>> MainThreadQueue;
     Engine::FrameLoop::HandlerId Pump = 0;
 
-    // At exit a running download is cut off rather than waited for.
+    // When the runtime ends a running download is cut off rather than waited for.
     ~State() {
         ShuttingDown.store(true);
         if (Worker.joinable()) Worker.join();
     }
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::Runtime::Current().Get<State>(); }
 
 void PostToMainThread(std::function<void()> fn) {
     std::lock_guard lock(S().Mutex);

@@ -33,7 +33,6 @@ TEST(AnimationResourcesTest, DataFilesDecodeByExtension) {
                    .As<VectorAnimationAsset>();
     ASSERT_TRUE(cat);
     EXPECT_EQ(cat->GetName(), "cat");
-    Resources::ResetForTests();
 }
 
 }  // namespace

@@ -33,8 +33,6 @@ std::string ReadFixture(const char* name) {
 class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Tasks::ResetForTests();
-        SceneManager::ResetForTests();
         FrameLoop::Main().ResetClocks();
         controller = AnimatorController::FromJson(ReadFixture("checkmark.controller"), "Checkmark");
         ASSERT_TRUE(controller);
@@ -44,10 +42,6 @@ protected:
         log = go->AddComponent<EventLog>();
         animator = go->AddComponent<Animator>();
         animator->SetRuntimeAnimatorController(controller);
-    }
-    void TearDown() override {
-        SceneManager::ResetForTests();
-        Tasks::ResetForTests();
     }
     static void Frames(int n, double dt = 0.1) { FrameLoop::Main().StepFrames(n, dt); }
     bool In(const char* state) const { return animator->GetCurrentAnimatorStateInfo(0).IsName(state); }
@@ -212,7 +206,6 @@ TEST(AnimatorControllerTest, MalformedControllersAreRefused) {
 }
 
 TEST(AnimatorControllerTest, BuiltInCodeRunsTheSame) {
-    SceneManager::ResetForTests();
     auto controller = std::make_shared<AnimatorController>("Code");
     controller->AddParameter("Go", AnimatorControllerParameterType::Trigger);
     auto& layer = controller->AddLayer("Base Layer");
@@ -227,7 +220,6 @@ TEST(AnimatorControllerTest, BuiltInCodeRunsTheSame) {
     animator->SetTrigger("Go");
     animator->Update(0.1f);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Exit"));
-    SceneManager::ResetForTests();
 }
 
 }  // namespace

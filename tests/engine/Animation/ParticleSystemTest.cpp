@@ -19,7 +19,6 @@ namespace {
 class ParticleSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneManager::ResetForTests();
         FrameLoop::Main().ResetClocks();
         go = GameObject::Create("Fx");
         ps = go->AddComponent<ParticleSystem>();  // plays on awake with an automatic seed
@@ -28,7 +27,6 @@ protected:
         ps->randomSeed = 7;
         ps->main.startLifetime = 5;
     }
-    void TearDown() override { SceneManager::ResetForTests(); }
     void Run(int steps, float dt = 0.1f) {
         for (int i = 0; i < steps; ++i) ps->Simulate(dt);
     }

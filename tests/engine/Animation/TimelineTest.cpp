@@ -52,7 +52,6 @@ const char* kTimeline = R"({
 class TimelineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneManager::ResetForTests();
         FrameLoop::Main().ResetClocks();
         asset = TimelineAsset::FromJson(kTimeline, "Test");
         ASSERT_TRUE(asset);
@@ -67,7 +66,6 @@ protected:
         director->SetGenericBinding(outputs[0].sourceObject, box);
         director->SetGenericBinding(outputs[1].sourceObject, mover->transform());
     }
-    void TearDown() override { SceneManager::ResetForTests(); }
     static void Frames(int n, double dt = 0.1) { FrameLoop::Main().StepFrames(n, dt); }
 
     std::shared_ptr<TimelineAsset> asset;
@@ -213,7 +211,6 @@ TEST_F(TimelineTest, BindingsOfDestroyedObjectsReadAsNone) {
 }
 
 TEST(TimelineAssetTest, RegisteredMarkerAndTrackTypes) {
-    SceneManager::ResetForTests();
     FrameLoop::Main().ResetClocks();
     MarkerTypes::Register<PhaseMarker>("PhaseTestMarker");
     struct Counting : ITrackMixer {
@@ -242,7 +239,6 @@ TEST(TimelineAssetTest, RegisteredMarkerAndTrackTypes) {
     director->Play();
     FrameLoop::Main().StepFrames(10, 0.1);
     EXPECT_EQ(frames, 4);  // 0.1 .. 0.4 inside the clip; the muted track never runs
-    SceneManager::ResetForTests();
 }
 
 TEST(TimelineAssetTest, MalformedFilesAreRefusedWithTheirName) {

@@ -106,7 +106,6 @@ TEST(VectorAnimationAssetTest, MalformedAssetsAreRefused) {
 class VectorClipTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneManager::ResetForTests();
         FrameLoop::Main().ResetClocks();
         auto* go = GameObject::Create("Cat");
         clip = go->AddComponent<VectorClip>();
@@ -116,7 +115,6 @@ protected:
             stops.push_back(Time::time());
         });
     }
-    void TearDown() override { SceneManager::ResetForTests(); }
     static void Frames(int n, double dt = 0.05) { FrameLoop::Main().StepFrames(n, dt); }
 
     VectorClip* clip = nullptr;

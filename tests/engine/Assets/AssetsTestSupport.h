@@ -19,12 +19,8 @@ protected:
         std::filesystem::create_directories(generated);
         Engine::Paths::SetAssetsFolder(std::filesystem::path(ZEL_FIXTURES_DIR) / "assets");
         Engine::Paths::SetGeneratedAssetsFolder(generated);
-        Engine::Addressables::ResetForTests();
-        Engine::Resources::ResetForTests();
     }
     void TearDown() override {
-        Engine::Addressables::ResetForTests();
-        Engine::Resources::ResetForTests();
         std::filesystem::remove_all(generated);
     }
     std::filesystem::path generated;

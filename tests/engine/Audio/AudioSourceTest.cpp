@@ -11,6 +11,8 @@
 #include "engine/Core/Log.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneManager.h"
+#include "engine/Core/Runtime.h"
+#include "support/TestRuntime.h"
 
 using namespace Engine;
 
@@ -19,8 +21,6 @@ namespace {
 class AudioSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneManager::ResetForTests();
-        AudioSystem::ResetForTests();
         FrameLoop::Main().ResetClocks();
         clip = AudioClip::CreateTone("Beep", ToneShape::Sine, 440, 1.0f);
         mixer = AudioMixer::CreateDefault();
@@ -28,10 +28,6 @@ protected:
         source = go->AddComponent<AudioSource>();
         source->SetPlayOnAwake(false);
         source->SetClip(clip);
-    }
-    void TearDown() override {
-        SceneManager::ResetForTests();
-        AudioSystem::ResetForTests();
     }
     static void Frames(int n, double dt = 0.1) { FrameLoop::Main().StepFrames(n, dt); }
     static SilentAudioBackend& Silent() { return *AudioSystem::Silent(); }
@@ -235,8 +231,6 @@ TEST(AudioClipTest, GeneratedToneRoundTripsThroughWav) {
 
 TEST(SdlMixerBackendTest, PlaysIntoTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SceneManager::ResetForTests();
-    AudioSystem::ResetForTests();
     ASSERT_TRUE(AudioSystem::UseSdlMixer());
     EXPECT_EQ(AudioSystem::Silent(), nullptr);
     auto* go = GameObject::Create("Speaker");
@@ -251,8 +245,8 @@ TEST(SdlMixerBackendTest, PlaysIntoTheDummyDevice) {
     AudioListener::SetPause(false);
     FrameLoop::Main().StepFrames(5, 0.1);
     EXPECT_FALSE(src->isPlaying());
-    SceneManager::ResetForTests();
-    AudioSystem::ResetForTests();
+    // The device closes with the runtime; the next one starts silent.
+    ZelTest::RestartTestRuntime();
     EXPECT_NE(AudioSystem::Silent(), nullptr);
 }
 

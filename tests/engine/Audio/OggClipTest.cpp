@@ -84,8 +84,6 @@ TEST(OggClipTest, LengthFromTheStreamAndPlaybackThroughSdlMixer) {
     EXPECT_NEAR(clip->length(), 0.5f, 1e-3f);
 
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    SceneManager::ResetForTests();
-    AudioSystem::ResetForTests();
     ASSERT_TRUE(AudioSystem::UseSdlMixer());
     auto* src = GameObject::Create("Speaker")->AddComponent<AudioSource>();
     src->SetClip(clip);
@@ -96,8 +94,6 @@ TEST(OggClipTest, LengthFromTheStreamAndPlaybackThroughSdlMixer) {
     EXPECT_TRUE(src->isPlaying());  // half speed: a second long
     FrameLoop::Main().StepFrames(2, 0.1);
     EXPECT_FALSE(src->isPlaying());
-    SceneManager::ResetForTests();
-    AudioSystem::ResetForTests();
 }
 #endif
 
@@ -109,7 +105,6 @@ TEST(AudioClipResourcesTest, MixerFilesDecodeAsMixers) {
     ASSERT_TRUE(mixer);
     EXPECT_EQ(mixer->FindMatchingGroups("Master/").size(), 2u);
     EXPECT_TRUE(mixer->SetFloat("SfxVolume", -80));
-    Resources::ResetForTests();
 }
 
 TEST(AudioClipResourcesTest, WavFilesDecodeAsClips) {
@@ -120,7 +115,6 @@ TEST(AudioClipResourcesTest, WavFilesDecodeAsClips) {
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->GetName(), "Pop");
     EXPECT_NEAR(clip->length(), 0.25f, 1e-4f);
-    Resources::ResetForTests();
 }
 
 }  // namespace

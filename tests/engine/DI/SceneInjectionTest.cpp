@@ -51,12 +51,6 @@ class SceneInjectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_log.clear();
-        SceneManager::ResetForTests();
-        ProjectContext::ResetForTests();
-    }
-    void TearDown() override {
-        SceneManager::ResetForTests();
-        ProjectContext::ResetForTests();
     }
 };
 
@@ -187,7 +181,6 @@ TEST_F(SceneInjectionTest, ExtraBindingsServeOnlyTheNextContext) {
 }
 
 TEST_F(SceneInjectionTest, ATemplateLoadedByAddressIsInstantiatedThroughTheContainer) {
-    Addressables::ResetForTests();
     Addressables::RegisterBuilder<Prefab>("ShopPopup", [] { return std::make_shared<Prefab>(PopupPrefab()); });
     auto c = std::make_shared<DiContainer>();
     c->BindInstance(std::make_shared<Wallet>());
@@ -199,7 +192,6 @@ TEST_F(SceneInjectionTest, ATemplateLoadedByAddressIsInstantiatedThroughTheConta
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->gameObject()->GetName(), "Popup");
     EXPECT_EQ(p->Context->Title, "Shop");
-    Addressables::ResetForTests();
 }
 
 TEST_F(SceneInjectionTest, SceneObjectsAreBoundAsHandlesThatSeeTheirDestruction) {

@@ -19,16 +19,8 @@ namespace {
 class GestureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneManager::ResetForTests();
-        Input::ResetForTests();
-        TouchManager::Instance().ResetForTests();
         TouchManager::Install();
         Screen::SetResolution(1080, 1920);
-    }
-    void TearDown() override {
-        SceneManager::ResetForTests();
-        TouchManager::Instance().ResetForTests();
-        Input::ResetForTests();
     }
     void Press(Vector2 p) { Input::QueueMouseButton(0, true, p); Input::Update(); }
     void MoveTo(Vector2 p) { Input::QueueMouseMove(p); Input::Update(); }
@@ -178,7 +170,6 @@ TEST_F(GestureTest, CameraLayerHitsCollidersThroughTheCamera) {
 }
 
 TEST(Physics2DTest, OverlapPointByShapeAndLayerMask) {
-    SceneManager::ResetForTests();
     auto* box = GameObject::Create("Box");
     box->transform()->SetPosition({10, 0, 0});
     box->transform()->SetLocalScale({2, 1, 1});
@@ -211,7 +202,6 @@ TEST(Physics2DTest, OverlapPointByShapeAndLayerMask) {
     EXPECT_EQ(buf[0]->gameObject(), over);
     over->GetComponent<CircleCollider2D>()->SetEnabled(false);
     EXPECT_EQ(Physics2D::OverlapPoint({10, 0})->gameObject(), box);
-    SceneManager::ResetForTests();
 }
 
 }  // namespace

@@ -6,11 +6,7 @@
 
 using namespace Engine;
 
-class InputTest : public ::testing::Test {
-protected:
-    void SetUp() override { Input::ResetForTests(); }
-    void TearDown() override { Input::ResetForTests(); }
-};
+class InputTest : public ::testing::Test {};
 
 TEST_F(InputTest, KeyEdgesLastOneFrame) {
     Input::QueueKey(KeyCode::Escape, true);

@@ -12,14 +12,12 @@ namespace {
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneManager::ResetForTests();
         Screen::SetResolution(1080, 1920);
         auto* go = GameObject::Create("Camera");
         go->transform()->SetPosition({2, 3, -10});
         cam = go->AddComponent<Camera>();
         cam->SetOrthographicSize(ScreenMath::OrthographicSize(1080, 1920));
     }
-    void TearDown() override { SceneManager::ResetForTests(); }
     Camera* cam = nullptr;
 };
 

@@ -17,7 +17,6 @@ namespace {
 class RenderPipelineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneManager::ResetForTests();
         SortingLayer::Define({"Back", "Default", "Front"});
         Screen::SetResolution(100, 100);
         renderer = Renderer::CreateOffscreen(100, 100);
@@ -28,7 +27,6 @@ protected:
         cam->SetBackgroundColor(Color::black());
     }
     void TearDown() override {
-        SceneManager::ResetForTests();
         SortingLayer::Define({});
     }
     static std::shared_ptr<Sprite> Solid(Color32 c, int w = 10, int h = 10) {

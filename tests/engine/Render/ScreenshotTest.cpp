@@ -34,7 +34,6 @@ Diff Compare(const Texture& a, const Texture& b) {
 }
 
 TEST(ScreenshotTest, DemoSceneMatchesTheReferenceImage) {
-    SceneManager::ResetForTests();
     Screen::SetResolution(1080, 1920);
     auto r = Renderer::CreateOffscreen(1080, 1920);
     ASSERT_TRUE(r);
@@ -55,12 +54,10 @@ TEST(ScreenshotTest, DemoSceneMatchesTheReferenceImage) {
     ASSERT_EQ(ref->height(), 1920);
     Diff d = Compare(*shot, *ref);
     EXPECT_LT(d.Fraction, 0.002) << "see " << out << " (max channel difference " << d.MaxChannel << ")";
-    SceneManager::ResetForTests();
 }
 
 // The same scene drawn twice gives the same picture, and a change shows.
 TEST(ScreenshotTest, DrawingIsRepeatableAndFollowsChanges) {
-    SceneManager::ResetForTests();
     Screen::SetResolution(270, 480);
     auto r = Renderer::CreateOffscreen(270, 480);
     RenderPipeline::SetPreRender(&Canvas::UpdateAllRootLayouts);
@@ -75,7 +72,6 @@ TEST(ScreenshotTest, DrawingIsRepeatableAndFollowsChanges) {
     RenderPipeline::RenderFrame(*r);
     auto c = r->ReadPixels();
     EXPECT_GT(Compare(*a, *c).Fraction, 0.001);
-    SceneManager::ResetForTests();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "SceneTestSupport.h"
 #include "engine/Core/Log.h"
 #include "engine/Scene/Ref.h"
+#include "engine/Core/Runtime.h"
+#include "support/TestRuntime.h"
 
 using namespace Engine;
 using namespace SceneTests;
@@ -306,18 +308,18 @@ TEST_F(Lifecycle, ExceptionInUpdateIsLoggedAndOthersStillRun) {
     EXPECT_EQ(a->Updates, 2);
 }
 
-TEST_F(Lifecycle, ResetForTestsFreesEverythingWithoutCallbacks) {
+TEST_F(Lifecycle, TheEndOfTheRuntimeFreesEverythingWithoutCallbacks) {
     Ref<Probe> c = Make("c");
     GameObject* p = GameObject::Create("persist");
     DontDestroyOnLoad(p);
     Ref<GameObject> persistent = p;
     Destroy(c.get());
     TakeJournal();
-    SceneManager::ResetForTests();
+    ZelTest::RestartTestRuntime();
     EXPECT_FALSE(c);
     EXPECT_FALSE(persistent);
     EXPECT_TRUE(TakeJournal().empty());
-    Step();  // the dropped pending destroy does nothing
+    Step();  // the new runtime has no pending destroy
     EXPECT_EQ(SceneManager::GetActiveScene()->rootCount(), 0);
 }
 

@@ -73,12 +73,10 @@ inline Probe* Make(const std::string& name, Engine::Transform* parent = nullptr)
 class SceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::SceneManager::ResetForTests();
         Engine::FrameLoop::Main().ResetClocks();
         Journal().clear();
     }
     void TearDown() override {
-        Engine::SceneManager::ResetForTests();
         Journal().clear();
     }
     static void Step() { Engine::FrameLoop::Main().Step(1.0 / 60.0); }

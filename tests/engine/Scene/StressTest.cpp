@@ -9,6 +9,8 @@
 #include "engine/Core/Log.h"
 #include "engine/Scene/Prefab.h"
 #include "engine/Scene/Ref.h"
+#include "engine/Core/Runtime.h"
+#include "support/TestRuntime.h"
 
 using namespace Engine;
 using namespace SceneTests;
@@ -125,9 +127,9 @@ private:
 class Stress : public SceneFixture {};
 
 TEST_F(Stress, LifecycleStaysConsistentUnderChangesFromCallbacks) {
-    LogCapture log;  // refused moves of objects being destroyed are logged
     for (unsigned seed : {1u, 2u, 3u}) {
-        SceneManager::ResetForTests();
+        ZelTest::RestartTestRuntime();  // each seed in a world of its own
+        LogCapture log;  // refused moves of objects being destroyed are logged
         AllStats().clear();
         Rng().seed(seed);
         for (int i = 0; i < 20; ++i) GameObject::Create("root")->AddComponent<Chaos>();

@@ -1,4 +1,6 @@
 #include "TaskFixture.h"
+#include "engine/Core/Runtime.h"
+#include "support/TestRuntime.h"
 
 namespace EngineTests {
 namespace {
@@ -43,7 +45,6 @@ TEST_F(FrameWaitsTest, NextFrameStartedInsideAFrameNeverResumesInThatFrame) {
     } cases[] = {{FramePhase::Update}, {FramePhase::Tasks}, {FramePhase::LateUpdate}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.StartPhase));
-        Engine::Tasks::ResetForTests();
         ResumedFrame = -1;
         Task<void> t;
         auto id = FrameLoop::Main().Add(c.StartPhase, [&] {
@@ -237,7 +238,7 @@ Task<void> LongDelay() {
     co_await Engine::Delay(1000);
 }
 
-TEST_F(FrameWaitsTest, ResetForTestsDestroysEveryWaitingFrame) {
+TEST_F(FrameWaitsTest, TheEndOfTheRuntimeDestroysEveryWaitingFrame) {
     Forever(3).Forget();
     auto kept = NeverTrue();
     LongDelay().Forget();
@@ -245,7 +246,7 @@ TEST_F(FrameWaitsTest, ResetForTestsDestroysEveryWaitingFrame) {
     EXPECT_EQ(Tracker::Alive, 6);
     EXPECT_EQ(Engine::Tasks::PendingWaitCount(), 3u);
 
-    Engine::Tasks::ResetForTests();
+    ZelTest::RestartTestRuntime();
     EXPECT_EQ(Tracker::Alive, 0);
     EXPECT_EQ(Engine::Tasks::PendingWaitCount(), 0u);
     EXPECT_TRUE(kept.IsCanceled());

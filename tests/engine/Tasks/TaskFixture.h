@@ -17,12 +17,13 @@ namespace EngineTests {
 class TaskFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Tasks::ResetForTests();
         Engine::FrameLoop::Main().ResetClocks();
         Engine::Tasks::SetUnhandledExceptionHandler([this](std::exception_ptr e) { Unhandled.push_back(Describe(e)); });
     }
     void TearDown() override {
-        Engine::Tasks::ResetForTests();
+        // Frames still waiting are dropped when the test's runtime ends, after this
+        // fixture is gone: their failures must not reach it.
+        Engine::Tasks::SetUnhandledExceptionHandler(nullptr);
         Engine::FrameLoop::Main().ResetClocks();
     }
 

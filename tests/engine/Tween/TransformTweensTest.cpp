@@ -6,22 +6,13 @@
 #include "engine/Scene/SceneManager.h"
 #include "engine/Scene/Transform.h"
 #include "engine/Tween/TransformTweens.h"
+#include "engine/Core/Runtime.h"
 
 using namespace Engine;
 
 namespace {
 
-class TransformTweensTest : public TweenTesting::TweenFixture {
-protected:
-    void SetUp() override {
-        TweenFixture::SetUp();
-        SceneManager::ResetForTests();
-    }
-    void TearDown() override {
-        TweenFixture::TearDown();
-        SceneManager::ResetForTests();
-    }
-};
+class TransformTweensTest : public TweenTesting::TweenFixture {};
 
 void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);

@@ -16,11 +16,9 @@ protected:
     static constexpr double Dt = 0.1;
 
     void SetUp() override {
-        Engine::Tweens::ResetForTests();
         Engine::FrameLoop::Main().ResetClocks();
     }
     void TearDown() override {
-        Engine::Tweens::ResetForTests();
         Engine::FrameLoop::Main().ResetClocks();
     }
     // Runs frames of Dt, counting them.

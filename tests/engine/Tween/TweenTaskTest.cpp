@@ -15,14 +15,6 @@ namespace {
 
 class TweenTaskTest : public TweenTesting::TweenFixture {
 protected:
-    void SetUp() override {
-        TweenFixture::SetUp();
-        Tasks::ResetForTests();
-    }
-    void TearDown() override {
-        TweenFixture::TearDown();
-        Tasks::ResetForTests();
-    }
     // Awaits the tween and notes when the await resumes.
     Task<void> Await(Tween t, std::string name) {
         co_await AwaitCompletion(t);

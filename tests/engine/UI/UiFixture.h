@@ -20,9 +20,6 @@ using namespace Engine;
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneManager::ResetForTests();
-        Input::ResetForTests();
-        TouchManager::Instance().ResetForTests();
         TouchManager::Install();
         Screen::SetResolution(1080, 1920);
         auto* es = GameObject::Create("EventSystem");
@@ -32,11 +29,6 @@ protected:
         canvasObject->AddComponent<CanvasScaler>();
         canvasObject->AddComponent<GraphicRaycaster>();
         canvas->UpdateRootLayout();
-    }
-    void TearDown() override {
-        SceneManager::ResetForTests();
-        TouchManager::Instance().ResetForTests();
-        Input::ResetForTests();
     }
     // A UI child with a rectangle centred at (x, y) in canvas units from the bottom-left.
     GameObject* Box(const char* name, Transform* parent, Rect r) {

@@ -1,5 +1,5 @@
 #pragma once
-// Installs a manual wall clock and a fresh read of Chrono's offset for each test.
+// Installs a manual wall clock for each test (Chrono reads its offset once per runtime).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,8 +19,6 @@ protected:
     void SetUp() override { UseClock(July15Noon, 0); }
     void TearDown() override {
         Engine::WallClock::Set(nullptr);
-        Core::Chrono::ResetForTests();
-        Core::DateTimeFormatter::ResetForTests();
         Core::DateTimeFormatter::SetYearFirstLanguageQuery(nullptr);
         Core::CultureInfo::ResetCurrent();
     }
@@ -28,7 +26,6 @@ protected:
         Clock = std::make_shared<Engine::ManualWallClock>(utcSeconds, standardOffset);
         Clock->SetDaylightExtra(daylightExtra);
         Engine::WallClock::Set(Clock);
-        Core::Chrono::ResetForTests();
     }
     std::shared_ptr<Engine::ManualWallClock> Clock;
 };

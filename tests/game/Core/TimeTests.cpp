@@ -11,6 +11,8 @@
 #include "Core/TimeScale.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
+#include "support/TestRuntime.h"
 
 using namespace Core;
 using CoreTest::ClockFixture;
@@ -211,7 +213,7 @@ TEST_F(ClockFixture, SystemPatternIsCachedAndYearsShortened) {
         {"M/d/yyyy", "M/d/yy"}, {"yyyy/MM/dd", "yy/MM/dd"}, {"d.M.yyy", "d.M.yy"}, {"yy-M-d", "yy-M-d"},
     };
     for (auto& [pattern, want] : cases) {
-        DateTimeFormatter::ResetForTests();
+        ZelTest::RestartTestRuntime();  // the pattern is read once per runtime
         CultureInfo c;
         c.ShortDatePattern = pattern;
         CultureInfo::SetCurrent(c);

@@ -22,13 +22,7 @@ namespace {
 class AnimationWaitsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Tasks::ResetForTests();
-        SceneManager::ResetForTests();
         FrameLoop::Main().ResetClocks();
-    }
-    void TearDown() override {
-        SceneManager::ResetForTests();
-        Tasks::ResetForTests();
     }
     static std::shared_ptr<TimelineAsset> LoadFixture() {
         std::ifstream in(std::string(ZEL_FIXTURES_DIR) + "/animation/two_seconds.timeline");

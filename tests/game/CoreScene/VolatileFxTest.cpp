@@ -14,7 +14,6 @@ using Core::VolatileFxBehaviour;
 namespace {
 
 TEST(TransformEnumerableTest, ChildrenForwardsAndBackwards) {
-    SceneManager::ResetForTests();
     auto* parent = GameObject::Create("Parent");
     std::vector<Transform*> kids;
     for (const char* n : {"a", "b", "c"}) kids.push_back(GameObject::Create(n, parent->transform())->transform());
@@ -43,7 +42,6 @@ TEST(TransformEnumerableTest, ChildrenForwardsAndBackwards) {
     auto e = TransformEnumerableUtils::AsReverseEnumerable(*parent->transform()).GetEnumerator();
     ASSERT_TRUE(e.MoveNext());
     EXPECT_EQ(e.Current()->gameObject()->GetName(), "late");
-    SceneManager::ResetForTests();
 }
 
 class VolatileFxTest : public CoreSceneTest::SceneFixture {

@@ -16,6 +16,7 @@
 #include "engine/Core/Log.h"
 #include "engine/Core/Paths.h"
 #include "engine/Animation/VectorAnimation.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneManager.h"
 
@@ -26,17 +27,6 @@ namespace {
 
 class FakeLoader : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::Addressables::ResetForTests();
-        BoxPrefabCache::Cache().ResetForTests();
-        CatPrefabCache::Cache().ResetForTests();
-        CatPrefabCache::ResetClipsForTests();
-        Engine::SceneManager::ResetForTests();
-        TowerSkinCache::ResetForTests();
-        EarnEffectCatalog::ResetForTests();
-        MaterialCatalog::ResetForTests();
-    }
-    void TearDown() override { SetUp(); }
 
     template <class T>
     void Serve(const std::string& address) {
@@ -209,11 +199,8 @@ protected:
         Engine::Paths::SetAssetsFolder(std::string(ZEL_FIXTURES_DIR) + "/tables");
         Engine::Paths::SetGeneratedAssetsFolder(std::string(ZEL_BINARY_DIR) + "/no-generated-assets");
         GameData::Tables::LoadForTests(std::string(ZEL_SOURCE_DIR) + "/assets/Addressables/Tables");
-        InteriorThumbnailRepo::ResetForTests();
     }
     void TearDown() override {
-        InteriorThumbnailRepo::ResetForTests();
-        GameData::Tables::ResetForTests();
         Engine::Paths::SetAssetsFolder(ZEL_ASSETS_DIR);
         Engine::Paths::SetGeneratedAssetsFolder(ZEL_GENERATED_ASSETS_DIR);
     }

@@ -124,10 +124,8 @@ TEST(SaveFlagTest, StartsCleanAndFlagBitsAreFixed) {
 class DeactivateFlagTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::SceneManager::ResetForTests();
         Engine::FrameLoop::Main().ResetClocks();
     }
-    void TearDown() override { Engine::SceneManager::ResetForTests(); }
     static void Step() { Engine::FrameLoop::Main().Step(1.0 / 60.0); }
 };
 

@@ -12,7 +12,6 @@
 using namespace GameBase;
 
 TEST(TransformContainerTest, BindsItselfWithItsRoots) {
-    Engine::SceneManager::ResetForTests();
     Engine::GameObject* activities = Engine::GameObject::CreateUI("ActivityRoot");
     Engine::GameObject* box = Engine::GameObject::Create("BoxFrameRoot");
     auto installer = std::make_shared<TransformContainer>();
@@ -25,7 +24,6 @@ TEST(TransformContainerTest, BindsItselfWithItsRoots) {
     EXPECT_EQ(resolved, installer);
     EXPECT_EQ(resolved->ActivityRoot.get(), activities->rectTransform());
     EXPECT_EQ(resolved->BoxFrameRoot.get(), box->transform());
-    Engine::SceneManager::ResetForTests();
 }
 
 TEST(GameFlagContainerTest, CreatesBindsAndStoresTheFlagsInOrder) {

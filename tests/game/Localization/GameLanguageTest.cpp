@@ -7,6 +7,7 @@
 #include "LocalizationTestSupport.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/PlayerPrefs.h"
+#include "engine/Core/Runtime.h"
 
 using namespace Localization;
 using Engine::SystemLanguage;
@@ -85,7 +86,7 @@ TEST_F(LanguageProviderTest, WithoutAStoredChoiceTheSystemLanguageDecidesAndIsNo
         {SystemLanguage::Dutch, GameLanguage::English},
     };
     for (const auto& c : cases) {
-        LanguageProvider::ResetForTests();
+        Relaunch();
         Engine::SystemLocale::SetLanguageOverride(c.System);
         EXPECT_EQ(LanguageProvider::Language(), c.Expected);
         EXPECT_FALSE(Engine::PlayerPrefs::HasKey(PrefKey));
@@ -99,12 +100,14 @@ TEST_F(LanguageProviderTest, StoredChoices) {
     EXPECT_EQ(LanguageProvider::Language(), GameLanguage::Korean);
 
     // 256 keeps only its low 8 bits: English.
-    LanguageProvider::ResetForTests();
+    Relaunch();
+    Engine::SystemLocale::SetLanguageOverride(SystemLanguage::French);
     Engine::PlayerPrefs::SetInt(PrefKey, 256);
     EXPECT_EQ(LanguageProvider::Language(), GameLanguage::English);
 
     // 13 is no language: logged, deleted, and the system language is used.
-    LanguageProvider::ResetForTests();
+    Relaunch();
+    Engine::SystemLocale::SetLanguageOverride(SystemLanguage::French);
     Engine::PlayerPrefs::SetInt(PrefKey, 13);
     Engine::LogCapture log;
     EXPECT_EQ(LanguageProvider::Language(), GameLanguage::French);

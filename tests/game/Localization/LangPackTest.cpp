@@ -9,6 +9,7 @@
 #include "LocalizationTestSupport.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/PlayerPrefs.h"
+#include "engine/Core/Runtime.h"
 
 using namespace Localization;
 namespace fs = std::filesystem;
@@ -66,8 +67,7 @@ TEST_F(LangPackTest, ChangeLanguageSwitchesFolders) {
     EXPECT_EQ(english.Get(Common::Ask_Quit), "Built-in quit");
 
     // The next launch starts in the stored language.
-    LangPackCache::ClearCache();
-    LanguageProvider::ResetForTests();
+    Relaunch();
     EXPECT_EQ(LangPackCache::Language(), GameLanguage::Korean);
 }
 

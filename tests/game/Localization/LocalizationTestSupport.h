@@ -25,6 +25,7 @@
 #include "engine/Core/PlayerPrefs.h"
 #include "engine/Core/Paths.h"
 #include "engine/Platform/SystemLanguage.h"
+#include "support/TestRuntime.h"
 
 namespace LocalizationTests {
 
@@ -61,34 +62,30 @@ private:
     fs::path _path;
 };
 
-// Each test starts with an empty preference store, no resolved language, an empty
-// pack cache, a temporary data folder and the fixture's built-in resources.
+// Each test starts (in its own runtime: no resolved language, empty caches) with an
+// empty preference store, English as the system language, a temporary data folder and
+// the fixture's built-in resources.
 class LocalizationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Engine::PlayerPrefs::Use(std::make_shared<Engine::PreferenceStore>());
-        Engine::SystemLocale::SetLanguageOverride(Engine::SystemLanguage::English);
-        Engine::Paths::SetDataFolder(_data.Path() / "data");
-        Engine::Paths::SetAssetsFolder(_data.Path() / "no-assets");
-        Engine::Paths::SetGeneratedAssetsFolder(Fixtures() / "builtin");
-        Localization::LanguageProvider::ResetForTests();
-        Localization::LangPackCache::ClearCache();
-        Localization::FontStyleProvider::ClearCache();
-        Localization::FontStyleSet::ClearCacheForTests();
-        Localization::FontStyleSet::SetLoaderForTests(nullptr);
-    }
-    void TearDown() override {
-        Localization::LangPackCache::ClearCache();
-        Localization::LanguageProvider::ResetForTests();
-        Localization::FontStyleProvider::ClearCache();
-        Localization::FontStyleSet::ClearCacheForTests();
-        Localization::FontStyleSet::SetLoaderForTests(nullptr);
-        Engine::SystemLocale::SetLanguageOverride(std::nullopt);
-        Engine::Paths::SetGeneratedAssetsFolder(GeneratedAssets());
+    void SetUp() override { Configure(); }
+    // The next launch: a new runtime that keeps the preference store (and the files).
+    void Relaunch() {
+        ZelTest::RestartTestRuntime();
+        Configure();
     }
     fs::path DataFolder() const { return _data.Path() / "data"; }
 
     TempDir _data;
+    std::shared_ptr<Engine::PreferenceStore> _prefs = std::make_shared<Engine::PreferenceStore>();
+
+private:
+    void Configure() {
+        Engine::PlayerPrefs::Use(_prefs);
+        Engine::SystemLocale::SetLanguageOverride(Engine::SystemLanguage::English);
+        Engine::Paths::SetDataFolder(_data.Path() / "data");
+        Engine::Paths::SetAssetsFolder(_data.Path() / "no-assets");
+        Engine::Paths::SetGeneratedAssetsFolder(Fixtures() / "builtin");
+    }
 };
 
 // Builds a zip archive entry by entry; names are written exactly as given.

@@ -9,6 +9,7 @@
 #include "engine/Scene/SceneManager.h"
 #include "engine/Text/Font.h"
 #include "engine/UI/Text.h"
+#include "engine/Core/Runtime.h"
 
 using namespace Localization;
 
@@ -16,14 +17,6 @@ namespace {
 
 class LocalizedComponentsTest : public LocalizationTests::LocalizationTest {
 protected:
-    void SetUp() override {
-        LocalizationTest::SetUp();
-        Engine::SceneManager::ResetForTests();
-    }
-    void TearDown() override {
-        Engine::SceneManager::ResetForTests();
-        LocalizationTest::TearDown();
-    }
     Engine::Text* Label(const char* name, float size) {
         auto* text = Engine::GameObject::CreateUI(name)->AddComponent<Engine::Text>();
         text->SetFontSize(size);

@@ -23,7 +23,7 @@ InstalledTables::InstalledTables() {
     GameData::Tables::Install(tables);
 }
 
-InstalledTables::~InstalledTables() { GameData::Tables::ResetForTests(); }
+InstalledTables::~InstalledTables() { GameData::Tables::Install(nullptr); }
 
 std::shared_ptr<UserData> FullRecord() {
     std::vector<CatModel> cats;

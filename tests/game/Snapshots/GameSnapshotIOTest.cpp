@@ -14,6 +14,8 @@
 #include "engine/Core/Files.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Paths.h"
+#include "engine/Core/Runtime.h"
+#include "support/TestRuntime.h"
 
 using namespace GameBase::Nonogram;
 using GameModels::GameSnapshot;
@@ -42,11 +44,9 @@ protected:
         _cache = fs::path(ZEL_BINARY_DIR) / "test-cache" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(_cache);
         Engine::Paths::SetCacheFolder(_cache);
-        GameSnapshotPath::ResetForTests();
     }
     void TearDown() override {
         Engine::Files::SetBeforeRenameHookForTests(nullptr);
-        GameSnapshotPath::ResetForTests();
         fs::remove_all(_cache);
     }
     fs::path _cache;
@@ -76,9 +76,10 @@ TEST_F(GameSnapshotIOTest, FileNames) {
     // An index of five digits keeps a name of its own.
     EXPECT_EQ(GameSnapshotPath::Get(Key(NonogramDifficulty::Normal, 12345)), root + "N12345.snap");
 
-    // A folder that already ends in "/" gets no second one.
+    // A folder that already ends in "/" gets no second one (the folder is read once per
+    // runtime).
+    ZelTest::RestartTestRuntime();
     Engine::Paths::SetCacheFolder(_cache.string() + "/");
-    GameSnapshotPath::ResetForTests();
     EXPECT_EQ(GameSnapshotPath::Get(Key(NonogramDifficulty::Normal, 0)), root + "N0000.snap");
 }
 

@@ -14,6 +14,7 @@
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Tasks/Tasks.h"
+#include "engine/Core/Runtime.h"
 
 using Framework::NotiBadgeEventBus;
 using GameModels::NotiBadgeCategory;
@@ -146,15 +147,7 @@ TEST(NotiBadgeManipulatorTest, BroadcastsOnlyRealChanges) {
     EXPECT_EQ(registry->Count(), 0);
 }
 
-class NotiBadgeLinkerTest : public ::testing::Test {
-protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        Engine::SceneManager::ResetForTests();
-        Engine::Tasks::ResetForTests();
-    }
-};
+class NotiBadgeLinkerTest : public ::testing::Test {};
 
 TEST_F(NotiBadgeLinkerTest, ShowsItsTargetWhileAnyOfItsIdsIsMarked) {
     auto registry = std::make_shared<NotiBadgeRegistry>();

@@ -29,13 +29,11 @@ protected:
     void SetUp() override {
         Clock = std::make_shared<Engine::ManualWallClock>(NowUnixSeconds, 0);
         Engine::WallClock::Set(Clock);
-        Core::Chrono::ResetForTests();
         GameData::Tables::Install(GameData::Tables::LoadForTests(std::string(ZEL_SOURCE_DIR) + "/assets/Addressables/Tables"));
         _cache = std::filesystem::path(ZEL_BINARY_DIR) / "test-cache-tx" /
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(_cache);
         Engine::Paths::SetCacheFolder(_cache);
-        GameModels::GameSnapshotPath::ResetForTests();
 
         Data = GameModels::UserData::CreateNewbie(Core::StandardTime(NowStandard - 1000));
         Notifier = std::make_shared<Framework::TransactionNotifier>();
@@ -46,9 +44,6 @@ protected:
     }
     void TearDown() override {
         Engine::WallClock::Set(nullptr);
-        Core::Chrono::ResetForTests();
-        GameData::Tables::ResetForTests();
-        GameModels::GameSnapshotPath::ResetForTests();
         std::filesystem::remove_all(_cache);
     }
 

@@ -16,13 +16,7 @@ namespace {
 class TablesAccessor : public ::testing::Test {
 protected:
     void SetUp() override {
-        Engine::Addressables::ResetForTests();
-        Tables::ResetForTests();
         builds = 0;
-    }
-    void TearDown() override {
-        Tables::ResetForTests();
-        Engine::Addressables::ResetForTests();
     }
     // A container at the address whose loads are counted.
     void RegisterCounted(std::shared_ptr<TableContainer> tables) {

@@ -15,6 +15,7 @@
 #include "engine/Core/Paths.h"
 #include "engine/Core/PlayerPrefs.h"
 #include "engine/Platform/SystemLanguage.h"
+#include "engine/Core/Runtime.h"
 
 using namespace GameData;
 using namespace GameBase;
@@ -70,13 +71,6 @@ protected:
         Engine::PlayerPrefs::Use(std::make_shared<Engine::PreferenceStore>());
         Engine::SystemLocale::SetLanguageOverride(Engine::SystemLanguage::English);
         Engine::Paths::SetGeneratedAssetsFolder(std::string(ZEL_BINARY_DIR) + "/assets");
-        Localization::LanguageProvider::ResetForTests();
-        Localization::LangPackCache::ClearCache();
-    }
-    void TearDown() override {
-        Localization::LangPackCache::ClearCache();
-        Localization::LanguageProvider::ResetForTests();
-        Engine::SystemLocale::SetLanguageOverride(std::nullopt);
     }
     // A key the pack lacks comes back as "set:key".
     static bool IsFallback(const std::string& text) {
