@@ -50,8 +50,21 @@ std::shared_ptr<UserData> UserDataIO::ReadRecordFile(const std::string& path) {
 }
 
 std::vector<std::uint8_t> UserDataIO::Save(const std::string& path, const std::string& archiveDir, UserData& userData) {
+    const Core::StandardTime previousStamp = userData.SaveTimestamp;
     userData.SaveTimestamp = Core::Chrono::Now();
     std::vector<std::uint8_t> bytes = userData.Flat();
+    try {
+        Write(path, archiveDir, bytes);
+    } catch (...) {
+        // A record whose write failed has not been saved (the conflict rule reads the
+        // stamp).
+        userData.SaveTimestamp = previousStamp;
+        throw;
+    }
+    return bytes;
+}
+
+void UserDataIO::Write(const std::string& path, const std::string& archiveDir, std::span<const std::uint8_t> bytes) {
 
     const std::string backupPath = BackupPathOf(path);
     if (FileUtils::FileExists(backupPath)) {
@@ -63,7 +76,6 @@ std::vector<std::uint8_t> UserDataIO::Save(const std::string& path, const std::s
     }
     if (const fs::path folder = fs::path(path).parent_path(); !folder.empty()) fs::create_directories(folder);
     FileUtils::WriteToTemp_Backup_Swap(bytes, path, backupPath);
-    return bytes;
 }
 
 bool UserDataIO::TryLoad(const std::string& path, const std::string& archiveDir, std::shared_ptr<UserData>& userData) {

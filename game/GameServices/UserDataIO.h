@@ -36,8 +36,8 @@ public:
     // buffer; returns the bytes written. A backup left by an interrupted write is
     // repaired first: the save file and the backup both go to the archive, then the
     // write proceeds normally. File-system failures throw
-    // std::filesystem::filesystem_error and leave the previous file loadable (the
-    // stamp stays on the record).
+    // std::filesystem::filesystem_error, leave the previous file loadable and give the
+    // record its previous stamp back.
     static std::vector<std::uint8_t> Save(const std::string& path, const std::string& archiveDir,
                                           GameModels::UserData& userData);
     // True with the record read from the save file, after repairing an interrupted
@@ -66,6 +66,7 @@ public:
     static void ResetForTests();
 
 private:
+    static void Write(const std::string& path, const std::string& archiveDir, std::span<const std::uint8_t> bytes);
     static bool TryLoadInPlace(const std::string& path, const std::string& archiveDir,
                                std::shared_ptr<GameModels::UserData>& userData);
 };
