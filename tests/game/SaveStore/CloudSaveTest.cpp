@@ -28,22 +28,6 @@ namespace {
 
 std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
 
-// A provider whose state the test sets; it records what is sent.
-class FakeProvider final : public ICloudStorageProvider {
-public:
-    bool Enabled() const override { return IsEnabled; }
-    std::optional<std::string> GetUserData() const override { return Text; }
-    Engine::Task<bool> SetUserDataAsync(std::string value) override {
-        Sent.push_back(value);
-        Text = value;
-        co_return Answer;
-    }
-    bool IsEnabled = true;
-    bool Answer = true;
-    std::optional<std::string> Text;
-    std::vector<std::string> Sent;
-};
-
 class CloudSaveTest : public StoreFixture {
 protected:
     void SetUp() override {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameModels/UserData.h"
+#include "GameServices/ICloudSaveManager.h"
 #include "SaveTestSupport.h"
 #include "engine/Core/Random.h"
 #include "engine/Core/WallClock.h"
@@ -34,6 +35,22 @@ public:
 
 private:
     std::deque<int> _values;
+};
+
+// A cloud provider whose state the test sets; it records what is sent.
+class FakeProvider final : public GameServices::ICloudStorageProvider {
+public:
+    bool Enabled() const override { return IsEnabled; }
+    std::optional<std::string> GetUserData() const override { return Text; }
+    Engine::Task<bool> SetUserDataAsync(std::string value) override {
+        Sent.push_back(value);
+        Text = value;
+        co_return Answer;
+    }
+    bool IsEnabled = true;
+    bool Answer = true;
+    std::optional<std::string> Text;
+    std::vector<std::string> Sent;
 };
 
 // 2024-05-17 09:30:05 UTC.
