@@ -60,7 +60,7 @@ Task<std::optional<SavedGameMetadata>> LocalSavedGameService::OpenAsync(std::str
     }
     // Content without readable metadata is still a saved game that was written: it is
     // never reported as new, so that nobody writes over it unseen.
-    if (hasContent && metadata.Description.empty()) metadata.Description = "?";
+    if (hasContent && metadata.Description.empty()) metadata.Description.push_back('?');
     co_return metadata;
 }
 
@@ -73,7 +73,10 @@ Task<std::optional<std::vector<std::uint8_t>>> LocalSavedGameService::ReadAsync(
     if (!fs::exists(path, ec)) co_return std::vector<std::uint8_t>{};
     const auto size = fs::file_size(path, ec);
     if (ec || size > MaxContentSize) {
-        Log::Warning("the local cloud's saved game " + metadata.Name + " is too large to be read");
+        std::string message = "the local cloud's saved game ";
+        message += metadata.Name;
+        message += " is too large to be read";
+        Log::Warning(message);
         co_return std::nullopt;
     }
     co_return Files::ReadAllBytes(path);

@@ -70,7 +70,11 @@ public:
 private:
     bool IsUsableName(const std::string& name) const;
     std::filesystem::path ContentPath(const std::string& name) const { return _folder / name; }
-    std::filesystem::path MetadataPath(const std::string& name) const { return _folder / (name + ".meta.json"); }
+    std::filesystem::path MetadataPath(const std::string& name) const {
+        std::filesystem::path path = _folder / name;
+        path += ".meta.json";
+        return path;
+    }
 
     std::filesystem::path _folder;
     std::shared_ptr<IGamesSignIn> _signIn;

@@ -87,7 +87,8 @@ void WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes, 
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd.Get()) != 0) fail(errno, "fsync");
+    // fdatasync flushes the content and the size, which is all a reader needs.
+    if (::fdatasync(fd.Get()) != 0) fail(errno, "fdatasync");
     if (::close(fd.Release()) != 0) {
         const int error = errno;
         ::unlink(path.c_str());
@@ -195,7 +196,9 @@ std::vector<std::uint8_t> FileUtils::ReadAllBytes(const std::string& path, std::
     return bytes;
 }
 
-void FileUtils::MoveNoReplace(const std::string& from, const std::string& to) {
+namespace {
+// The move alone, without flushing a folder.
+void MoveWithoutSync(const std::string& from, const std::string& to) {
     CheckFault(FileOperation::Move, to, "rename");
     int error = RenameNoReplace(from, to);
     if (error == EXDEV) {
@@ -204,6 +207,11 @@ void FileUtils::MoveNoReplace(const std::string& from, const std::string& to) {
         error = 0;
     }
     if (error != 0) Throw(error, "rename", from, to);
+}
+}  // namespace
+
+void FileUtils::MoveNoReplace(const std::string& from, const std::string& to) {
+    MoveWithoutSync(from, to);
     SyncFolderOf(to);
     if (FolderOf(from) != FolderOf(to)) SyncFolderOf(from);
 }
@@ -226,14 +234,22 @@ bool FileUtils::DeleteFile(const std::string& path) {
 
 void FileUtils::WriteToTemp_Backup_Swap(std::span<const std::uint8_t> bytes, const std::string& path,
                                        const std::string& backupPath) {
+    // Two flushes in all: the temporary file's content before any move, and the
+    // folder after the moves, before the backup goes. Until that flush a crash leaves
+    // the old file at `path`, the old file at `backupPath`, or the new file at `path`
+    // with the old one at `backupPath`: each loads. The backup's deletion needs no
+    // flush: should it come back after a crash, the load prefers it (the old record)
+    // and archives the new one.
     const std::string temp = WriteToTemp(bytes);
     try {
         if (!FileExists(path)) {
-            MoveNoReplace(temp, path);
+            MoveWithoutSync(temp, path);
+            SyncFolderOf(path);
             return;
         }
-        MoveNoReplace(path, backupPath);
-        MoveNoReplace(temp, path);
+        MoveWithoutSync(path, backupPath);
+        MoveWithoutSync(temp, path);
+        SyncFolderOf(path);
     } catch (...) {
         // The old file went to the backup and the new one did not take its place: put
         // the old one back, so that no backup is left for the next load to repair; if
@@ -248,9 +264,8 @@ void FileUtils::WriteToTemp_Backup_Swap(std::span<const std::uint8_t> bytes, con
         ::unlink(temp.c_str());
         throw;
     }
-    if (FileExists(backupPath)) {
-        DeleteFile(backupPath);
-    } else {
+    if (::unlink(backupPath.c_str()) != 0) {
+        if (errno != ENOENT) Throw(errno, "unlink", backupPath);
         Logger.Error("백업파일이 더이상 존재하지 않습니다: " + backupPath);
     }
 }

@@ -122,7 +122,7 @@ TEST_F(FileUtilsTest, AFailureAtAnyStepLeavesTheOldFileInPlace) {
     };
     const Case cases[] = {
         {FileOperation::Write, 1, ENOSPC}, {FileOperation::Move, 1, EACCES}, {FileOperation::Move, 2, EROFS},
-        {FileOperation::Sync, 1, EIO},     {FileOperation::Sync, 2, EIO},
+        {FileOperation::Sync, 1, EIO},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << static_cast<int>(c.Op) << " #" << c.Nth);
