@@ -6,6 +6,11 @@
 
 #include "App/IConflictChooser.h"
 #include "App/SaveSystemContainer.h"
+#include "App/SocialPlatformAuthenticateBehaviour.h"
+#include "GameServices/SocialPlatformManager.h"
+#include "engine/Platform/GamesSignIn.h"
+#include "engine/Scene/GameObject.h"
+#include "engine/Scene/SceneManager.h"
 #include "GameServices/CloudSaveManager.h"
 #include "GameServices/UserDataIO.h"
 #include "SaveStoreSupport.h"
@@ -78,4 +83,41 @@ TEST_F(SaveSystemContainerTest, BuildsTicksAndDisposesTheSaveSystem) {
     flag->IsDirty = true;
     installer.SaveSystem->Tick();
     EXPECT_TRUE(flag->IsDirty) << "disposed with its container";
+}
+
+namespace {
+
+class SocialPlatformAuthenticateBehaviourTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        Engine::SceneManager::ResetForTests();
+        Engine::Tasks::ResetForTests();
+    }
+    void TearDown() override {
+        GameServices::SocialPlatformProvider::SetInstanceForTests(nullptr);
+        Engine::SceneManager::ResetForTests();
+        Engine::Tasks::ResetForTests();
+        StoreFixture::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(SocialPlatformAuthenticateBehaviourTest, StartingTriesASilentSignIn) {
+    for (bool signedIn : {true, false}) {
+        SCOPED_TRACE(signedIn);
+        auto signIn = std::make_shared<Engine::LocalGamesSignIn>(_root / ("cloud" + std::to_string(signedIn)));
+        signIn->SetSignedIn(signedIn);
+        auto manager = std::make_shared<GameServices::GamesServiceSocialPlatformManager>(signIn);
+        GameServices::SocialPlatformProvider::SetInstanceForTests(manager);
+        auto* go = Engine::GameObject::Create("SignIn");
+        go->AddComponent<App::SocialPlatformAuthenticateBehaviour>();
+        Engine::FrameLoop::Main().Step(1.0 / 60);
+        EXPECT_EQ(manager->IsAuthenticating(), !signedIn);
+        Engine::FrameLoop::Main().StepFrames(3, 1.0 / 60);
+        EXPECT_FALSE(manager->IsAuthenticating());
+        EXPECT_EQ(manager->IsAuthenticated(), signedIn) << "a silent attempt never signs a player in";
+        Engine::DestroyImmediate(go);
+    }
 }
