@@ -19,6 +19,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Input/Input.h"
 #include "engine/Input/SdlInput.h"
+#include "engine/Platform/SavedGameService.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Render/Screen.h"
 #include "engine/Scene/SceneManager.h"
@@ -30,17 +31,18 @@ namespace {
 struct Options {
     bool Headless = false;
     long Frames = -1;  // run until closed
-    std::string DataDir, CacheDir, Screenshot;
+    std::string DataDir, CacheDir, CloudDir, Screenshot;
 };
 
 void Usage() {
     std::puts(
-        "usage: zelmora [--headless] [--frames N] [--screenshot PNG] [--data-dir DIR] [--cache-dir DIR]\n"
+        "usage: zelmora [--headless] [--frames N] [--screenshot PNG] [--data-dir DIR] [--cache-dir DIR] [--cloud-dir DIR]\n"
         "  --headless       run the frame loop without a window\n"
         "  --frames N       stop after N frames\n"
         "  --screenshot PNG save the last frame as a PNG picture (drawn offscreen when headless)\n"
         "  --data-dir DIR   keep saves and settings in DIR instead of $XDG_DATA_HOME/zelmora\n"
-        "  --cache-dir DIR  keep the cache in DIR instead of $XDG_CACHE_HOME/zelmora");
+        "  --cache-dir DIR  keep the cache in DIR instead of $XDG_CACHE_HOME/zelmora\n"
+        "  --cloud-dir DIR  the folder that stands in for the cloud saved game (default: Cloud in the data folder)");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -59,6 +61,7 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!end || *end || o.Frames < 0) return false;
         } else if (a == "--data-dir" && next(v)) o.DataDir = v;
         else if (a == "--cache-dir" && next(v)) o.CacheDir = v;
+        else if (a == "--cloud-dir" && next(v)) o.CloudDir = v;
         else if (a == "--screenshot" && next(v)) o.Screenshot = v;
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
@@ -79,6 +82,7 @@ int main(int argc, char** argv) {
     Engine::Runtime runtime;
     if (!opt.DataDir.empty()) Engine::Paths::SetDataFolder(opt.DataDir);
     if (!opt.CacheDir.empty()) Engine::Paths::SetCacheFolder(opt.CacheDir);
+    if (!opt.CloudDir.empty()) Engine::LocalSavedGameService::SetDefaultFolder(opt.CloudDir);
     Engine::PlayerPrefs::OpenDefault();
 
     auto& loop = Engine::FrameLoop::Main();

@@ -1,0 +1,31 @@
+#include "App/SaveSystemContainer.h"
+
+#include <string>
+
+#include "App/IConflictChooser.h"
+#include "GameBase/SaveFlag.h"
+#include "GameServices/ICloudSaveManager.h"
+#include "engine/DI/DiContainer.h"
+
+namespace App {
+
+void SaveSystemContainer::InstallBindings(Engine::DiContainer& container) {
+    auto userData = container.Resolve<GameModels::UserData>();
+    auto savePath = container.Resolve<std::string>("SavePath");
+    auto flag = container.Resolve<GameBase::SaveFlag>();
+    auto cloudSaveManager = container.Resolve<GameServices::ICloudSaveManager>();
+    auto chooser = container.Resolve<IConflictChooser>();
+    auto taker = container.TryResolve<ICloudRecordTaker>();
+
+    GameServices::ResolveUserData resolve = [chooser](std::shared_ptr<GameModels::UserData> local,
+                                                      std::shared_ptr<GameModels::UserData> remote) {
+        return chooser->ChooseAsync(std::move(local), std::move(remote));
+    };
+    GameServices::TakeUserData take;
+    if (taker) take = [taker](std::shared_ptr<GameModels::UserData> record) { taker->TakeCloudRecord(std::move(record)); };
+    SaveSystem = std::make_shared<GameServices::SaveSystem>(std::move(userData), *savePath, std::move(flag),
+                                                            std::move(cloudSaveManager), std::move(resolve), std::move(take));
+    container.BindInterfacesAndSelfTo<GameServices::SaveSystem>().FromInstance(SaveSystem);
+}
+
+}  // namespace App

@@ -1,0 +1,48 @@
+#include "GameServices/SocialPlatformManager.h"
+
+#include "engine/Platform/GamesSignIn.h"
+#include "engine/Platform/SavedGameService.h"
+
+namespace GameServices {
+
+std::shared_ptr<GamesServiceSocialPlatformManager> SocialPlatformProvider::_instance;
+
+GamesServiceSocialPlatformManager::GamesServiceSocialPlatformManager(std::shared_ptr<Engine::IGamesSignIn> signIn)
+    : _signIn(std::move(signIn)) {}
+
+bool GamesServiceSocialPlatformManager::IsAuthenticated() const { return _signIn && _signIn->IsSignedIn(); }
+
+// The local service needs no configuration; saved games are always enabled there.
+void GamesServiceSocialPlatformManager::Initialize() { _initialized = true; }
+
+Engine::Task<bool> GamesServiceSocialPlatformManager::AuthenticateAsync(int prompt) {
+    if (IsAuthenticated()) co_return true;
+    if (_authenticateTcs) co_return co_await _authenticateTcs->Task();
+
+    auto self = shared_from_this();
+    Engine::TaskCompletionSource<bool> tcs;
+    _authenticateTcs = tcs;
+    auto task = tcs.Task();
+    _signIn->Authenticate(prompt == 1, [self, tcs](bool success) mutable {
+        if (success && self->_socialIdHandler) self->_socialIdHandler(self->_signIn->PlayerId());
+        self->_authenticateTcs.reset();
+        tcs.TrySetResult(success);
+    });
+    co_return co_await task;
+}
+
+Engine::Task<bool> SocialPlatformManager_Dummy::AuthenticateAsync(int) { co_return false; }
+
+const std::shared_ptr<GamesServiceSocialPlatformManager>& SocialPlatformProvider::Instance() {
+    if (!_instance) {
+        _instance = std::make_shared<GamesServiceSocialPlatformManager>(
+            std::make_shared<Engine::LocalGamesSignIn>(Engine::LocalSavedGameService::DefaultFolder()));
+    }
+    return _instance;
+}
+
+void SocialPlatformProvider::SetInstanceForTests(std::shared_ptr<GamesServiceSocialPlatformManager> instance) {
+    _instance = std::move(instance);
+}
+
+}  // namespace GameServices
