@@ -9,6 +9,7 @@
 #include "GameUIBase/FrameworkTemplates.h"
 #include "GameUIBase/UiKit.h"
 #include "engine/Core/FrameLoop.h"
+#include "engine/Core/Runtime.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Tasks/Task.h"
@@ -20,14 +21,12 @@ namespace App::DemoPopups {
 
 namespace {
 
+// The demonstration's services in the current runtime.
 struct State {
     std::shared_ptr<Engine::DiContainer> container;
     std::shared_ptr<Framework::SystemContainer> system;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::Runtime::Current().Get<State>(); }
 
 Engine::Task<void> AskAndReport(std::shared_ptr<Framework::SystemContainer> system) {
     Framework::YesNoPopup& popup =

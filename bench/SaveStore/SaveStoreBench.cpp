@@ -18,6 +18,7 @@
 #include "KillHarness.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Paths.h"
+#include "engine/Core/Runtime.h"
 
 namespace {
 
@@ -66,7 +67,6 @@ void UseFolder(const char* name) {
     fs::create_directories(root / "data");
     Engine::Paths::SetDataFolder(root / "data");
     Engine::Paths::SetCacheFolder(root / "cache");
-    GameServices::UserDataIO::ResetForTests();
 }
 
 void InstallTables() {
@@ -80,6 +80,7 @@ void InstallTables() {
 }
 
 void BM_SaveFullRecordThroughStore(benchmark::State& state) {
+    Engine::Runtime runtime;  // the engine world of this benchmark
     UseFolder("save");
     using GameServices::UserDataIO;
     auto record = FullRecord();
@@ -97,6 +98,7 @@ public:
 };
 
 void BM_SaveSystemTickNothingDirty(benchmark::State& state) {
+    Engine::Runtime runtime;  // the engine world of this benchmark
     UseFolder("tick");
     auto flag = std::make_shared<GameBase::SaveFlag>();
     auto cloud = std::make_shared<GameServices::CloudSaveManager>(std::make_shared<OffProvider>());
@@ -111,6 +113,7 @@ void BM_SaveSystemTickNothingDirty(benchmark::State& state) {
 BENCHMARK(BM_SaveSystemTickNothingDirty)->Unit(benchmark::kNanosecond);
 
 void BM_KillAndRecover1000(benchmark::State& state) {
+    Engine::Runtime runtime;  // the engine world of this benchmark
     Engine::Log::SetConsoleEnabled(false);
     InstallTables();
     for (auto _ : state) {

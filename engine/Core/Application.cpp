@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
 namespace {
 
+// The run state of the current runtime.
 struct State {
+    static constexpr int RuntimeRank = 100;
     bool quitRequested = false;
     bool quitting = false;
     std::vector<std::pair<Application::ListenerId, Application::Listener>> listeners;
@@ -18,10 +21,7 @@ struct State {
     Application::Listener closeHandler;
 };
 
-State& S() {
-    static auto* s = new State();  // never destroyed
-    return *s;
-}
+State& S() { return Runtime::Current().Get<State>(); }
 
 }  // namespace
 
@@ -68,7 +68,5 @@ void Application::NotifyCloseRequested() {
         Quit();  // a failing handler must not keep the window from closing
     }
 }
-
-void Application::ResetForTests() { S() = State{}; }
 
 }  // namespace Engine

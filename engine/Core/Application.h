@@ -11,7 +11,7 @@
 // close handler when one is set, and quits otherwise. A game that asks the player
 // first, or treats the close as a confirmed quit, sets its handler.
 //
-// Main thread only.
+// The state belongs to the current Engine::Runtime. Main thread only.
 #include <cstdint>
 #include <functional>
 
@@ -31,9 +31,6 @@ public:
     // An empty handler restores the default (Quit).
     static void SetCloseRequestHandler(Listener handler);
     static void NotifyCloseRequested();
-
-    // Forgets the request, the listeners and the handler (tests).
-    static void ResetForTests();
 };
 
 }  // namespace Engine

@@ -28,6 +28,8 @@ struct HookState {
 std::atomic<unsigned> g_tempCounter{0};
 
 // The temporary files this process is writing now, which a cleaner must leave alone.
+// Kept for the process, not per runtime, as the temporary names are: they carry the
+// process id, writers need no runtime and may run on any thread.
 std::mutex& InFlightMutex() {
     static std::mutex m;
     return m;

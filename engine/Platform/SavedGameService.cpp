@@ -8,6 +8,7 @@
 #include "engine/Core/Files.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Paths.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Core/WallClock.h"
 #include "engine/Tasks/FrameWaits.h"
 
@@ -16,10 +17,12 @@ namespace Engine {
 namespace fs = std::filesystem;
 
 namespace {
-std::optional<fs::path>& FolderSetting() {
-    static std::optional<fs::path> folder;
-    return folder;
-}
+// The folder set for one runtime (by the app's flags or a test).
+struct FolderState {
+    static constexpr int RuntimeRank = 100;
+    std::optional<fs::path> Folder;
+};
+std::optional<fs::path>& FolderSetting() { return Runtime::Current().Get<FolderState>().Folder; }
 }  // namespace
 
 fs::path LocalSavedGameService::DefaultFolder() {

@@ -7,7 +7,8 @@
 // Local layout: the content of saved game <name> is the file <folder>/<name>; its
 // metadata is <folder>/<name>.meta.json ({"description": text, "modifiedUnixSeconds":
 // number, "length": bytes}). Both are written atomically, content first. The folder is
-// a setting (SetDefaultFolder; "Cloud" in the data folder unless set).
+// a setting of the current Engine::Runtime (SetDefaultFolder; "Cloud" in the data
+// folder unless set).
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Core/Runtime.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Renderer2D.h"
 #include "engine/Render/Screen.h"
@@ -19,7 +20,11 @@ namespace Engine::DemoScene {
 
 namespace {
 
-Handles g_handles;
+// The handles of the demo last built in the current runtime.
+struct DemoState {
+    Handles Built;
+};
+Handles& H() { return Runtime::Current().Get<DemoState>().Built; }
 
 // A rounded frame: white fill with a darker rim, for 9-slicing (border 24 px).
 std::shared_ptr<Sprite> FrameSprite() {
@@ -135,7 +140,7 @@ std::shared_ptr<Mesh> BoardMesh() {
 }
 
 void Build(Scene&) {
-    g_handles = {};
+    H() = {};
     // World.
     auto* camGo = GameObject::Create("Main Camera");
     camGo->transform()->SetPosition({0, 0, -10});
@@ -192,12 +197,13 @@ void Build(Scene&) {
     buttonImage->SetColor(Color(0.35f, 0.6f, 0.95f));
     auto* button = buttonGo->AddComponent<Button>();
     Text* label = Label(buttonGo->transform(), "<b>Press me</b>", 56, Color::white(), TextAnchor::MiddleCenter);
-    g_handles.button = button;
-    g_handles.buttonLabel = label;
+    H().button = button;
+    H().buttonLabel = label;
     button->onClick.AddListener([label, buttonImage] {
-        ++g_handles.clicks;
-        label->SetText("<b>Pressed " + std::to_string(g_handles.clicks) + "</b>");
-        bool odd = g_handles.clicks % 2 == 1;
+        Handles& handles = H();
+        ++handles.clicks;
+        label->SetText("<b>Pressed " + std::to_string(handles.clicks) + "</b>");
+        bool odd = handles.clicks % 2 == 1;
         buttonImage->SetColor(odd ? Color(0.95f, 0.55f, 0.3f) : Color(0.35f, 0.6f, 0.95f));
     });
 
@@ -261,6 +267,6 @@ void Build(Scene&) {
 }  // namespace
 
 void Register() { SceneManager::RegisterScene(Name, Build); }
-Handles& Current() { return g_handles; }
+Handles& Current() { return H(); }
 
 }  // namespace Engine::DemoScene

@@ -22,7 +22,8 @@ struct Handles {
 
 // Registers the scene under Name; its builder makes the objects.
 void Register();
-// The handles of the most recently built demo (for tests and the game's loop).
+// The handles of the demo most recently built in the current runtime (for tests and
+// the game's loop).
 Handles& Current();
 
 }  // namespace DemoScene

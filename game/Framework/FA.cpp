@@ -3,14 +3,16 @@
 #include <exception>
 
 #include "Core/DebugLogger.h"
+#include "engine/Core/Runtime.h"
 
 namespace Framework {
 
 namespace {
-FA::Sink& Slot() {
-    static FA::Sink sink;
-    return sink;
-}
+// The sink installed in the current runtime.
+struct Installed {
+    FA::Sink Sink;
+};
+FA::Sink& Slot() { return Engine::Runtime::Current().Get<Installed>().Sink; }
 }  // namespace
 
 void FA::Log(const std::string& eventName) {

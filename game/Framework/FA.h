@@ -1,6 +1,7 @@
 #pragma once
 // The seam through which framework code logs analytics events by name. The analytics
-// services install the sink; until then events go nowhere.
+// services install the sink in the current Engine::Runtime; until then events go
+// nowhere.
 #include <functional>
 #include <string>
 

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "Framework/TempPath.h"
+#include "engine/Core/Runtime.h"
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -22,10 +23,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::function<int(FileOperation, const std::string&)>& Fault() {
-    static std::function<int(FileOperation, const std::string&)> fault;
-    return fault;
-}
+// The test hook and the generator of copy names of the current runtime.
+struct FileUtilsState {
+    std::function<int(FileOperation, const std::string&)> Fault;
+    std::mt19937 PartialNames{std::random_device{}()};
+};
+FileUtilsState& S() { return Engine::Runtime::Current().Get<FileUtilsState>(); }
+std::function<int(FileOperation, const std::string&)>& Fault() { return S().Fault; }
 
 [[noreturn]] void Throw(int error, const char* what, const std::string& path) {
     throw fs::filesystem_error(what, fs::path(path), std::error_code(error, std::system_category()));
@@ -35,8 +39,9 @@ std::function<int(FileOperation, const std::string&)>& Fault() {
 }
 
 void CheckFault(FileOperation op, const std::string& path, const char* what) {
-    if (!Fault()) return;
-    if (const int error = Fault()(op, path); error != 0) Throw(error, what, path);
+    const auto& fault = Fault();
+    if (!fault) return;
+    if (const int error = fault(op, path); error != 0) Throw(error, what, path);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -99,7 +104,7 @@ void WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes, 
 // A name beside `to` for a copy in progress; it never ends in ".bin", so listings of
 // records do not see it.
 std::string PartialNameFor(const std::string& to) {
-    static std::mt19937 gen{std::random_device{}()};
+    std::mt19937& gen = S().PartialNames;
     static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string name = to + ".partial";
     for (int i = 0; i < 8; ++i) name += digits[gen() % 36];

@@ -2,6 +2,7 @@
 
 #include "Framework/InputLock.h"
 #include "engine/Assets/Addressables.h"
+#include "engine/Core/Runtime.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneManager.h"
@@ -68,6 +69,7 @@ void LoadingIndicatorHandle::Hide() const { LoadingIndicatorProvider::Hide(_toke
 // --- provider -----------------------------------------------------------------------
 
 namespace {
+// The overlay of the current runtime.
 struct ProviderState {
     Engine::AsyncOperationHandle<Engine::Prefab> resourceRequest;
     Engine::Ref<Engine::GameObject> inst;
@@ -75,10 +77,7 @@ struct ProviderState {
     Engine::Tweener<float> fadeInTween;
     std::int32_t token = 1;
 };
-ProviderState& P() {
-    static ProviderState s;
-    return s;
-}
+ProviderState& P() { return Engine::Runtime::Current().Get<ProviderState>(); }
 }  // namespace
 
 void LoadingIndicatorProvider::Prewarm() {
@@ -120,7 +119,10 @@ void LoadingIndicatorProvider::Show(std::int32_t token) {
 }
 
 void LoadingIndicatorProvider::Hide(std::int32_t token) {
-    ProviderState& s = P();
+    // A hold given back while the runtime goes (teardown) finds no overlay to hide.
+    ProviderState* state = Engine::Runtime::FindCurrent<ProviderState>();
+    if (!state) return;
+    ProviderState& s = *state;
     if (token != s.token) return;
     if (Engine::GameObject* inst = s.inst.get()) {
         inst->SetActive(false);
@@ -140,13 +142,6 @@ float LoadingIndicatorProvider::Alpha() {
     ProviderState& s = P();
     auto* group = s.canvasGroup.get();
     return s.inst && s.inst->activeSelf() && group ? group->alpha() : 0.0f;
-}
-
-void LoadingIndicatorProvider::ResetForTests() {
-    ProviderState& s = P();
-    std::int32_t next = s.token + 1;
-    s = ProviderState{};
-    s.token = next;
 }
 
 }  // namespace Framework

@@ -2,8 +2,8 @@
 // The full-screen waiting overlay. A counted lock: the first holder blocks input at
 // once and shows the overlay, which stays transparent for 0.3 s and then fades in over
 // 0.3 s; the last release hides it at once and gives input back. The one overlay object
-// is owned by LoadingIndicatorProvider; each installation gets a new token there, so
-// that requests of an earlier installation change nothing.
+// is owned by LoadingIndicatorProvider (one per Engine::Runtime); each installation
+// gets a new token there, so that requests of an earlier installation change nothing.
 //
 // Holds are taken through Scope(). A scope remembers the installation it was taken
 // in: reinstalling the indicator while holds are out gives back the input lock those
@@ -90,7 +90,6 @@ public:
     static Engine::GameObject* GetInstance();
     // The overlay's current alpha (0 while hidden or waiting).
     static float Alpha();
-    static void ResetForTests();
 };
 
 class LoadingIndicatorUtils {

@@ -5,6 +5,7 @@
 #include "Core/AddressableUtils.h"
 #include "Localization/GameLanguage.h"
 #include "Localization/LangPackCache.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Prefab.h"
 #include "engine/Scene/Ref.h"
@@ -18,6 +19,7 @@
 namespace Framework {
 
 namespace {
+// The toast of the current runtime.
 struct State {
     std::shared_ptr<Engine::Prefab> prefab;
     bool loading = false;
@@ -26,12 +28,8 @@ struct State {
     Engine::Ref<Engine::CanvasGroup> canvasGroup;
     Engine::Ref<Engine::Text> text;
     Localization::GameLanguage languageOnInstantiate{};
-    std::uint64_t generation = 1;
 };
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::Runtime::Current().Get<State>(); }
 
 void Instantiate() {
     State& s = S();
@@ -50,19 +48,18 @@ void Noticer::Initialize() {
     State& s = S();
     if (s.instance || s.prefab || s.loading) return;
     s.loading = true;
-    const std::uint64_t generation = s.generation;
-    [](std::uint64_t gen) -> Engine::Task<void> {
+    // The load runs among the runtime's tasks, so it never finishes in another runtime.
+    []() -> Engine::Task<void> {
         std::shared_ptr<Engine::Prefab> prefab;
         try {
             prefab = co_await Core::AddressableUtils::LoadPrefabAsync("CanvasNoti");
         } catch (...) {
-            if (S().generation == gen) S().loading = false;
+            S().loading = false;
             throw;
         }
-        if (S().generation != gen) co_return;
         S().prefab = prefab;
         S().loading = false;
-    }(generation).Forget();
+    }().Forget();
 }
 
 void Noticer::Show(const std::string& message, float offsetY) {
@@ -127,13 +124,6 @@ std::string Noticer::CurrentText() {
 float Noticer::CurrentAlpha() {
     auto* group = S().canvasGroup.get();
     return group && S().instance && S().instance->activeSelf() ? group->alpha() : 0.0f;
-}
-
-void Noticer::ResetForTests() {
-    State& s = S();
-    std::uint64_t next = s.generation + 1;
-    s = State{};
-    s.generation = next;
 }
 
 }  // namespace Framework

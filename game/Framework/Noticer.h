@@ -2,6 +2,7 @@
 // The toast: one short message that pops in (0.15 s), stays 1.5 s and fades away
 // (0.3 s). A new message cuts the running one short. The template "CanvasNoti" must be
 // loaded by Initialize at start-up; a toast asked for before it has loaded is dropped.
+// The toast belongs to the current Engine::Runtime.
 #include <string>
 
 namespace Engine {
@@ -19,7 +20,6 @@ public:
     static Engine::GameObject* Instance();
     static std::string CurrentText();
     static float CurrentAlpha();
-    static void ResetForTests();
 };
 
 }  // namespace Framework

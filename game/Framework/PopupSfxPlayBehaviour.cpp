@@ -2,26 +2,32 @@
 
 #include "Framework/SfxPlayer.h"
 #include "engine/Core/FrameLoop.h"
+#include "engine/Core/Runtime.h"
 
 namespace Framework {
 
-double PopupSfxPlayBehaviour::_openSuppressTime = 0;
-double PopupSfxPlayBehaviour::_closeSuppressTime = 0;
+namespace {
+// The suppression of the current runtime: until when (real time) no sound plays.
+struct Suppression {
+    double OpenUntil = 0;
+    double CloseUntil = 0;
+};
+Suppression& S() { return Engine::Runtime::Current().Get<Suppression>(); }
+}  // namespace
 
 void PopupSfxPlayBehaviour::SuppressPlayOpenForTime(float seconds) {
-    _openSuppressTime = Engine::Time::realtimeSinceStartup() + seconds;
+    S().OpenUntil = Engine::Time::realtimeSinceStartup() + seconds;
 }
 void PopupSfxPlayBehaviour::SuppressPlayCloseForTime(float seconds) {
-    _closeSuppressTime = Engine::Time::realtimeSinceStartup() + seconds;
+    S().CloseUntil = Engine::Time::realtimeSinceStartup() + seconds;
 }
-void PopupSfxPlayBehaviour::ResetForTests() { _openSuppressTime = _closeSuppressTime = 0; }
 
 void PopupSfxPlayBehaviour::OnEnable() {
-    if (_openSuppressTime < Engine::Time::realtimeSinceStartup() && !_open.empty()) SfxPlayer::SafePlay(_open);
+    if (S().OpenUntil < Engine::Time::realtimeSinceStartup() && !_open.empty()) SfxPlayer::SafePlay(_open);
 }
 
 void PopupSfxPlayBehaviour::OnDisable() {
-    if (_closeSuppressTime < Engine::Time::realtimeSinceStartup() && !_close.empty()) SfxPlayer::SafePlay(_close);
+    if (S().CloseUntil < Engine::Time::realtimeSinceStartup() && !_close.empty()) SfxPlayer::SafePlay(_close);
 }
 
 }  // namespace Framework

@@ -1,7 +1,8 @@
 #pragma once
 // Plays a popup's open sound when it is enabled and its close sound when it is
 // disabled, unless a flow suppressed them for a moment (closing one popup and opening
-// another at once, reloading a scene). The suppression is global.
+// another at once, reloading a scene). The suppression is global: one per
+// Engine::Runtime.
 #include <string>
 
 #include "engine/Scene/Component.h"
@@ -17,15 +18,10 @@ public:
     static void SuppressPlayOpenForAMoment() { SuppressPlayOpenForTime(0.2f); }
     static void SuppressPlayCloseForTime(float seconds);
     static void SuppressPlayCloseForAMoment() { SuppressPlayCloseForTime(0.2f); }
-    static void ResetForTests();
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    static double _openSuppressTime;
-    static double _closeSuppressTime;
 };
 
 }  // namespace Framework

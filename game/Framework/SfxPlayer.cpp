@@ -3,19 +3,21 @@
 #include <exception>
 
 #include "Core/DebugLogger.h"
+#include "engine/Core/Runtime.h"
 
 namespace Framework {
 
 namespace {
-std::shared_ptr<ISfxPlayer>& Slot() {
-    static std::shared_ptr<ISfxPlayer> player;
-    return player;
-}
+// The player installed in the current runtime.
+struct Installed {
+    std::shared_ptr<ISfxPlayer> Player;
+};
+std::shared_ptr<ISfxPlayer>& Slot() { return Engine::Runtime::Current().Get<Installed>().Player; }
 const Core::DebugLogger g_logger("SfxPlayer");
 }  // namespace
 
 ISfxPlayer& SfxPlayer::Inst() {
-    static SilentSfxPlayer silent;
+    static SilentSfxPlayer silent;  // keeps nothing: one serves every runtime
     auto& p = Slot();
     return p ? *p : static_cast<ISfxPlayer&>(silent);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The sound-effect player the framework plays through. Until the game's player is
-// installed, a silent one stands in. A missing or unplayable clip is the player's
+// installed in the current Engine::Runtime, a silent one stands in. A missing or unplayable clip is the player's
 // concern: it must never fail its caller.
 #include <memory>
 #include <string>

@@ -4,25 +4,18 @@
 #include "Core/Exceptions.h"
 #include "Framework/BackKeyInputManager.h"
 #include "Framework/BackKeyLock.h"
-#include "Framework/FA.h"
 #include "Framework/GlobalPopups.h"
 #include "Framework/GlobalTapGestureLock.h"
 #include "Framework/InputLock.h"
 #include "Framework/InterruptionLock.h"
 #include "Framework/LoadingIndicator.h"
 #include "Framework/MessageBus.h"
-#include "Framework/Noticer.h"
 #include "Framework/NotiBadgeEventBus.h"
 #include "Framework/PointerGuideFactory.h"
 #include "Framework/PopupOpener.h"
-#include "Framework/PopupSfxPlayBehaviour.h"
 #include "Framework/PopupStack.h"
 #include "Framework/QuitPopupLock.h"
-#include "Framework/SfxPlayer.h"
 #include "Framework/SharedPopupBgManager.h"
-#include "Framework/TouchBlockPool.h"
-#include "Framework/TouchLayerOrderManager.h"
-#include "Framework/TouchLock.h"
 #include "Framework/TransactionNotifier.h"
 #include "engine/Scene/RectTransform.h"
 
@@ -73,17 +66,6 @@ void ProjectFrameworkInstaller::InstallBindings(Engine::DiContainer& container) 
     container.BindInterfacesAndSelfTo<BackKeyInputManager, Engine::ITickable>().FromInstance(
         std::make_shared<BackKeyInputManager>(*backKeyLock));
     container.BindInstance(std::make_shared<InterruptionLock>());
-}
-
-void ResetFrameworkStaticsForTests() {
-    TouchLock::ResetForTests();
-    TouchLayerOrderManager::ResetForTests();
-    TouchBlockPoolManager::ResetForTests();
-    LoadingIndicatorProvider::ResetForTests();
-    Noticer::ResetForTests();
-    PopupSfxPlayBehaviour::ResetForTests();
-    SfxPlayer::SetInstance(nullptr);
-    FA::SetSink(nullptr);
 }
 
 }  // namespace Framework

@@ -73,9 +73,4 @@ public:
     void InstallBindings(Engine::DiContainer& container) override;
 };
 
-// Resets the framework's process-wide state: the touch lock and its layer, the touch
-// layer order, the touch block pool, the loading indicator's overlay, the toast, the
-// popup sound suppression, the sound-effect player and the analytics sink (tests).
-void ResetFrameworkStaticsForTests();
-
 }  // namespace Framework

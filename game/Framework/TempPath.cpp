@@ -6,14 +6,11 @@
 
 #include "engine/Core/Paths.h"
 #include "engine/Core/Random.h"
+#include "engine/Core/Runtime.h"
 
 namespace Framework {
 
 namespace fs = std::filesystem;
-
-std::string TempPath::_root;
-std::string TempPath::_format;
-std::size_t TempPath::_formatIndex = 0;
 
 namespace {
 
@@ -23,10 +20,16 @@ std::shared_ptr<Engine::IRandomSource> SeededSource() {
     return std::make_shared<Engine::XoshiroRandom>(seed);
 }
 
-std::shared_ptr<Engine::IRandomSource>& NameSource() {
-    static std::shared_ptr<Engine::IRandomSource> source = SeededSource();
-    return source;
-}
+// The folder and the name generator of the current runtime.
+struct TempState {
+    std::string Root;
+    std::string Format;  // the next name, written over in place
+    std::size_t FormatIndex = 0;
+    std::shared_ptr<Engine::IRandomSource> Source = SeededSource();
+};
+TempState& S() { return Engine::Runtime::Current().Get<TempState>(); }
+
+std::shared_ptr<Engine::IRandomSource>& NameSource() { return S().Source; }
 
 bool Exists(const std::string& path) {
     std::error_code ec;
@@ -43,29 +46,31 @@ void TempPath::SetUp() {
     // Whatever an earlier run left behind goes now; a failure to delete is not fatal
     // (fresh names never clash with what stays).
     if (fs::exists(root, ec)) fs::remove_all(root, ec);
-    _root = root;
-    _format = _root + "/" + std::string(TempFileNameLength, 'A');
-    _formatIndex = _root.size() + 1;
+    TempState& s = S();
+    s.Root = root;
+    s.Format = s.Root + "/" + std::string(TempFileNameLength, 'A');
+    s.FormatIndex = s.Root.size() + 1;
 }
 
 const std::string& TempPath::Root() {
-    if (_root.empty()) SetUp();
-    return _root;
+    if (S().Root.empty()) SetUp();
+    return S().Root;
 }
 
 std::string TempPath::Get() {
     Root();
+    TempState& s = S();
     std::error_code ec;
     // A missing folder is an error the caller sees when it writes the file.
-    fs::create_directories(_root, ec);
+    fs::create_directories(s.Root, ec);
 
-    auto draw = [] {
-        auto& source = *NameSource();
+    auto draw = [&s] {
+        auto& source = *s.Source;
         for (int i = 0; i < TempFileNameLength; ++i) {
             const int r = source.Range(0, 36);
-            _format[_formatIndex + static_cast<std::size_t>(i)] = r < 26 ? static_cast<char>('A' + r) : static_cast<char>('0' + (r - 26));
+            s.Format[s.FormatIndex + static_cast<std::size_t>(i)] = r < 26 ? static_cast<char>('A' + r) : static_cast<char>('0' + (r - 26));
         }
-        return _format;
+        return s.Format;
     };
     std::string path = draw();
     if (Exists(path)) {
@@ -81,12 +86,6 @@ std::string TempPath::Get() {
 
 void TempPath::SetRandomSourceForTests(std::shared_ptr<Engine::IRandomSource> source) {
     NameSource() = source ? std::move(source) : SeededSource();
-}
-
-void TempPath::ResetForTests() {
-    _root.clear();
-    _format.clear();
-    _formatIndex = 0;
 }
 
 }  // namespace Framework

@@ -2,7 +2,8 @@
 // The game's private temporary folder, "Zelmora_Temp" in the engine's temporary cache
 // folder, and fresh file names inside it: eight characters from A-Z and 0-9, no
 // extension. The folder left by an earlier run is removed, with everything in it, at
-// the first Get of this run (not at launch). Main thread only.
+// the first Get of this run (not at launch): the folder is set up once per
+// Engine::Runtime. Main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,15 +31,9 @@ public:
     // (or two processes) do not draw the same names. Tests may replace it; null
     // restores a freshly seeded one.
     static void SetRandomSourceForTests(std::shared_ptr<Engine::IRandomSource> source);
-    // Forgets the folder, so that the next Get reads the cache folder again and sets
-    // the temporary folder up anew (tests that move the folder).
-    static void ResetForTests();
 
 private:
     static void SetUp();
-    static std::string _root;
-    static std::string _format;
-    static std::size_t _formatIndex;
 };
 
 }  // namespace Framework

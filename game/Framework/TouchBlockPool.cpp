@@ -2,6 +2,7 @@
 
 #include "Core/Exceptions.h"
 #include "Framework/BackKeyHandlerUtils.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Tween/Tweens.h"
@@ -12,19 +13,17 @@
 namespace Framework {
 
 namespace {
-std::unique_ptr<TouchBlockPool>& Slot() {
-    static std::unique_ptr<TouchBlockPool> pool;
-    return pool;
-}
+// The pool of the current runtime.
+struct PoolState {
+    std::unique_ptr<TouchBlockPool> Pool;
+};
 }  // namespace
 
 TouchBlockPool& TouchBlockPoolManager::Instance() {
-    auto& slot = Slot();
+    auto& slot = Engine::Runtime::Current().Get<PoolState>().Pool;
     if (!slot || slot->IsDestroyed()) slot = std::make_unique<TouchBlockPool>();
     return *slot;
 }
-
-void TouchBlockPoolManager::ResetForTests() { Slot().reset(); }
 
 // --- blocks -------------------------------------------------------------------------
 

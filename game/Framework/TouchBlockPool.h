@@ -68,9 +68,9 @@ private:
 
 class TouchBlockPoolManager {
 public:
-    // The pool; made on first use and again whenever the previous pool object is gone.
+    // The current Engine::Runtime's pool; made on first use and again whenever the
+    // previous pool object is gone.
     static TouchBlockPool& Instance();
-    static void ResetForTests();
 };
 
 }  // namespace Framework

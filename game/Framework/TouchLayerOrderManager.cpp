@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Core/GlobalStage.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Scene/GameObject.h"
 
 namespace Framework {
@@ -11,19 +12,15 @@ namespace Framework {
 const Core::DebugLogger TouchLayerOrderManagerInstance::_logger("TouchLayerOrderManagerInstance");
 
 namespace {
-std::unique_ptr<TouchLayerOrderManagerInstance>& InstanceSlot() {
-    static std::unique_ptr<TouchLayerOrderManagerInstance> instance;
-    return instance;
-}
+// The front layers' order of the current runtime.
+struct OrderState {
+    TouchLayerOrderManagerInstance Instance;
+};
 }  // namespace
 
 TouchLayerOrderManagerInstance& TouchLayerOrderManager::Instance() {
-    auto& slot = InstanceSlot();
-    if (!slot) slot = std::make_unique<TouchLayerOrderManagerInstance>();
-    return *slot;
+    return Engine::Runtime::Current().Get<OrderState>().Instance;
 }
-
-void TouchLayerOrderManager::ResetForTests() { InstanceSlot().reset(); }
 
 void TouchLayerOrderManagerInstance::AddFrontThenStatic(Engine::ITouchLayer* layer, int frontOrder) {
     if (!layer) {
@@ -58,7 +55,9 @@ void RegisterTouchLayerToFront::ForceReorder() {
 
 void RegisterTouchLayerToFront::OnDestroy() {
     // The layer's address may be reused by a later layer: it must not inherit an order.
-    if (TouchLayer) TouchLayerOrderManager::Instance().Forget(TouchLayer);
+    // Nothing to forget once the runtime's order is gone (teardown).
+    if (!TouchLayer) return;
+    if (OrderState* order = Engine::Runtime::FindCurrent<OrderState>()) order->Instance.Forget(TouchLayer);
 }
 
 Engine::GameObject* LayerFactory::CreateFullScreenLayer() {

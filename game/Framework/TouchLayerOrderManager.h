@@ -26,10 +26,10 @@ private:
     static const Core::DebugLogger _logger;
 };
 
+// The order of the current Engine::Runtime.
 class TouchLayerOrderManager {
 public:
     static TouchLayerOrderManagerInstance& Instance();
-    static void ResetForTests();
 };
 
 // Places its touch layer among the front layers when it starts.

@@ -2,6 +2,7 @@
 
 #include "Core/DebugLogger.h"
 #include "Framework/TouchLayerOrderManager.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Tasks/FrameWaits.h"
@@ -10,19 +11,17 @@ namespace Framework {
 
 namespace {
 
+// The lock of the current runtime.
 struct State {
     Core::Semaphore semaphore;
     Engine::Ref<Engine::GameObject> touchBlockLayer;
-    std::uint64_t generation = 1;  // holds of a reset run are dropped
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Engine::Runtime::Current().Get<State>(); }
 
-// The scope type CountedScope<TouchLock> calls Unset on its lock pointer; the lock is
-// static, so every scope points at this one object.
+// The scope type CountedScope<TouchLock> calls Unset on its lock pointer; the lock's
+// entry points are static and it has no members, so every scope points at this one
+// stateless object.
 TouchLock g_lockObject;
 
 }  // namespace
@@ -58,29 +57,20 @@ TouchLock::Scope TouchLock::Lock() {
 
 void TouchLock::SingleFrameLock() {
     Set();
-    const std::uint64_t generation = S().generation;
-    // The release is tied to the frame wait itself: a wait dropped by a reset of the
-    // task loop does not release a hold of the next run.
-    [](std::uint64_t gen) -> Engine::Task<void> {
+    // The release is tied to the frame wait itself, so a wait dropped with the runtime's
+    // tasks still gives the hold back; the lock may be gone by then (teardown).
+    []() -> Engine::Task<void> {
         struct Release {
-            std::uint64_t Gen;
             ~Release() {
-                if (S().generation == Gen) TouchLock::Unset();
+                if (Engine::Runtime::FindCurrent<State>()) TouchLock::Unset();
             }
-        } release{gen};
+        } release;
         co_await Engine::NextFrame();
-    }(generation).Forget();
+    }().Forget();
 }
 
 bool TouchLock::IsLocked() { return static_cast<bool>(S().semaphore); }
 int TouchLock::Count() { return S().semaphore.Count(); }
 Engine::GameObject* TouchLock::TouchBlockLayer() { return S().touchBlockLayer.get(); }
-
-void TouchLock::ResetForTests() {
-    State& s = S();
-    std::uint64_t next = s.generation + 1;
-    s = State{};
-    s.generation = next;
-}
 
 }  // namespace Framework

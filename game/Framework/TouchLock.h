@@ -2,6 +2,7 @@
 // The global touch lock: while held, a full-screen touch layer in front of every other
 // layer takes every touch, so nothing behind it is touched. Counted without owners;
 // the layer is switched on when the count leaves zero and off when it returns to zero.
+// The lock belongs to the current Engine::Runtime.
 #include "Core/Semaphore.h"
 #include "Framework/CountedScope.h"
 #include "engine/Scene/GameObject.h"
@@ -22,8 +23,6 @@ public:
     static int Count();
     // The blocking layer's object (made on the first hold), or null.
     static Engine::GameObject* TouchBlockLayer();
-
-    static void ResetForTests();
 };
 
 }  // namespace Framework

@@ -1,11 +1,20 @@
 #include "GameServices/SocialPlatformManager.h"
 
+#include "engine/Core/Runtime.h"
 #include "engine/Platform/GamesSignIn.h"
 #include "engine/Platform/SavedGameService.h"
 
 namespace GameServices {
 
-std::shared_ptr<GamesServiceSocialPlatformManager> SocialPlatformProvider::_instance;
+namespace {
+// The manager of the current runtime.
+struct ProviderState {
+    std::shared_ptr<GamesServiceSocialPlatformManager> Instance;
+};
+std::shared_ptr<GamesServiceSocialPlatformManager>& InstanceSlot() {
+    return Engine::Runtime::Current().Get<ProviderState>().Instance;
+}
+}  // namespace
 
 GamesServiceSocialPlatformManager::GamesServiceSocialPlatformManager(std::shared_ptr<Engine::IGamesSignIn> signIn)
     : _signIn(std::move(signIn)) {}
@@ -34,15 +43,16 @@ Engine::Task<bool> GamesServiceSocialPlatformManager::AuthenticateAsync(int prom
 Engine::Task<bool> SocialPlatformManager_Dummy::AuthenticateAsync(int) { co_return false; }
 
 const std::shared_ptr<GamesServiceSocialPlatformManager>& SocialPlatformProvider::Instance() {
-    if (!_instance) {
-        _instance = std::make_shared<GamesServiceSocialPlatformManager>(
+    auto& instance = InstanceSlot();
+    if (!instance) {
+        instance = std::make_shared<GamesServiceSocialPlatformManager>(
             std::make_shared<Engine::LocalGamesSignIn>(Engine::LocalSavedGameService::DefaultFolder()));
     }
-    return _instance;
+    return instance;
 }
 
 void SocialPlatformProvider::SetInstanceForTests(std::shared_ptr<GamesServiceSocialPlatformManager> instance) {
-    _instance = std::move(instance);
+    InstanceSlot() = std::move(instance);
 }
 
 }  // namespace GameServices

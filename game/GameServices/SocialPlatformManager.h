@@ -54,14 +54,11 @@ public:
 
 class SocialPlatformProvider {
 public:
-    // The manager of the run, made on first use over the local sign-in of the local
-    // cloud folder.
+    // The manager of the run (the current Engine::Runtime), made on first use over the
+    // local sign-in of the local cloud folder.
     static const std::shared_ptr<GamesServiceSocialPlatformManager>& Instance();
     // Replaces the instance (tests); null makes the next Instance make a new one.
     static void SetInstanceForTests(std::shared_ptr<GamesServiceSocialPlatformManager> instance);
-
-private:
-    static std::shared_ptr<GamesServiceSocialPlatformManager> _instance;
 };
 
 }  // namespace GameServices

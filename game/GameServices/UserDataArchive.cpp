@@ -12,13 +12,12 @@
 #include "Core/Exceptions.h"
 #include "Framework/FileUtils.h"
 #include "engine/Core/Random.h"
+#include "engine/Core/Runtime.h"
 
 namespace GameServices {
 
 namespace fs = std::filesystem;
 using Framework::FileUtils;
-
-int UserDataArchive::_sessionUniqueArchiveFileIndex = -1;
 
 namespace {
 
@@ -27,10 +26,14 @@ std::shared_ptr<Engine::IRandomSource> SeededSource() {
     return std::make_shared<Engine::XoshiroRandom>(device());
 }
 
-std::shared_ptr<Engine::IRandomSource>& IndexSource() {
-    static std::shared_ptr<Engine::IRandomSource> source = SeededSource();
-    return source;
-}
+// The counter of the current runtime (one run) and the generator of its start.
+struct ArchiveCounter {
+    int SessionUniqueArchiveFileIndex = -1;
+    std::shared_ptr<Engine::IRandomSource> Source = SeededSource();
+};
+ArchiveCounter& S() { return Engine::Runtime::Current().Get<ArchiveCounter>(); }
+
+std::shared_ptr<Engine::IRandomSource>& IndexSource() { return S().Source; }
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -76,13 +79,14 @@ bool TryReadOrder(const std::string& path, bool includeFaulted, ArchiveOrder& or
 }  // namespace
 
 std::string UserDataArchive::NextArchivePath(const std::string& archiveDir, bool faulted) {
-    if (_sessionUniqueArchiveFileIndex == -1) _sessionUniqueArchiveFileIndex = IndexSource()->Range(0, ArchiveIndexLimit);
+    int& index = S().SessionUniqueArchiveFileIndex;
+    if (index == -1) index = IndexSource()->Range(0, ArchiveIndexLimit);
     const Core::DateTime now = Core::Chrono::UtcNow();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%02d%02d%02d_%02d%02d%02d", now.Year() % 100, now.Month(), now.Day(), now.Hour(),
                   now.Minute(), now.Second());
-    std::string path = archiveDir + "/UserData_" + stamp + "_" + std::to_string(_sessionUniqueArchiveFileIndex);
-    ++_sessionUniqueArchiveFileIndex;
+    std::string path = archiveDir + "/UserData_" + stamp + "_" + std::to_string(index);
+    ++index;
     if (faulted) path += _faultedTag;
     path += ".bin";
     return path;
@@ -215,6 +219,6 @@ void UserDataArchive::SetRandomSourceForTests(std::shared_ptr<Engine::IRandomSou
     IndexSource() = source ? std::move(source) : SeededSource();
 }
 
-void UserDataArchive::ResetForTests() { _sessionUniqueArchiveFileIndex = -1; }
+int UserDataArchive::SessionUniqueArchiveFileIndex() { return S().SessionUniqueArchiveFileIndex; }
 
 }  // namespace GameServices

@@ -3,7 +3,7 @@
 // folder. A copy is named "UserData_" + the UTC time of archiving as yyMMdd_HHmmss +
 // "_" + a counter of this run + ("_Faulted" for a copy that failed to load) + ".bin";
 // the counter starts at a random value below 10,000,000 at the first archive of a run
-// and grows by one with each archive. The newest copy is the one with the greatest
+// (an Engine::Runtime) and grows by one with each archive. The newest copy is the one with the greatest
 // (date, time, counter). Archives are never deleted or replaced here (Debug_Clear
 // aside). Main thread only.
 #include <cstdint>
@@ -63,16 +63,13 @@ public:
     static void Debug_Clear(const std::string& archiveDir);
 
     // The counter of this run; -1 until the first archive.
-    static int SessionUniqueArchiveFileIndex() { return _sessionUniqueArchiveFileIndex; }
+    static int SessionUniqueArchiveFileIndex();
     // The counter's start is drawn from a generator seeded by the operating system;
     // tests may replace it (null restores a fresh one).
     static void SetRandomSourceForTests(std::shared_ptr<Engine::IRandomSource> source);
-    // The counter back to -1, as at launch.
-    static void ResetForTests();
 
 private:
     static std::string NextArchivePath(const std::string& archiveDir, bool faulted);
-    static int _sessionUniqueArchiveFileIndex;
 };
 
 }  // namespace GameServices

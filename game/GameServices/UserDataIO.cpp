@@ -8,6 +8,7 @@
 #include "Framework/FileUtils.h"
 #include "GameServices/UserDataArchive.h"
 #include "engine/Core/Paths.h"
+#include "engine/Core/Runtime.h"
 
 namespace GameServices {
 
@@ -16,14 +17,13 @@ using Framework::FileUtils;
 using GameModels::UserData;
 
 namespace {
-std::string& DefaultDataPath() {
-    static std::string path;
-    return path;
-}
-std::string& DefaultArchivePath() {
-    static std::string path;
-    return path;
-}
+// The default paths of the current runtime, computed on first use.
+struct DefaultPaths {
+    std::string Data;
+    std::string Archive;
+};
+std::string& DefaultDataPath() { return Engine::Runtime::Current().Get<DefaultPaths>().Data; }
+std::string& DefaultArchivePath() { return Engine::Runtime::Current().Get<DefaultPaths>().Archive; }
 std::string BackupPathOf(const std::string& path) { return path + std::string(UserDataIO::_backUpExtension); }
 }  // namespace
 
@@ -37,11 +37,6 @@ const std::string& UserDataIO::GetDefaultArchiveDir() {
     auto& path = DefaultArchivePath();
     if (path.empty()) path = (Engine::Paths::DataFolder() / "UserDataArchive").string() + "/";
     return path;
-}
-
-void UserDataIO::ResetForTests() {
-    DefaultDataPath().clear();
-    DefaultArchivePath().clear();
 }
 
 std::shared_ptr<UserData> UserDataIO::ReadRecordFile(const std::string& path) {

@@ -27,9 +27,9 @@ public:
     // unread (and archived as faulted) rather than loaded into memory.
     static constexpr std::uintmax_t MaxRecordFileSize = 4u << 20;
 
-    // The data folder + "UserData.bin", computed once per run.
+    // The data folder + "UserData.bin", computed once per run (Engine::Runtime).
     static const std::string& GetDefaultDataPath();
-    // The data folder + "UserDataArchive" + "/", computed once per run.
+    // The data folder + "UserDataArchive" + "/", computed once per run (Engine::Runtime).
     static const std::string& GetDefaultArchiveDir();
 
     // Stamps the record with the current time and replaces the save file with its
@@ -61,9 +61,6 @@ public:
     // Reads and builds one record file: the size limit, the verifier and the range
     // checks. Throws what they throw.
     static std::shared_ptr<GameModels::UserData> ReadRecordFile(const std::string& path);
-
-    // Forgets the cached paths (tests that move the data folder).
-    static void ResetForTests();
 
 private:
     static void Write(const std::string& path, const std::string& archiveDir, std::span<const std::uint8_t> bytes);

@@ -12,7 +12,7 @@
 namespace GameUIBase {
 
 std::shared_ptr<Engine::Sprite> UiKit::RoundedSprite(int radius) {
-    static std::map<int, std::shared_ptr<Engine::Sprite>> cache;
+    static std::map<int, std::shared_ptr<Engine::Sprite>> cache;  // generated images only: kept for every runtime
     auto& slot = cache[radius];
     if (slot) return slot;
     const int n = radius * 2 + 8;
@@ -36,7 +36,7 @@ std::shared_ptr<Engine::Sprite> UiKit::RoundedSprite(int radius) {
 }
 
 std::shared_ptr<Engine::Sprite> UiKit::DiscSprite() {
-    static std::shared_ptr<Engine::Sprite> sprite;
+    static std::shared_ptr<Engine::Sprite> sprite;  // a generated image only: kept for every runtime
     if (sprite) return sprite;
     const int n = 128;
     auto t = std::make_shared<Engine::Texture>(n, n);

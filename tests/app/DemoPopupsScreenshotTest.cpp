@@ -33,34 +33,15 @@ namespace {
 
 class DemoPopupsScreenshotTest : public ::testing::Test {
 protected:
+    // The test's own runtime starts clean; it gets the frame's input, the touch routing,
+    // a preference store and the generated assets.
     void SetUp() override {
-        Reset();
-        // The frame's input, once for the run; the touch routing after each reset.
-        static const bool hooked = [] {
-            FrameLoop::Main().Add(FramePhase::Input, [] { Input::Update(); }, -1000);
-            return true;
-        }();
-        (void)hooked;
-        TouchManager::Install();
-    }
-    void TearDown() override {
-        App::DemoPopups::Shutdown();
-        Reset();
-    }
-    static void Reset() {
-        Tweens::ResetForTests();
-        Core::AddressableUtils::Loader<Prefab>::ResetForTests();
-        Addressables::ResetForTests();
-        SceneManager::ResetForTests();
-        Tasks::ResetForTests();
-        Input::ResetForTests();
-        TouchManager::Instance().ResetForTests();
-        Application::ResetForTests();
-        Framework::ResetFrameworkStaticsForTests();
-        FrameLoop::Main().ResetClocks();
         PlayerPrefs::Use(std::make_shared<PreferenceStore>());
         Paths::SetGeneratedAssetsFolder(std::string(ZEL_BINARY_DIR) + "/assets");
+        FrameLoop::Main().Add(FramePhase::Input, [] { Input::Update(); }, -1000);
+        TouchManager::Install();
     }
+    void TearDown() override { App::DemoPopups::Shutdown(); }
     static void Frame(int n) { FrameLoop::Main().StepFrames(n, 1.0 / 60); }
 };
 

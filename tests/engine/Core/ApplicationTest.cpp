@@ -6,16 +6,13 @@
 
 #include "engine/Core/Application.h"
 #include "engine/Core/Log.h"
+#include "support/TestRuntime.h"
 
 using Engine::Application;
 
 namespace {
 
-class ApplicationTest : public ::testing::Test {
-protected:
-    void SetUp() override { Application::ResetForTests(); }
-    void TearDown() override { Application::ResetForTests(); }
-};
+class ApplicationTest : public ::testing::Test {};
 
 TEST_F(ApplicationTest, QuitTellsListenersInOrderBeforeTheRequestShowsAndOnlyOnce) {
     std::vector<std::string> seen;
@@ -39,7 +36,7 @@ TEST_F(ApplicationTest, CloseRequestQuitsByDefaultOrGoesToTheHandler) {
     Application::NotifyCloseRequested();
     EXPECT_TRUE(Application::IsQuitRequested());
 
-    Application::ResetForTests();
+    ZelTest::RestartTestRuntime();  // the next run
     int asked = 0;
     Application::SetCloseRequestHandler([&] { ++asked; });
     Application::NotifyCloseRequested();

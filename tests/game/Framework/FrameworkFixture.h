@@ -1,8 +1,8 @@
 #pragma once
-// A clean engine and framework for each test: the project-wide locks and back-key
-// manager, a popup canvas with an event system, the framework's templates (popup
-// animations skipped unless a test asks for them) and an installed SystemContainer.
-// Every engine and framework reset sits in SetUp/TearDown.
+// A clean engine and framework for each test (its own Engine::Runtime): the
+// project-wide locks and back-key manager, a popup canvas with an event system, the
+// framework's templates (popup animations skipped unless a test asks for them) and an
+// installed SystemContainer.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -58,19 +58,13 @@ public:
 class FrameworkFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetEngine();
+        Engine::Screen::SetResolution(1080, 1920);
         Engine::PlayerPrefs::Use(std::make_shared<Engine::PreferenceStore>());
         Engine::SystemLocale::SetLanguageOverride(Engine::SystemLanguage::English);
         Engine::Paths::SetGeneratedAssetsFolder(std::string(ZEL_BINARY_DIR) + "/assets");
-        Localization::LanguageProvider::ResetForTests();
-        Localization::LangPackCache::ClearCache();
-        // The frame's input runs once per frame for the whole test run; the touch
-        // routing subscribes again after each reset of the input's listeners.
-        static const bool inputHooked = [] {
-            Engine::FrameLoop::Main().Add(Engine::FramePhase::Input, [] { Engine::Input::Update(); }, -1000);
-            return true;
-        }();
-        (void)inputHooked;
+        // The frame's input runs once per frame of this test's loop, and the touch
+        // routing listens to it.
+        Engine::FrameLoop::Main().Add(Engine::FramePhase::Input, [] { Engine::Input::Update(); }, -1000);
         Engine::TouchManager::Install();
         Sfx = std::make_shared<RecordingSfxPlayer>();
         Framework::SfxPlayer::SetInstance(Sfx);
@@ -80,10 +74,6 @@ protected:
         if (Container) Container->Dispose();
         Container.reset();
         System.reset();
-        ResetEngine();
-        Localization::LangPackCache::ClearCache();
-        Localization::LanguageProvider::ResetForTests();
-        Engine::SystemLocale::SetLanguageOverride(std::nullopt);
     }
 
     // The project container, the popup canvas and the framework's installation.
@@ -137,21 +127,6 @@ public:
     std::shared_ptr<RecordingSfxPlayer> Sfx;
     Engine::RectTransform* PopupRoot = nullptr;
     Engine::Ref<Engine::RectTransform> PopupRootRef;
-
-private:
-    static void ResetEngine() {
-        Engine::Tweens::ResetForTests();
-        Core::AddressableUtils::Loader<Engine::Prefab>::ResetForTests();
-        Engine::Addressables::ResetForTests();
-        Engine::SceneManager::ResetForTests();
-        Engine::Tasks::ResetForTests();
-        Engine::Input::ResetForTests();
-        Engine::TouchManager::Instance().ResetForTests();
-        Engine::Application::ResetForTests();
-        Framework::ResetFrameworkStaticsForTests();
-        Engine::FrameLoop::Main().ResetClocks();
-        Engine::Screen::SetResolution(1080, 1920);
-    }
 };
 
 }  // namespace FrameworkTest

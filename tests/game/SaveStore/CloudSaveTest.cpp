@@ -41,7 +41,6 @@ protected:
     void TearDown() override {
         if (_provider) _provider->Purge();
         _provider.reset();
-        Engine::Tasks::ResetForTests();
         StoreFixture::TearDown();
     }
     static void Run(double seconds, double dt = 0.25) {

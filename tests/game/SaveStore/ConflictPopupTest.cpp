@@ -21,19 +21,12 @@ class ConflictPopupTest : public StoreFixture {
 protected:
     void SetUp() override {
         StoreFixture::SetUp();
-        Engine::SceneManager::ResetForTests();
-        Engine::Tasks::ResetForTests();
         auto* root = Engine::GameObject::CreateUI("ConflictPopup");
         _popup = root->AddComponent<ConflictPopup>();
         _popup->_descText = Text("Desc", root);
         _popup->_buttonGroup = Engine::GameObject::CreateUI("ButtonGroup", root->transform());
         _popup->_localUserDataCell = Cell("Local", root);
         _popup->_remoteUserDataCell = Cell("Remote", root);
-    }
-    void TearDown() override {
-        Engine::SceneManager::ResetForTests();
-        Engine::Tasks::ResetForTests();
-        StoreFixture::TearDown();
     }
     static Engine::Text* Text(const char* name, Engine::GameObject* parent) {
         return Engine::GameObject::CreateUI(name, parent->transform())->AddComponent<Engine::Text>();

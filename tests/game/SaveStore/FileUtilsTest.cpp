@@ -41,13 +41,15 @@ int ErrorOf(const std::function<void()>& f) {
 TEST_F(FileUtilsTest, TemporaryFolderAndNames) {
     for (const char* cache : {"c1", "c2/"}) {
         SCOPED_TRACE(cache);
+        Relaunch();
         Engine::Paths::SetCacheFolder((_root / cache).string());
-        TempPath::ResetForTests();
         const std::string expected = (_root / cache / "tmp").string() + "/Zelmora_Temp";
         EXPECT_EQ(TempPath::Root(), expected);
     }
-    TempPath::ResetForTests();
+    Relaunch();
     Engine::Paths::SetCacheFolder(_root / "cache");
+    // This launch's lines: the fixture's capture listened to the first launch.
+    Engine::LogCapture log;
     const fs::path leftover = _root / "cache" / "tmp" / "Zelmora_Temp" / "OLDFILE1";
     WriteFile(leftover, {1});
 
@@ -63,8 +65,8 @@ TEST_F(FileUtilsTest, TemporaryFolderAndNames) {
     TempPath::SetRandomSourceForTests(std::make_shared<ScriptedRandom>(
         std::vector<int>{0, 25, 26, 35, 1, 2, 3, 4, 0, 25, 26, 35, 1, 2, 3, 4}));
     EXPECT_EQ(TempPath::Get(), first);
-    EXPECT_TRUE(_log.Contains("[TempPath] 주어진 경로에 임시 파일이 이미 존재합니다. 다시 시도합니다."));
-    EXPECT_TRUE(_log.Contains("[TempPath] 주어진 경로에 임시 파일이 여전히 존재합니다. 삭제 후 진행합니다."));
+    EXPECT_TRUE(log.Contains("[TempPath] 주어진 경로에 임시 파일이 이미 존재합니다. 다시 시도합니다."));
+    EXPECT_TRUE(log.Contains("[TempPath] 주어진 경로에 임시 파일이 여전히 존재합니다. 삭제 후 진행합니다."));
     EXPECT_FALSE(fs::exists(first));
 
     TempPath::SetRandomSourceForTests(nullptr);

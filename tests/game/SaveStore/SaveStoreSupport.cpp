@@ -8,6 +8,7 @@
 #include "GameServices/UserDataArchive.h"
 #include "GameServices/UserDataIO.h"
 #include "engine/Core/Paths.h"
+#include "support/TestRuntime.h"
 
 namespace SaveStoreSupport {
 
@@ -17,25 +18,25 @@ void StoreFixture::SetUp() {
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(_root);
     fs::create_directories(_root / "data");
+    _clock = std::make_shared<Engine::ManualWallClock>(FixedUtcSeconds);
+    Configure();
+}
+
+void StoreFixture::Configure() {
     Engine::Paths::SetDataFolder(_root / "data");
     Engine::Paths::SetCacheFolder(_root / "cache");
-    _clock = std::make_shared<Engine::ManualWallClock>(FixedUtcSeconds);
     Engine::WallClock::Set(_clock);
     _tables = std::make_unique<SaveTestSupport::InstalledTables>();
-    GameServices::UserDataIO::ResetForTests();
-    GameServices::UserDataArchive::ResetForTests();
-    Framework::TempPath::ResetForTests();
+}
+
+void StoreFixture::Relaunch() {
+    _tables.reset();
+    ZelTest::RestartTestRuntime();
+    Configure();
 }
 
 void StoreFixture::TearDown() {
-    Framework::FileUtils::SetFaultForTests(nullptr);
-    Framework::TempPath::SetRandomSourceForTests(nullptr);
-    Framework::TempPath::ResetForTests();
-    GameServices::UserDataArchive::SetRandomSourceForTests(nullptr);
-    GameServices::UserDataArchive::ResetForTests();
-    GameServices::UserDataIO::ResetForTests();
     _tables.reset();
-    Engine::WallClock::Set(nullptr);
     std::error_code ec;
     fs::remove_all(_root, ec);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Shared pieces of the save-store tests: a fixture that gives each test its own data
-// and cache folders, a fixed clock and resets of every static the store keeps; a
-// scripted random source; small file helpers.
+// and cache folders and a fixed clock (in the test's own Engine::Runtime, so the store
+// keeps nothing from another test), and the next launch; a scripted random source;
+// small file helpers.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -60,6 +61,9 @@ class StoreFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The next launch: a new runtime with the same folders, clock and tables (the files
+    // stay; whatever else the test set up must be set up again).
+    void Relaunch();
 
     std::string DataPath() const;
     std::string BackupPath() const { return DataPath() + ".b"; }
@@ -70,6 +74,9 @@ protected:
     fs::path _root;
     std::shared_ptr<Engine::ManualWallClock> _clock;
     std::unique_ptr<SaveTestSupport::InstalledTables> _tables;
+
+private:
+    void Configure();
 };
 
 std::vector<std::uint8_t> ReadFile(const fs::path& path);

@@ -34,10 +34,6 @@ struct KeepDeviceChooser final : App::IConflictChooser {
 
 class SaveSystemContainerTest : public StoreFixture {
 protected:
-    void TearDown() override {
-        Engine::Tasks::ResetForTests();
-        StoreFixture::TearDown();
-    }
     Engine::FrameLoop _loop;
     Engine::LogCapture _log;
 };
@@ -87,20 +83,7 @@ TEST_F(SaveSystemContainerTest, BuildsTicksAndDisposesTheSaveSystem) {
 
 namespace {
 
-class SocialPlatformAuthenticateBehaviourTest : public StoreFixture {
-protected:
-    void SetUp() override {
-        StoreFixture::SetUp();
-        Engine::SceneManager::ResetForTests();
-        Engine::Tasks::ResetForTests();
-    }
-    void TearDown() override {
-        GameServices::SocialPlatformProvider::SetInstanceForTests(nullptr);
-        Engine::SceneManager::ResetForTests();
-        Engine::Tasks::ResetForTests();
-        StoreFixture::TearDown();
-    }
-};
+class SocialPlatformAuthenticateBehaviourTest : public StoreFixture {};
 
 }  // namespace
 

@@ -60,7 +60,6 @@ protected:
     }
     void TearDown() override {
         _systems.clear();
-        Engine::Tasks::ResetForTests();
         StoreFixture::TearDown();
     }
     std::shared_ptr<SaveSystem> Make() {

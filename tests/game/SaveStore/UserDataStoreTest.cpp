@@ -78,7 +78,7 @@ TEST_F(UserDataStoreTest, ArchiveCounterStartsBelowTenMillionAndNeverReplacesAnA
     EXPECT_LT(start, 10'000'000);
 
     // A file of another run already holds the next name: it stays, the next number is used.
-    UserDataArchive::ResetForTests();
+    Relaunch();
     UserDataArchive::SetRandomSourceForTests(std::make_shared<ScriptedRandom>(std::vector<int>{start}));
     const auto path = UserDataArchive::Archive(source.string(), ArchiveDir(), UserDataArchiveMode::Copy, false);
     ASSERT_TRUE(path);

@@ -310,7 +310,6 @@ TEST(TransactionNotifierTest, ASubscriberDestroyedWithoutUnsubscribingIsNotCalle
 }
 
 TEST(TransactionNotifierTest, AComponentsSubscriptionEndsWhenItIsDestroyed) {
-    Engine::SceneManager::ResetForTests();
     TransactionNotifier notifier;
     std::vector<int> calls;
     auto* probe = Engine::GameObject::Create("Probe")->AddComponent<LifeProbe>();
@@ -320,5 +319,4 @@ TEST(TransactionNotifierTest, AComponentsSubscriptionEndsWhenItIsDestroyed) {
     Engine::DestroyImmediate(probe->gameObject());
     notifier.InvokeCommand(Command(CommandType::GoldPlus, 1, 0));
     EXPECT_EQ(calls, (std::vector<int>{7}));
-    Engine::SceneManager::ResetForTests();
 }

@@ -15,9 +15,11 @@
 #include "GameServices/UserDataIO.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Paths.h"
+#include "engine/Core/Runtime.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
+    Engine::Runtime runtime;  // the engine world of this writer
     Engine::Log::SetConsoleEnabled(false);
     Engine::Paths::SetDataFolder(argv[1]);
     Engine::Paths::SetCacheFolder(argv[2]);
