@@ -78,8 +78,11 @@ Engine::Prefab TouchBlockPrefab() {
     });
 }
 
-Engine::Prefab OkPopupPrefab(std::shared_ptr<Framework::SystemContainer> system, float seconds) {
-    return Engine::Prefab::UI("OkPopup", [system, seconds](GameObject& root) {
+// The popup templates reach the system weakly: the system's global popup opener keeps
+// the loaded templates, which must not keep the system alive in turn.
+Engine::Prefab OkPopupPrefab(std::weak_ptr<Framework::SystemContainer> weakSystem, float seconds) {
+    return Engine::Prefab::UI("OkPopup", [weakSystem, seconds](GameObject& root) {
+        const std::shared_ptr<Framework::SystemContainer> system = weakSystem.lock();
         auto* popup = root.AddComponent<Framework::OkPopup>();
         GameObject* panel = PopupCard(root, 700, &popup->TitleText, &popup->ContentText);
         Engine::Text* label = nullptr;
@@ -94,8 +97,9 @@ Engine::Prefab OkPopupPrefab(std::shared_ptr<Framework::SystemContainer> system,
     });
 }
 
-Engine::Prefab YesNoPopupPrefab(std::shared_ptr<Framework::SystemContainer> system, float seconds) {
-    return Engine::Prefab::UI("YesNoPopup", [system, seconds](GameObject& root) {
+Engine::Prefab YesNoPopupPrefab(std::weak_ptr<Framework::SystemContainer> weakSystem, float seconds) {
+    return Engine::Prefab::UI("YesNoPopup", [weakSystem, seconds](GameObject& root) {
+        const std::shared_ptr<Framework::SystemContainer> system = weakSystem.lock();
         auto* popup = root.AddComponent<Framework::YesNoPopup>();
         GameObject* panel = PopupCard(root, 760, &popup->TitleText, &popup->ContentText);
         auto* yes = UiKit::MakeButton("YesButton", panel->transform(), {0.5f, 0}, {-205, 130}, {380, 150},
@@ -186,9 +190,10 @@ void RegisterPrefab(const char* address, F make) {
 
 void FrameworkTemplates::Register(std::shared_ptr<Framework::SystemContainer> system, FrameworkTemplateOptions options) {
     float seconds = options.popupAnimationSeconds;
+    const std::weak_ptr<Framework::SystemContainer> weakSystem = system;
     RegisterPrefab("TouchBlock", [] { return TouchBlockPrefab(); });
-    RegisterPrefab("OkPopup", [system, seconds] { return OkPopupPrefab(system, seconds); });
-    RegisterPrefab("YesNoPopup", [system, seconds] { return YesNoPopupPrefab(system, seconds); });
+    RegisterPrefab("OkPopup", [weakSystem, seconds] { return OkPopupPrefab(weakSystem, seconds); });
+    RegisterPrefab("YesNoPopup", [weakSystem, seconds] { return YesNoPopupPrefab(weakSystem, seconds); });
     RegisterPrefab("CanvasNoti", [] { return ToastPrefab(); });
     RegisterPrefab("LoadingIndicator", [] { return LoadingIndicatorPrefab(); });
     RegisterPrefab("PointerGuideLayer", [] { return PointerGuidePrefab(); });

@@ -129,6 +129,22 @@ TEST_F(GlobalPopupsTest, AnAnimatedExitStillCompletesAndAReopenFinishesIt) {
     EXPECT_FALSE(q.gameObject()->activeInHierarchy());
 }
 
+TEST_F(GlobalPopupsTest, AShownPopupKeepsNoRetiredSystemAlive) {
+    YesNoPopup& p = Ask();
+    Engine::GameObject* popup = p.gameObject();
+    Frame(2);
+    p.HandleClickNo();
+    Frame(20);
+    // The framework is retired and its sleeping popup destroyed: nothing else may hold
+    // the system (the opener keeps the loaded template, which must not hold it back).
+    const std::weak_ptr<SystemContainer> retired = System;
+    Container->Dispose();
+    Container.reset();
+    System.reset();
+    Engine::DestroyImmediate(popup);
+    EXPECT_TRUE(retired.expired());
+}
+
 class QuitPromptTest : public GlobalPopupsTest {
 protected:
     void SetUp() override {
