@@ -14,6 +14,7 @@
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Paths.h"
 #include "engine/Core/PlayerPrefs.h"
+#include "engine/Core/Runtime.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Render/Screen.h"
 #include "engine/Scene/GameObject.h"
@@ -22,6 +23,7 @@
 namespace {
 
 void OpenAndCloseYesNoPopup(benchmark::State& state) {
+    Engine::Runtime runtime;  // the engine world of this benchmark
     Engine::PlayerPrefs::Use(std::make_shared<Engine::PreferenceStore>());
     Engine::Paths::SetGeneratedAssetsFolder(ZEL_GENERATED_ASSETS_DIR);
     Engine::Screen::SetResolution(1080, 1920);
