@@ -54,7 +54,8 @@ void Noticer::Initialize() {
         try {
             prefab = co_await Core::AddressableUtils::LoadPrefabAsync("CanvasNoti");
         } catch (...) {
-            S().loading = false;
+            // A load broken off while the runtime goes finds the toast gone.
+            if (State* state = Engine::Runtime::FindCurrent<State>()) state->loading = false;
             throw;
         }
         S().prefab = prefab;
