@@ -10,6 +10,9 @@
 
 #include <SDL.h>
 
+#include "Demo/DemoScene.h"
+#include "Info/ZelmoraAppInfo.h"
+#include "engine/Core/AppInfo.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Paths.h"
@@ -17,10 +20,9 @@
 #include "engine/Input/Input.h"
 #include "engine/Input/SdlInput.h"
 #include "engine/Render/Renderer.h"
-#include "engine/Render/Screen.h"
+#include "engine/Core/Screen.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/UI/Canvas.h"
-#include "engine/UI/DemoScene.h"
 
 namespace {
 
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    Engine::AppInfo::Set(Zelmora::MakeAppInfo());
     if (!opt.DataDir.empty()) Engine::Paths::SetDataFolder(opt.DataDir);
     if (!opt.CacheDir.empty()) Engine::Paths::SetCacheFolder(opt.CacheDir);
     Engine::PlayerPrefs::OpenDefault();
@@ -93,8 +96,8 @@ int main(int argc, char** argv) {
     if (renderer) {
         Engine::Renderer::SetMain(renderer.get());
         Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
-        Engine::DemoScene::Register();
-        Engine::SceneManager::LoadScene(Engine::DemoScene::Name);
+        DemoScene::Register();
+        Engine::SceneManager::LoadScene(DemoScene::Name);
     }
     if (renderer && renderer->IsWindowed()) {
         Engine::Renderer* r = renderer.get();

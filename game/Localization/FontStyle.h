@@ -13,11 +13,6 @@
 
 #include "Localization/GameLanguage.h"
 
-namespace Engine {
-class Font;
-class Text;
-}  // namespace Engine
-
 namespace Localization {
 
 // A font among the built-in resources: the file and the face inside a collection.
@@ -65,13 +60,7 @@ struct FontStyle {
     void Apply(std::span<T* const> texts) const {
         for (T* t : texts) Apply(t);
     }
-    // The same on the engine's text components (absent ones skipped).
-    void Apply(Engine::Text* text) const;
-    void Apply(std::span<Engine::Text* const> texts) const;
-
-    // The font with its fallbacks, opened once per file and face; null (logged)
-    // when the file is missing.
-    std::shared_ptr<Engine::Font> LoadFont() const;
+    // The engine's text components are styled by LocalizationScene/FontStyleText.h.
 };
 
 class FontStyleSet {

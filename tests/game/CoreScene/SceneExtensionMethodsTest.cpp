@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Core/SceneExtensionMethods.h"
+#include "CoreScene/SceneExtensionMethods.h"
 #include "SceneFixture.h"
 #include "engine/DI/SceneContext.h"
 #include "engine/Render/Renderer2D.h"
