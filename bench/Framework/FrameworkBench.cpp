@@ -6,16 +6,16 @@
 #include <memory>
 #include <vector>
 
-#include "Framework/BackKeyInputManager.h"
+#include "FrameworkScene/BackKeyInputManager.h"
 #include "Framework/BackKeyLock.h"
-#include "Framework/GlobalPopups.h"
-#include "Framework/SystemContainer.h"
+#include "FrameworkScene/GlobalPopups.h"
+#include "FrameworkScene/SystemContainer.h"
 #include "GameUIBase/FrameworkTemplates.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Paths.h"
 #include "engine/Core/PlayerPrefs.h"
 #include "engine/DI/DiContainer.h"
-#include "engine/Render/Screen.h"
+#include "engine/Core/Screen.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/UI/EventSystem.h"
 
