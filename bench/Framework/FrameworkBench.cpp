@@ -12,7 +12,6 @@
 #include "FrameworkScene/SystemContainer.h"
 #include "GameUIBase/FrameworkTemplates.h"
 #include "engine/Core/FrameLoop.h"
-#include "engine/Core/Paths.h"
 #include "engine/Core/PlayerPrefs.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Core/Screen.h"
@@ -23,7 +22,6 @@ namespace {
 
 void OpenAndCloseYesNoPopup(benchmark::State& state) {
     Engine::PlayerPrefs::Use(std::make_shared<Engine::PreferenceStore>());
-    Engine::Paths::SetGeneratedAssetsFolder(ZEL_GENERATED_ASSETS_DIR);
     Engine::Screen::SetResolution(1080, 1920);
     auto container = std::make_shared<Engine::DiContainer>();
     Framework::ProjectFrameworkInstaller project;
