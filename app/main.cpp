@@ -10,7 +10,10 @@
 
 #include <SDL.h>
 
-#include "DemoPopups.h"
+#include "Demo/DemoScene.h"
+#include "DemoPopups/DemoPopups.h"
+#include "Info/ZelmoraAppInfo.h"
+#include "engine/Core/AppInfo.h"
 #include "engine/Core/Application.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Log.h"
@@ -19,10 +22,9 @@
 #include "engine/Input/Input.h"
 #include "engine/Input/SdlInput.h"
 #include "engine/Render/Renderer.h"
-#include "engine/Render/Screen.h"
+#include "engine/Core/Screen.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/UI/Canvas.h"
-#include "engine/UI/DemoScene.h"
 
 namespace {
 
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    Engine::AppInfo::Set(Zelmora::MakeAppInfo());
     if (!opt.DataDir.empty()) Engine::Paths::SetDataFolder(opt.DataDir);
     if (!opt.CacheDir.empty()) Engine::Paths::SetCacheFolder(opt.CacheDir);
     Engine::PlayerPrefs::OpenDefault();
@@ -95,8 +98,8 @@ int main(int argc, char** argv) {
     if (renderer) {
         Engine::Renderer::SetMain(renderer.get());
         Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
-        Engine::DemoScene::Register();
-        Engine::SceneManager::LoadScene(Engine::DemoScene::Name);
+        DemoScene::Register();
+        Engine::SceneManager::LoadScene(DemoScene::Name);
         App::DemoPopups::Install();
     }
     if (renderer && renderer->IsWindowed()) {
