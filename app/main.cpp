@@ -10,21 +10,23 @@
 
 #include <SDL.h>
 
-#include "DemoPopups.h"
+#include "Demo/DemoScene.h"
+#include "DemoPopups/DemoPopups.h"
+#include "Info/ZelmoraAppInfo.h"
+#include "engine/Core/AppInfo.h"
 #include "engine/Core/Application.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Paths.h"
 #include "engine/Core/PlayerPrefs.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Core/Screen.h"
 #include "engine/Input/Input.h"
 #include "engine/Input/SdlInput.h"
 #include "engine/Platform/SavedGameService.h"
 #include "engine/Render/Renderer.h"
-#include "engine/Render/Screen.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/UI/Canvas.h"
-#include "engine/UI/DemoScene.h"
 
 namespace {
 
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    Engine::AppInfo::Set(Zelmora::MakeAppInfo());
     // The game's one engine world: every engine and game service lives in it until main
     // returns (the renderer below goes first).
     Engine::Runtime runtime;
@@ -103,8 +106,8 @@ int main(int argc, char** argv) {
     if (renderer) {
         Engine::Renderer::SetMain(renderer.get());
         Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
-        Engine::DemoScene::Register();
-        Engine::SceneManager::LoadScene(Engine::DemoScene::Name);
+        DemoScene::Register();
+        Engine::SceneManager::LoadScene(DemoScene::Name);
         App::DemoPopups::Install();
     }
     if (renderer && renderer->IsWindowed()) {

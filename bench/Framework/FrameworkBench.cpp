@@ -6,17 +6,16 @@
 #include <memory>
 #include <vector>
 
-#include "Framework/BackKeyInputManager.h"
+#include "FrameworkScene/BackKeyInputManager.h"
 #include "Framework/BackKeyLock.h"
-#include "Framework/GlobalPopups.h"
-#include "Framework/SystemContainer.h"
+#include "FrameworkScene/GlobalPopups.h"
+#include "FrameworkScene/SystemContainer.h"
 #include "GameUIBase/FrameworkTemplates.h"
 #include "engine/Core/FrameLoop.h"
-#include "engine/Core/Paths.h"
 #include "engine/Core/PlayerPrefs.h"
 #include "engine/Core/Runtime.h"
 #include "engine/DI/DiContainer.h"
-#include "engine/Render/Screen.h"
+#include "engine/Core/Screen.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/UI/EventSystem.h"
 
@@ -25,7 +24,6 @@ namespace {
 void OpenAndCloseYesNoPopup(benchmark::State& state) {
     Engine::Runtime runtime;  // the engine world of this benchmark
     Engine::PlayerPrefs::Use(std::make_shared<Engine::PreferenceStore>());
-    Engine::Paths::SetGeneratedAssetsFolder(ZEL_GENERATED_ASSETS_DIR);
     Engine::Screen::SetResolution(1080, 1920);
     auto container = std::make_shared<Engine::DiContainer>();
     Framework::ProjectFrameworkInstaller project;

@@ -1,14 +1,17 @@
 #include "engine/Assets/Texture2D.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <cstring>
-#include <mutex>
 
 #include "engine/Assets/AssetError.h"
 
 namespace Engine {
+
+namespace {
+// The longest side of a picture the game reads.
+constexpr png_uint_32 kMaxSide = 16384;
+}  // namespace
 
 Texture2D::Texture2D(std::string name, int width, int height, std::vector<Color32> pixels)
     : Object(std::move(name)), _width(width), _height(height), _pixels(std::move(pixels)) {
@@ -22,28 +25,32 @@ Color32 Texture2D::GetPixel(int x, int y) const {
 }
 
 std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<std::uint8_t>& bytes, std::string name) {
-    static std::once_flag init;
-    std::call_once(init, [] { IMG_Init(IMG_INIT_PNG); });
     if (bytes.empty()) throw AssetError("picture '" + name + "' is empty");
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) throw AssetError("picture '" + name + "': " + SDL_GetError());
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) throw AssetError("picture '" + name + "' cannot be decoded: " + IMG_GetError());
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) throw AssetError("picture '" + name + "' cannot be converted: " + SDL_GetError());
-    const int w = rgba->w, h = rgba->h;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        throw AssetError("picture '" + name + "' cannot be decoded: " + image.message);
+    // Pictures come from the game's files; a size beyond any texture is refused before
+    // memory is taken for it.
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+        png_image_free(&image);
+        throw AssetError("picture '" + name + "' has an unsupported size");
+    }
+    image.format = PNG_FORMAT_RGBA;
+    const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        std::string message = image.message;
+        png_image_free(&image);
+        throw AssetError("picture '" + name + "' cannot be decoded: " + message);
+    }
     std::vector<Color32> pixels(static_cast<std::size_t>(w) * h);
-    SDL_LockSurface(rgba);
-    const auto* base = static_cast<const std::uint8_t*>(rgba->pixels);
     for (int row = 0; row < h; ++row) {
-        // Surfaces keep the top row first; the picture keeps the bottom row first.
-        const std::uint8_t* src = base + static_cast<std::size_t>(row) * rgba->pitch;
+        // The file keeps the top row first; the picture keeps the bottom row first.
+        const std::uint8_t* src = rgba.data() + static_cast<std::size_t>(row) * w * 4;
         Color32* dst = pixels.data() + static_cast<std::size_t>(h - 1 - row) * w;
         for (int x = 0; x < w; ++x) dst[x] = Color32(src[4 * x], src[4 * x + 1], src[4 * x + 2], src[4 * x + 3]);
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return std::make_shared<Texture2D>(std::move(name), w, h, std::move(pixels));
 }
 

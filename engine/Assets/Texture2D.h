@@ -17,8 +17,8 @@ public:
     // pixels: bottom row first, width * height of them.
     Texture2D(std::string name, int width, int height, std::vector<Color32> pixels);
 
-    // Decodes a PNG (or another format SDL2_image reads). Throws AssetError naming
-    // `name` when the bytes are not a picture.
+    // Decodes a PNG (libpng; no window or SDL involved). Throws AssetError naming
+    // `name` when the bytes are not a picture or its sides exceed 16384 pixels.
     static std::shared_ptr<Texture2D> Decode(const std::vector<std::uint8_t>& bytes, std::string name);
 
     int width() const { return _width; }

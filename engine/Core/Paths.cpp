@@ -3,14 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "engine/Core/AppInfo.h"
 #include "engine/Core/Runtime.h"
-
-#ifndef ZEL_ASSETS_DIR
-#define ZEL_ASSETS_DIR "assets"
-#endif
-#ifndef ZEL_GENERATED_ASSETS_DIR
-#define ZEL_GENERATED_ASSETS_DIR "build/assets"
-#endif
 
 namespace Engine {
 
@@ -24,17 +18,18 @@ struct Overrides {
 };
 Overrides& O() { return Runtime::Current().Get<Overrides>(); }
 fs::path XdgFolder(const char* var, const char* fallbackUnderHome) {
-    if (const char* v = std::getenv(var); v && *v) return fs::path(v) / "zelmora";
+    const std::string& name = AppInfo::Current().Name;
+    if (const char* v = std::getenv(var); v && *v) return fs::path(v) / name;
     const char* home = std::getenv("HOME");
-    return fs::path(home && *home ? home : "/tmp") / fallbackUnderHome / "zelmora";
+    return fs::path(home && *home ? home : "/tmp") / fallbackUnderHome / name;
 }
 }  // namespace
 
 fs::path Paths::DataFolder() { return O().Data ? *O().Data : XdgFolder("XDG_DATA_HOME", ".local/share"); }
 fs::path Paths::CacheFolder() { return O().Cache ? *O().Cache : XdgFolder("XDG_CACHE_HOME", ".cache"); }
 fs::path Paths::TemporaryCacheFolder() { return CacheFolder() / "tmp"; }
-fs::path Paths::AssetsFolder() { return O().Assets ? *O().Assets : fs::path(ZEL_ASSETS_DIR); }
-fs::path Paths::GeneratedAssetsFolder() { return O().Generated ? *O().Generated : fs::path(ZEL_GENERATED_ASSETS_DIR); }
+fs::path Paths::AssetsFolder() { return O().Assets ? *O().Assets : AppInfo::Current().AssetsFolder; }
+fs::path Paths::GeneratedAssetsFolder() { return O().Generated ? *O().Generated : AppInfo::Current().GeneratedAssetsFolder; }
 
 void Paths::SetDataFolder(fs::path p) { O().Data = std::move(p); }
 void Paths::SetCacheFolder(fs::path p) { O().Cache = std::move(p); }

@@ -1,7 +1,8 @@
 #pragma once
-// Where the game keeps its files. Persistent data goes under $XDG_DATA_HOME/zelmora
-// (~/.local/share/zelmora), the cache under $XDG_CACHE_HOME/zelmora (~/.cache/zelmora).
-// Both can be overridden (command-line flags, tests).
+// Where the application keeps its files. Persistent data goes under
+// $XDG_DATA_HOME/<name> (~/.local/share/<name>), the cache under $XDG_CACHE_HOME/<name>
+// (~/.cache/<name>), with the name and the asset folders the application gives in its
+// AppInfo. Each can be overridden (command-line flags, tests).
 #include <filesystem>
 
 namespace Engine {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Render/Screen.h"
+#include "engine/Core/Screen.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Core/Runtime.h"
 

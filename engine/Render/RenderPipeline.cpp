@@ -5,7 +5,7 @@
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Log.h"
 #include "engine/Render/Camera.h"
-#include "engine/Render/Screen.h"
+#include "engine/Core/Screen.h"
 #include "engine/Core/Runtime.h"
 
 namespace Engine {

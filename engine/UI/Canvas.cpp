@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/Render/Camera.h"
-#include "engine/Render/Screen.h"
+#include "engine/Core/Screen.h"
 #include "engine/Render/SortingLayer.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/RectTransform.h"

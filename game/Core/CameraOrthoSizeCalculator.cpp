@@ -1,6 +1,6 @@
 #include "Core/CameraOrthoSizeCalculator.h"
 
-#include "engine/Render/Screen.h"
+#include "engine/Core/Screen.h"
 
 namespace Core {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/AddressableAssetHandle.h"
+#include "CoreScene/AddressableAssetHandle.h"
 #include "GameBase/CurrencyType.h"
 #include "engine/Core/Object.h"
 #include "engine/Render/Texture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/AddressableAssetHandle.h"
+#include "CoreScene/AddressableAssetHandle.h"
 #include "Core/DebugLogger.h"
 #include "GameBase/TowerSkinKey.h"
 #include "engine/Core/Math.h"

@@ -3,9 +3,8 @@
 // the reference height (1920) on screens wider than 9 : 16 and the reference width
 // (1080) on taller ones.
 //
-// The forms without arguments read the current screen (engine/Render, part of the
-// presentation library: modules that call them link EnginePresentation).
-#include "engine/Render/Screen.h"
+// The forms without arguments read the current screen size (engine/Core).
+#include "engine/Core/Screen.h"
 
 namespace GameBase {
 

@@ -5,6 +5,11 @@
 // bits); the explicit conversion from Command unpacks them without looking at the
 // command's type, so converting a command of another type gives whatever its fields
 // hold. CommandCaster reads the gold commands with a type test.
+//
+// The structs are generated from the tables below: each row names the command type,
+// and for each argument its type, the field, the constructor parameter and the codec
+// that packs it into Int1 or Int2. The codecs fix the byte layout; CommandsTest pins
+// every command's packed form.
 #include <cstdint>
 #include <memory>
 #include <tuple>
@@ -30,172 +35,142 @@
 
 namespace GameServices {
 
-struct GoldPlusCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::GoldPlus;
-    GameBase::Gold Amount{};
+// How an argument is packed into a command's 32-bit integer and read back.
+namespace CommandCodec {
 
-    GoldPlusCommand() = default;
-    explicit GoldPlusCommand(GameBase::Gold amount) : Amount(amount) {}
-    explicit GoldPlusCommand(const Framework::Command& c) : Amount(GameBase::Gold(c.Int1)) {}
-    operator Framework::Command() const { return Framework::Command(Type, Amount.Raw(), 0); }  // NOLINT
+struct Int {
+    static std::int32_t Pack(std::int32_t v) { return v; }
+    static std::int32_t Unpack(std::int32_t i) { return i; }
+};
+// Currency amounts (Gold, GachaToken, Pencil) by their raw value.
+template <class T>
+struct Raw {
+    static std::int32_t Pack(T v) { return v.Raw(); }
+    static T Unpack(std::int32_t i) { return T(i); }
+};
+// An 8-bit enum, zero-extended.
+template <class E>
+struct Byte {
+    static std::int32_t Pack(E v) { return static_cast<std::int32_t>(static_cast<std::uint8_t>(v)); }
+    static E Unpack(std::int32_t i) { return static_cast<E>(static_cast<std::uint8_t>(static_cast<std::uint32_t>(i) & 0xFFu)); }
+};
+// A 16-bit enum, zero-extended.
+template <class E>
+struct Word {
+    static std::int32_t Pack(E v) { return static_cast<std::int32_t>(static_cast<std::uint16_t>(v)); }
+    static E Unpack(std::int32_t i) { return static_cast<E>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(i) & 0xFFFFu)); }
+};
+// A value with a 16-bit flat form (Flat and Unflat), zero-extended.
+template <class T>
+struct Flat16 {
+    static std::int32_t Pack(T v) { return static_cast<std::int32_t>(v.Flat()); }
+    static T Unpack(std::int32_t i) { return T::Unflat(static_cast<std::uint16_t>(static_cast<std::uint32_t>(i) & 0xFFFFu)); }
+};
+// Seconds as an unsigned 32-bit value; times from 2^31 on are stored as negative Ints.
+struct Time {
+    static std::int32_t Pack(Core::StandardTime v) { return static_cast<std::int32_t>(v.Value()); }
+    static Core::StandardTime Unpack(std::int32_t i) { return Core::StandardTime(static_cast<std::uint32_t>(i)); }
+};
+struct Interior {
+    static std::int32_t Pack(GameBase::InteriorKey v) { return static_cast<std::int32_t>(v.GetRawValue()); }
+    static GameBase::InteriorKey Unpack(std::int32_t i) {
+        return GameBase::InteriorKey(static_cast<std::uint16_t>(static_cast<std::uint32_t>(i) & 0xFFFFu));
+    }
+};
+// A mission by its canonical key, sign-extended from 16 bits.
+struct Mission {
+    static std::int32_t Pack(GameBase::MissionKey v) { return static_cast<std::int32_t>(v.ToCanonicalKey()); }
+    static GameBase::MissionKey Unpack(std::int32_t i) {
+        return GameBase::MissionKeyUtils::ToMissionKey(static_cast<GameBase::MissionCanonicalKey>(static_cast<std::int16_t>(i)));
+    }
 };
 
-struct GoldMinusCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::GoldMinus;
-    GameBase::Gold Amount{};
+}  // namespace CommandCodec
 
-    GoldMinusCommand() = default;
-    explicit GoldMinusCommand(GameBase::Gold amount) : Amount(amount) {}
-    explicit GoldMinusCommand(const Framework::Command& c) : Amount(GameBase::Gold(c.Int1)) {}
-    operator Framework::Command() const { return Framework::Command(Type, Amount.Raw(), 0); }  // NOLINT
-};
+// Commands without arguments: X(Type).
+#define ZEL_COMMANDS_0(X)          \
+    X(HintItemUse)                 \
+    X(ConsecutivePlayDaysIncrease) \
+    X(ConsecutivePlayDaysReset)
 
-struct GachaTokenPlusCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::GachaTokenPlus;
-    GameBase::GachaToken Amount{};
+// Commands with one argument, in Int1: X(Type, ArgType, Field, param, Codec).
+#define ZEL_COMMANDS_1(X)                                                                                               \
+    X(GoldPlus, GameBase::Gold, Amount, amount, Raw<GameBase::Gold>)                                                    \
+    X(GoldMinus, GameBase::Gold, Amount, amount, Raw<GameBase::Gold>)                                                   \
+    X(GachaTokenPlus, GameBase::GachaToken, Amount, amount, Raw<GameBase::GachaToken>)                                  \
+    X(GachaTokenMinus, GameBase::GachaToken, Amount, amount, Raw<GameBase::GachaToken>)                                 \
+    X(HintItemPlus, std::int32_t, Amount, amount, Int)                                                                  \
+    X(PencilPlus, GameBase::Pencil, Amount, amount, Raw<GameBase::Pencil>)                                              \
+    X(NonogramLevelChange, GameBase::Nonogram::NonogramLevelKey, NewLevelKey, newLevelKey,                              \
+      Flat16<GameBase::Nonogram::NonogramLevelKey>)                                                                     \
+    X(NonogramEasySwitchOff, GameBase::Nonogram::NonogramLevelIndex, LevelIndex, levelIndex,                            \
+      Word<GameBase::Nonogram::NonogramLevelIndex>)                                                                     \
+    X(TowerSkinAdd, GameBase::TowerSkinKey, SkinKey, skinKey, Byte<GameBase::TowerSkinKey>)                             \
+    X(NonogramSkinAdd, GameBase::NonogramSkinKey, SkinKey, skinKey, Byte<GameBase::NonogramSkinKey>)                    \
+    X(InteriorAdd, GameBase::InteriorKey, InteriorKey, interiorKey, Interior)                                           \
+    X(MissionStart, GameBase::MissionKey, MissionKey, missionKey, Mission)                                              \
+    X(MissionComplete, GameBase::MissionKey, MissionKey, missionKey, Mission)                                           \
+    X(TotemStateSetCatInProgress, GameBase::CatType, CatType, catType, Byte<GameBase::CatType>)                         \
+    X(TotemStateChangeCatToHappy, GameBase::CatType, CatType, catType, Byte<GameBase::CatType>)                         \
+    X(FlagSet, GameBase::FlagKey, FlagKey, flagKey, Byte<GameBase::FlagKey>)                                            \
+    X(NotiBadgeMark, GameModels::NotiBadgeId, Id, id, Flat16<GameModels::NotiBadgeId>)                                  \
+    X(NotiBadgeUnmark, GameModels::NotiBadgeId, Id, id, Flat16<GameModels::NotiBadgeId>)                                \
+    X(LastPlayDateUpdate, Core::GameDate, Date, date, Flat16<Core::GameDate>)
 
-    GachaTokenPlusCommand() = default;
-    explicit GachaTokenPlusCommand(GameBase::GachaToken amount) : Amount(amount) {}
-    explicit GachaTokenPlusCommand(const Framework::Command& c) : Amount(GameBase::GachaToken(c.Int1)) {}
-    operator Framework::Command() const { return Framework::Command(Type, Amount.Raw(), 0); }  // NOLINT
-};
+// Commands with two arguments, in Int1 and Int2, which Deconstruct gives back:
+// X(Type, ArgType1, Field1, param1, Codec1, ArgType2, Field2, param2, Codec2).
+#define ZEL_COMMANDS_2(X)                                                                                               \
+    X(PencilSpend, GameBase::Pencil, Amount, amount, Raw<GameBase::Pencil>, Core::StandardTime, Time, time, Time)       \
+    X(NonogramLevelComplete, GameBase::Nonogram::NonogramLevelKey, LevelKey, levelKey,                                  \
+      Flat16<GameBase::Nonogram::NonogramLevelKey>, std::int32_t, StarCount, starCount, Int)                            \
+    X(CatAdd, GameBase::CatType, CatType, catType, Byte<GameBase::CatType>, Core::StandardTime, Time, time, Time)       \
+    X(CatAdvanceRelationship, GameBase::CatType, CatType, catType, Byte<GameBase::CatType>, GameBase::Relationship,     \
+      TargetRelationship, targetRelationship, Byte<GameBase::Relationship>)                                             \
+    X(AchievementUpdateStage, GameBase::AchievementKey, AchievementKey, achievementKey, Byte<GameBase::AchievementKey>, \
+      GameBase::AchievementStage, NewAchievementStage, newAchievementStage, Byte<GameBase::AchievementStage>)
 
-struct GachaTokenMinusCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::GachaTokenMinus;
-    GameBase::GachaToken Amount{};
+#define ZEL_COMMAND_0(Name)                                                                 \
+    struct Name##Command {                                                                  \
+        static constexpr Framework::CommandType Type = Framework::CommandType::Name;        \
+        Name##Command() = default;                                                          \
+        explicit Name##Command(const Framework::Command&) {}                                \
+        operator Framework::Command() const { return Framework::Command(Type, 0, 0); }      \
+    };
 
-    GachaTokenMinusCommand() = default;
-    explicit GachaTokenMinusCommand(GameBase::GachaToken amount) : Amount(amount) {}
-    explicit GachaTokenMinusCommand(const Framework::Command& c) : Amount(GameBase::GachaToken(c.Int1)) {}
-    operator Framework::Command() const { return Framework::Command(Type, Amount.Raw(), 0); }  // NOLINT
-};
+#define ZEL_COMMAND_1(Name, T1, F1, p1, C1)                                                                    \
+    struct Name##Command {                                                                                     \
+        static constexpr Framework::CommandType Type = Framework::CommandType::Name;                           \
+        T1 F1{};                                                                                               \
+        Name##Command() = default;                                                                             \
+        explicit Name##Command(T1 p1) : F1(p1) {}                                                              \
+        explicit Name##Command(const Framework::Command& c) : F1(CommandCodec::C1::Unpack(c.Int1)) {}          \
+        operator Framework::Command() const { return Framework::Command(Type, CommandCodec::C1::Pack(F1), 0); } \
+    };
 
-struct HintItemPlusCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::HintItemPlus;
-    std::int32_t Amount{};
+#define ZEL_COMMAND_2(Name, T1, F1, p1, C1, T2, F2, p2, C2)                                         \
+    struct Name##Command {                                                                          \
+        static constexpr Framework::CommandType Type = Framework::CommandType::Name;                \
+        T1 F1{};                                                                                    \
+        T2 F2{};                                                                                    \
+        Name##Command() = default;                                                                  \
+        Name##Command(T1 p1, T2 p2) : F1(p1), F2(p2) {}                                             \
+        explicit Name##Command(const Framework::Command& c)                                         \
+            : F1(CommandCodec::C1::Unpack(c.Int1)), F2(CommandCodec::C2::Unpack(c.Int2)) {}         \
+        operator Framework::Command() const {                                                       \
+            return Framework::Command(Type, CommandCodec::C1::Pack(F1), CommandCodec::C2::Pack(F2)); \
+        }                                                                                           \
+        std::tuple<T1, T2> Deconstruct() const { return {F1, F2}; }                                 \
+    };
 
-    HintItemPlusCommand() = default;
-    explicit HintItemPlusCommand(std::int32_t amount) : Amount(amount) {}
-    explicit HintItemPlusCommand(const Framework::Command& c) : Amount(c.Int1) {}
-    operator Framework::Command() const { return Framework::Command(Type, Amount, 0); }  // NOLINT
-};
+ZEL_COMMANDS_0(ZEL_COMMAND_0)
+ZEL_COMMANDS_1(ZEL_COMMAND_1)
+ZEL_COMMANDS_2(ZEL_COMMAND_2)
 
-struct HintItemUseCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::HintItemUse;
+#undef ZEL_COMMAND_0
+#undef ZEL_COMMAND_1
+#undef ZEL_COMMAND_2
 
-    HintItemUseCommand() = default;
-    explicit HintItemUseCommand(const Framework::Command&) {}
-    operator Framework::Command() const { return Framework::Command(Type, 0, 0); }  // NOLINT
-};
-
-struct PencilPlusCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::PencilPlus;
-    GameBase::Pencil Amount{};
-
-    PencilPlusCommand() = default;
-    explicit PencilPlusCommand(GameBase::Pencil amount) : Amount(amount) {}
-    explicit PencilPlusCommand(const Framework::Command& c) : Amount(GameBase::Pencil(c.Int1)) {}
-    operator Framework::Command() const { return Framework::Command(Type, Amount.Raw(), 0); }  // NOLINT
-};
-
-struct PencilSpendCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::PencilSpend;
-    GameBase::Pencil Amount{};
-    Core::StandardTime Time{};
-
-    PencilSpendCommand() = default;
-    PencilSpendCommand(GameBase::Pencil amount, Core::StandardTime time) : Amount(amount), Time(time) {}
-    explicit PencilSpendCommand(const Framework::Command& c) : Amount(GameBase::Pencil(c.Int1)), Time(Core::StandardTime(static_cast<std::uint32_t>(c.Int2))) {}
-    operator Framework::Command() const { return Framework::Command(Type, Amount.Raw(), static_cast<std::int32_t>(Time.Value())); }  // NOLINT
-    std::tuple<GameBase::Pencil, Core::StandardTime> Deconstruct() const { return {Amount, Time}; }
-};
-
-struct NonogramLevelCompleteCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::NonogramLevelComplete;
-    GameBase::Nonogram::NonogramLevelKey LevelKey{};
-    std::int32_t StarCount{};
-
-    NonogramLevelCompleteCommand() = default;
-    NonogramLevelCompleteCommand(GameBase::Nonogram::NonogramLevelKey levelKey, std::int32_t starCount) : LevelKey(levelKey), StarCount(starCount) {}
-    explicit NonogramLevelCompleteCommand(const Framework::Command& c) : LevelKey(GameBase::Nonogram::NonogramLevelKey::Unflat(static_cast<std::uint16_t>(static_cast<std::uint32_t>(c.Int1) & 0xFFFFu))), StarCount(c.Int2) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(LevelKey.Flat()), StarCount); }  // NOLINT
-    std::tuple<GameBase::Nonogram::NonogramLevelKey, std::int32_t> Deconstruct() const { return {LevelKey, StarCount}; }
-};
-
-struct NonogramLevelChangeCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::NonogramLevelChange;
-    GameBase::Nonogram::NonogramLevelKey NewLevelKey{};
-
-    NonogramLevelChangeCommand() = default;
-    explicit NonogramLevelChangeCommand(GameBase::Nonogram::NonogramLevelKey newLevelKey) : NewLevelKey(newLevelKey) {}
-    explicit NonogramLevelChangeCommand(const Framework::Command& c) : NewLevelKey(GameBase::Nonogram::NonogramLevelKey::Unflat(static_cast<std::uint16_t>(static_cast<std::uint32_t>(c.Int1) & 0xFFFFu))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(NewLevelKey.Flat()), 0); }  // NOLINT
-};
-
-struct NonogramEasySwitchOffCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::NonogramEasySwitchOff;
-    GameBase::Nonogram::NonogramLevelIndex LevelIndex{};
-
-    NonogramEasySwitchOffCommand() = default;
-    explicit NonogramEasySwitchOffCommand(GameBase::Nonogram::NonogramLevelIndex levelIndex) : LevelIndex(levelIndex) {}
-    explicit NonogramEasySwitchOffCommand(const Framework::Command& c) : LevelIndex(static_cast<GameBase::Nonogram::NonogramLevelIndex>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(c.Int1) & 0xFFFFu))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(static_cast<std::uint16_t>(LevelIndex)), 0); }  // NOLINT
-};
-
-struct TowerSkinAddCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::TowerSkinAdd;
-    GameBase::TowerSkinKey SkinKey{};
-
-    TowerSkinAddCommand() = default;
-    explicit TowerSkinAddCommand(GameBase::TowerSkinKey skinKey) : SkinKey(skinKey) {}
-    explicit TowerSkinAddCommand(const Framework::Command& c) : SkinKey(static_cast<GameBase::TowerSkinKey>(static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.Int1) & 0xFFu))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(static_cast<std::uint8_t>(SkinKey)), 0); }  // NOLINT
-};
-
-struct NonogramSkinAddCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::NonogramSkinAdd;
-    GameBase::NonogramSkinKey SkinKey{};
-
-    NonogramSkinAddCommand() = default;
-    explicit NonogramSkinAddCommand(GameBase::NonogramSkinKey skinKey) : SkinKey(skinKey) {}
-    explicit NonogramSkinAddCommand(const Framework::Command& c) : SkinKey(static_cast<GameBase::NonogramSkinKey>(static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.Int1) & 0xFFu))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(static_cast<std::uint8_t>(SkinKey)), 0); }  // NOLINT
-};
-
-struct CatAddCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::CatAdd;
-    GameBase::CatType CatType{};
-    Core::StandardTime Time{};
-
-    CatAddCommand() = default;
-    CatAddCommand(GameBase::CatType catType, Core::StandardTime time) : CatType(catType), Time(time) {}
-    explicit CatAddCommand(const Framework::Command& c) : CatType(static_cast<GameBase::CatType>(static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.Int1) & 0xFFu))), Time(Core::StandardTime(static_cast<std::uint32_t>(c.Int2))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(static_cast<std::uint8_t>(CatType)), static_cast<std::int32_t>(Time.Value())); }  // NOLINT
-    std::tuple<GameBase::CatType, Core::StandardTime> Deconstruct() const { return {CatType, Time}; }
-};
-
-struct CatAdvanceRelationshipCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::CatAdvanceRelationship;
-    GameBase::CatType CatType{};
-    GameBase::Relationship TargetRelationship{};
-
-    CatAdvanceRelationshipCommand() = default;
-    CatAdvanceRelationshipCommand(GameBase::CatType catType, GameBase::Relationship targetRelationship) : CatType(catType), TargetRelationship(targetRelationship) {}
-    explicit CatAdvanceRelationshipCommand(const Framework::Command& c) : CatType(static_cast<GameBase::CatType>(static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.Int1) & 0xFFu))), TargetRelationship(static_cast<GameBase::Relationship>(static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.Int2) & 0xFFu))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(static_cast<std::uint8_t>(CatType)), static_cast<std::int32_t>(static_cast<std::uint8_t>(TargetRelationship))); }  // NOLINT
-    std::tuple<GameBase::CatType, GameBase::Relationship> Deconstruct() const { return {CatType, TargetRelationship}; }
-};
-
-struct InteriorAddCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::InteriorAdd;
-    GameBase::InteriorKey InteriorKey{};
-
-    InteriorAddCommand() = default;
-    explicit InteriorAddCommand(GameBase::InteriorKey interiorKey) : InteriorKey(interiorKey) {}
-    explicit InteriorAddCommand(const Framework::Command& c) : InteriorKey(GameBase::InteriorKey(static_cast<std::uint16_t>(static_cast<std::uint32_t>(c.Int1) & 0xFFFFu))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(InteriorKey.GetRawValue()), 0); }  // NOLINT
-};
-
+// The command whose argument is an object: the interiors to unlock.
 struct InteriorUnlockCommand {
     static constexpr Framework::CommandType Type = Framework::CommandType::InteriorUnlock;
     // The caller's array itself, shared with the command; null is allowed.
@@ -211,126 +186,19 @@ struct InteriorUnlockCommand {
     }
 };
 
-struct MissionStartCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::MissionStart;
-    GameBase::MissionKey MissionKey{};
-
-    MissionStartCommand() = default;
-    explicit MissionStartCommand(GameBase::MissionKey missionKey) : MissionKey(missionKey) {}
-    explicit MissionStartCommand(const Framework::Command& c) : MissionKey(GameBase::MissionKeyUtils::ToMissionKey(static_cast<GameBase::MissionCanonicalKey>(static_cast<std::int16_t>(c.Int1)))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(MissionKey.ToCanonicalKey()), 0); }  // NOLINT
-};
-
-struct MissionCompleteCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::MissionComplete;
-    GameBase::MissionKey MissionKey{};
-
-    MissionCompleteCommand() = default;
-    explicit MissionCompleteCommand(GameBase::MissionKey missionKey) : MissionKey(missionKey) {}
-    explicit MissionCompleteCommand(const Framework::Command& c) : MissionKey(GameBase::MissionKeyUtils::ToMissionKey(static_cast<GameBase::MissionCanonicalKey>(static_cast<std::int16_t>(c.Int1)))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(MissionKey.ToCanonicalKey()), 0); }  // NOLINT
-};
-
-struct TotemStateSetCatInProgressCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::TotemStateSetCatInProgress;
-    GameBase::CatType CatType{};
-
-    TotemStateSetCatInProgressCommand() = default;
-    explicit TotemStateSetCatInProgressCommand(GameBase::CatType catType) : CatType(catType) {}
-    explicit TotemStateSetCatInProgressCommand(const Framework::Command& c) : CatType(static_cast<GameBase::CatType>(static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.Int1) & 0xFFu))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(static_cast<std::uint8_t>(CatType)), 0); }  // NOLINT
-};
-
-struct TotemStateChangeCatToHappyCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::TotemStateChangeCatToHappy;
-    GameBase::CatType CatType{};
-
-    TotemStateChangeCatToHappyCommand() = default;
-    explicit TotemStateChangeCatToHappyCommand(GameBase::CatType catType) : CatType(catType) {}
-    explicit TotemStateChangeCatToHappyCommand(const Framework::Command& c) : CatType(static_cast<GameBase::CatType>(static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.Int1) & 0xFFu))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(static_cast<std::uint8_t>(CatType)), 0); }  // NOLINT
-};
-
+// ChoreReschedule: the start time in Int1, with the immediate form.
 struct ChoreRescheduleCommand {
     static constexpr Framework::CommandType Type = Framework::CommandType::ChoreReschedule;
     Core::StandardTime StartTime{};
 
     ChoreRescheduleCommand() = default;
     explicit ChoreRescheduleCommand(Core::StandardTime startTime) : StartTime(startTime) {}
-    explicit ChoreRescheduleCommand(const Framework::Command& c) : StartTime(Core::StandardTime(static_cast<std::uint32_t>(c.Int1))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(StartTime.Value()), 0); }  // NOLINT
+    explicit ChoreRescheduleCommand(const Framework::Command& c) : StartTime(CommandCodec::Time::Unpack(c.Int1)) {}
+    operator Framework::Command() const { return Framework::Command(Type, CommandCodec::Time::Pack(StartTime), 0); }  // NOLINT
     // The start time an immediate reschedule stores.
     static const ChoreRescheduleCommand Immediate;
 };
 inline const ChoreRescheduleCommand ChoreRescheduleCommand::Immediate{Core::StandardTime(0u)};
-
-struct AchievementUpdateStageCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::AchievementUpdateStage;
-    GameBase::AchievementKey AchievementKey{};
-    GameBase::AchievementStage NewAchievementStage{};
-
-    AchievementUpdateStageCommand() = default;
-    AchievementUpdateStageCommand(GameBase::AchievementKey achievementKey, GameBase::AchievementStage newAchievementStage) : AchievementKey(achievementKey), NewAchievementStage(newAchievementStage) {}
-    explicit AchievementUpdateStageCommand(const Framework::Command& c) : AchievementKey(static_cast<GameBase::AchievementKey>(static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.Int1) & 0xFFu))), NewAchievementStage(static_cast<GameBase::AchievementStage>(static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.Int2) & 0xFFu))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(static_cast<std::uint8_t>(AchievementKey)), static_cast<std::int32_t>(static_cast<std::uint8_t>(NewAchievementStage))); }  // NOLINT
-    std::tuple<GameBase::AchievementKey, GameBase::AchievementStage> Deconstruct() const { return {AchievementKey, NewAchievementStage}; }
-};
-
-struct FlagSetCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::FlagSet;
-    GameBase::FlagKey FlagKey{};
-
-    FlagSetCommand() = default;
-    explicit FlagSetCommand(GameBase::FlagKey flagKey) : FlagKey(flagKey) {}
-    explicit FlagSetCommand(const Framework::Command& c) : FlagKey(static_cast<GameBase::FlagKey>(static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.Int1) & 0xFFu))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(static_cast<std::uint8_t>(FlagKey)), 0); }  // NOLINT
-};
-
-struct NotiBadgeMarkCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::NotiBadgeMark;
-    GameModels::NotiBadgeId Id{};
-
-    NotiBadgeMarkCommand() = default;
-    explicit NotiBadgeMarkCommand(GameModels::NotiBadgeId id) : Id(id) {}
-    explicit NotiBadgeMarkCommand(const Framework::Command& c) : Id(GameModels::NotiBadgeId::Unflat(static_cast<std::uint16_t>(static_cast<std::uint32_t>(c.Int1) & 0xFFFFu))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(Id.Flat()), 0); }  // NOLINT
-};
-
-struct NotiBadgeUnmarkCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::NotiBadgeUnmark;
-    GameModels::NotiBadgeId Id{};
-
-    NotiBadgeUnmarkCommand() = default;
-    explicit NotiBadgeUnmarkCommand(GameModels::NotiBadgeId id) : Id(id) {}
-    explicit NotiBadgeUnmarkCommand(const Framework::Command& c) : Id(GameModels::NotiBadgeId::Unflat(static_cast<std::uint16_t>(static_cast<std::uint32_t>(c.Int1) & 0xFFFFu))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(Id.Flat()), 0); }  // NOLINT
-};
-
-struct LastPlayDateUpdateCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::LastPlayDateUpdate;
-    Core::GameDate Date{};
-
-    LastPlayDateUpdateCommand() = default;
-    explicit LastPlayDateUpdateCommand(Core::GameDate date) : Date(date) {}
-    explicit LastPlayDateUpdateCommand(const Framework::Command& c) : Date(Core::GameDate::Unflat(static_cast<std::uint16_t>(static_cast<std::uint32_t>(c.Int1) & 0xFFFFu))) {}
-    operator Framework::Command() const { return Framework::Command(Type, static_cast<std::int32_t>(Date.Flat()), 0); }  // NOLINT
-};
-
-struct ConsecutivePlayDaysIncreaseCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::ConsecutivePlayDaysIncrease;
-
-    ConsecutivePlayDaysIncreaseCommand() = default;
-    explicit ConsecutivePlayDaysIncreaseCommand(const Framework::Command&) {}
-    operator Framework::Command() const { return Framework::Command(Type, 0, 0); }  // NOLINT
-};
-
-struct ConsecutivePlayDaysResetCommand {
-    static constexpr Framework::CommandType Type = Framework::CommandType::ConsecutivePlayDaysReset;
-
-    ConsecutivePlayDaysResetCommand() = default;
-    explicit ConsecutivePlayDaysResetCommand(const Framework::Command&) {}
-    operator Framework::Command() const { return Framework::Command(Type, 0, 0); }  // NOLINT
-};
 
 class CommandCaster {
 public:

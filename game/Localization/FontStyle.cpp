@@ -7,13 +7,7 @@
 #include "Core/DebugLogger.h"
 #include "engine/Assets/Addressables.h"
 #include "engine/Assets/TextAsset.h"
-#include "engine/Core/Paths.h"
-#include "engine/Text/Font.h"
-#include "engine/UI/Text.h"
 #include "engine/Core/Runtime.h"
-
-#include <filesystem>
-#include <map>
 
 namespace Localization {
 
@@ -30,11 +24,8 @@ struct FontState {
     FontStyleSet::Loader Loader;
     GameLanguage Language = GameLanguageUtils::Invalid;
     std::shared_ptr<const FontStyleSet> Current;
-    // Opened once per font and fallbacks, by path, face and fallbacks.
-    std::map<std::string, std::shared_ptr<Engine::Font>> Fonts;
 };
 FontState& S() { return Engine::Runtime::Current().Get<FontState>(); }
-
 
 // Style sets are addressable data files, "FontStyleSets/<address>.json" below the
 // addressable folders; their addresses are registered on first use.
@@ -70,61 +61,11 @@ FontStyle StyleFromJson(const nlohmann::json& j) {
     return style;
 }
 
-// A font file among the built-in resources, on disk.
-std::filesystem::path FontFile(const std::string& relativePath) {
-    std::error_code ec;
-    for (const auto& base : {Engine::Paths::AssetsFolder(), Engine::Paths::GeneratedAssetsFolder()}) {
-        auto candidate = base / "Resources" / relativePath;
-        if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
-    }
-    return {};
-}
-
 }  // namespace
 
 int FontStyle::ScaleSize(float multiplier, float size) {
     const float product = multiplier * size;
     return static_cast<int>(std::nearbyint(product));
-}
-
-std::shared_ptr<Engine::Font> FontStyle::LoadFont() const {
-    // Opened once per font and fallbacks; the fallbacks are attached to this copy only.
-    auto& fonts = S().Fonts;
-    std::string key = Font.Path + "#" + std::to_string(Font.FaceIndex);
-    for (const auto& f : FallbackFonts) key += "|" + f.Path + "#" + std::to_string(f.FaceIndex);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    const auto file = FontFile(Font.Path);
-    if (file.empty()) {
-        Logger().Error("no font at " + Font.Path);
-        return nullptr;
-    }
-    auto font = Engine::Font::Load(file.string(), Font.FaceIndex);
-    if (!font) return nullptr;
-    for (const auto& f : FallbackFonts) {
-        const auto fallbackFile = FontFile(f.Path);
-        if (fallbackFile.empty()) {
-            Logger().Error("no font at " + f.Path);
-            continue;
-        }
-        if (auto fallback = Engine::Font::Load(fallbackFile.string(), f.FaceIndex)) font->AddFallback(fallback);
-    }
-    fonts.emplace(key, font);
-    return font;
-}
-
-void FontStyle::Apply(Engine::Text* text) const {
-    if (!text) return;
-    if (auto font = LoadFont()) text->SetFont(std::move(font));
-    if (FontSizeMultiplier != 1) {
-        text->SetFontSize(static_cast<float>(ScaleSize(FontSizeMultiplier, text->fontSize())));
-        text->SetResizeTextMinSize(static_cast<float>(ScaleSize(FontSizeMultiplier, text->resizeTextMinSize())));
-        text->SetResizeTextMaxSize(static_cast<float>(ScaleSize(FontSizeMultiplier, text->resizeTextMaxSize())));
-    }
-    if (LineSpacingMultiplier != 1) text->SetLineSpacing(text->lineSpacing() * LineSpacingMultiplier);
-}
-
-void FontStyle::Apply(std::span<Engine::Text* const> texts) const {
-    for (Engine::Text* t : texts) Apply(t);
 }
 
 void FontStyle::Apply(TextStyleState& text) const {

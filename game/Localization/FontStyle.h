@@ -13,11 +13,6 @@
 
 #include "Localization/GameLanguage.h"
 
-namespace Engine {
-class Font;
-class Text;
-}  // namespace Engine
-
 namespace Localization {
 
 // A font among the built-in resources: the file and the face inside a collection.
@@ -65,17 +60,11 @@ struct FontStyle {
     void Apply(std::span<T* const> texts) const {
         for (T* t : texts) Apply(t);
     }
-    // The same on the engine's text components (absent ones skipped).
-    void Apply(Engine::Text* text) const;
-    void Apply(std::span<Engine::Text* const> texts) const;
+    // The engine's text components are styled by LocalizationScene/FontStyleText.h.
 
     // The one size rule of every Apply: multiplier x size in single precision, to the
     // nearest integer with halves to even (15 x 1.5 gives 22, 17 x 1.5 gives 26).
     static int ScaleSize(float multiplier, float size);
-
-    // The font with its fallbacks, opened once per file and face; null (logged)
-    // when the file is missing.
-    std::shared_ptr<Engine::Font> LoadFont() const;
 };
 
 class FontStyleSet {

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Core/AddressableUtils.h"
-#include "DemoPopups.h"
-#include "Framework/GlobalPopups.h"
-#include "Framework/Noticer.h"
-#include "Framework/PopupStack.h"
-#include "Framework/SystemContainer.h"
+#include "CoreScene/AddressableUtils.h"
+#include "DemoPopups/DemoPopups.h"
+#include "FrameworkScene/GlobalPopups.h"
+#include "FrameworkScene/Noticer.h"
+#include "FrameworkScene/PopupStack.h"
+#include "FrameworkScene/SystemContainer.h"
 #include "engine/Assets/Addressables.h"
 #include "engine/Core/Application.h"
 #include "engine/Core/FrameLoop.h"
@@ -20,12 +20,12 @@
 #include "engine/Input/TouchManager.h"
 #include "engine/Render/RenderPipeline.h"
 #include "engine/Render/Renderer.h"
-#include "engine/Render/Screen.h"
+#include "engine/Core/Screen.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Tasks/Tasks.h"
 #include "engine/Tween/Tweens.h"
 #include "engine/UI/Canvas.h"
-#include "engine/UI/DemoScene.h"
+#include "Demo/DemoScene.h"
 
 using namespace Engine;
 

@@ -9,7 +9,7 @@
 #include "engine/Render/Camera.h"
 #include "engine/Render/RenderPipeline.h"
 #include "engine/Render/Renderer.h"
-#include "engine/Render/Screen.h"
+#include "engine/Core/Screen.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneManager.h"
 

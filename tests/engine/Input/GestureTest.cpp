@@ -8,7 +8,7 @@
 #include "engine/Input/Input.h"
 #include "engine/Input/TouchManager.h"
 #include "engine/Render/Camera.h"
-#include "engine/Render/Screen.h"
+#include "engine/Core/Screen.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneManager.h"
 

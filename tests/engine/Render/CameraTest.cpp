@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Render/Camera.h"
-#include "engine/Render/Screen.h"
+#include "engine/Core/Screen.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneManager.h"
 

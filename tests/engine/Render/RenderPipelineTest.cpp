@@ -4,7 +4,7 @@
 #include "engine/Render/RenderPipeline.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Render/Renderer2D.h"
-#include "engine/Render/Screen.h"
+#include "engine/Core/Screen.h"
 #include "engine/Render/SortingLayer.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneManager.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/Render/Screen.h"
+#include "engine/Core/Screen.h"
 
 using namespace Engine;
 

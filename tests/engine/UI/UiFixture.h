@@ -6,7 +6,7 @@
 #include "engine/Core/FrameLoop.h"
 #include "engine/Input/Input.h"
 #include "engine/Input/TouchManager.h"
-#include "engine/Render/Screen.h"
+#include "engine/Core/Screen.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/RectTransform.h"
 #include "engine/Scene/SceneManager.h"

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "Core/AnimationEventNotifier.h"
+#include "CoreScene/AnimationEventNotifier.h"
 #include "Core/EaseCache.h"
 #include "Core/Exceptions.h"
-#include "Core/SceneExtensionMethods.h"
-#include "Core/TimelineUtils.h"
+#include "CoreScene/SceneExtensionMethods.h"
+#include "CoreScene/TimelineUtils.h"
 #include "engine/Animation/Animator.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Scene/GameObject.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "Core/AddressableAssetHandle.h"
-#include "Core/AddressableUtils.h"
+#include "CoreScene/AddressableAssetHandle.h"
+#include "CoreScene/AddressableUtils.h"
 #include "SceneFixture.h"
 #include "engine/Assets/AssetError.h"
 #include "engine/Core/Log.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/ListView.h"
+#include "CoreScene/ListView.h"
 #include "SceneFixture.h"
 #include "engine/Scene/RectTransform.h"
 #include "engine/UI/ScrollRect.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Core/SceneExtensionMethods.h"
+#include "CoreScene/SceneExtensionMethods.h"
 #include "SceneFixture.h"
 #include "engine/UI/Shadow.h"
 #include "engine/DI/SceneContext.h"

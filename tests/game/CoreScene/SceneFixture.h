@@ -3,10 +3,10 @@
 // and 1080 x 1920 screen (its own Engine::Runtime), and a helper to run frames.
 #include <gtest/gtest.h>
 
-#include "Core/AddressableUtils.h"
+#include "CoreScene/AddressableUtils.h"
 #include "engine/Assets/Addressables.h"
 #include "engine/Core/FrameLoop.h"
-#include "engine/Render/Screen.h"
+#include "engine/Core/Screen.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Tasks/Tasks.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Core/ComponentInstantiator.h"
-#include "Core/DeactivateSelfOnDisable.h"
-#include "Core/UIFullScreenRect.h"
+#include "CoreScene/ComponentInstantiator.h"
+#include "CoreScene/DeactivateSelfOnDisable.h"
+#include "CoreScene/UIFullScreenRect.h"
 #include "SceneFixture.h"
 #include "engine/Scene/RectTransform.h"
 

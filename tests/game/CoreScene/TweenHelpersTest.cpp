@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Core/TweenExtensionMethods.h"
+#include "CoreScene/TweenExtensionMethods.h"
 #include "SceneFixture.h"
 #include "engine/Render/Renderer2D.h"
 #include "engine/Tasks/Tasks.h"

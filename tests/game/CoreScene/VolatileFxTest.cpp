@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "Core/TransformEnumerable.h"
-#include "Core/VolatileFxBehaviour.h"
+#include "CoreScene/TransformEnumerable.h"
+#include "CoreScene/VolatileFxBehaviour.h"
 #include "SceneFixture.h"
 
 using namespace Engine;

@@ -1,7 +1,7 @@
 // Activities: no touch and no back key while the template loads; one instance per start.
 #include "FrameworkFixture.h"
-#include "Framework/ActivityStarter.h"
-#include "Framework/LockBehaviours.h"
+#include "FrameworkScene/ActivityStarter.h"
+#include "FrameworkScene/LockBehaviours.h"
 #include "GameUIBase/UiKit.h"
 
 using namespace Framework;

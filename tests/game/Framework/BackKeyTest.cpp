@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "FrameworkFixture.h"
-#include "Framework/BackKeyHandler.h"
-#include "Framework/BackKeyHandlerUtils.h"
-#include "Framework/QuitPopupDaemon.h"
+#include "FrameworkScene/BackKeyHandler.h"
+#include "FrameworkScene/BackKeyHandlerUtils.h"
+#include "FrameworkScene/QuitPopupDaemon.h"
 #include "engine/UI/Selectable.h"
 
 using namespace Framework;

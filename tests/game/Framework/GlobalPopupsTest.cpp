@@ -3,10 +3,10 @@
 #include <string>
 
 #include "FrameworkFixture.h"
-#include "Framework/FA.h"
-#include "Framework/PopupExits.h"
-#include "Framework/PopupTweenExit.h"
-#include "Framework/QuitPopupDaemon.h"
+#include "FrameworkScene/FA.h"
+#include "FrameworkScene/PopupExits.h"
+#include "FrameworkScene/PopupTweenExit.h"
+#include "FrameworkScene/QuitPopupDaemon.h"
 #include "Framework/QuitPopupLock.h"
 #include "GameData/Texts.h"
 #include "engine/UI/Selectable.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FrameworkFixture.h"
-#include "Framework/ActivityStarter.h"
-#include "Framework/PointerGuideFactory.h"
+#include "FrameworkScene/ActivityStarter.h"
+#include "FrameworkScene/PointerGuideFactory.h"
 #include "GameUIBase/UiKit.h"
 #include "engine/Tasks/TaskCompletionSource.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "FrameworkFixture.h"
-#include "Framework/BackKeyHandler.h"
-#include "Framework/PopupExits.h"
-#include "Framework/PopupSfxPlayBehaviour.h"
-#include "Framework/TouchBlockPool.h"
+#include "FrameworkScene/BackKeyHandler.h"
+#include "FrameworkScene/PopupExits.h"
+#include "FrameworkScene/PopupSfxPlayBehaviour.h"
+#include "FrameworkScene/TouchBlockPool.h"
 #include "GameUIBase/UiKit.h"
 #include "engine/Tasks/TaskCompletionSource.h"
 #include "engine/UI/Graphic.h"

@@ -1,6 +1,6 @@
 // The toast: dropped before its template loads, cut short by the next one.
 #include "FrameworkFixture.h"
-#include "Framework/Noticer.h"
+#include "FrameworkScene/Noticer.h"
 
 using namespace Framework;
 

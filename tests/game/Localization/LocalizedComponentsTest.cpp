@@ -1,8 +1,8 @@
 // The scene components: a localised text field and the font-style applier.
 #include <gtest/gtest.h>
 
-#include "Localization/FontStyleApplier.h"
-#include "Localization/TextLocalizeBehaviour.h"
+#include "LocalizationScene/FontStyleApplier.h"
+#include "LocalizationScene/TextLocalizeBehaviour.h"
 #include "LocalizationTestSupport.h"
 #include "engine/Core/Log.h"
 #include "engine/Scene/GameObject.h"
