@@ -2,6 +2,9 @@
 // What the application tells the engine about itself when it starts: its name (the
 // folder under the XDG data and cache homes that holds its files) and where its assets
 // are. The engine has no name or folders of its own; Paths reads these.
+// Unlike the engine's state this is one value for the whole process, not per runtime:
+// it is given once before the first runtime is made, and every runtime's folders (and
+// their overrides, Paths::Set...) stand on it.
 #include <filesystem>
 #include <string>
 
