@@ -223,7 +223,7 @@ SvgInfo CheckSvg(const std::string& svg, const std::string& file) {
                    !std::isspace(static_cast<unsigned char>(svg[q])))
                 ++q;
             std::string attr = svg.substr(an, q - an);
-            if (attr.empty()) throw fail(q, "malformed attribute in <" + name + ">");
+            if (attr.empty() || attr.find('<') != std::string::npos) throw fail(q, "malformed attribute in <" + name + ">");
             q = svg.find_first_not_of(" \t\r\n", q);
             if (q == std::string::npos || svg[q] != '=') throw fail(an, "attribute " + attr + " has no value");
             q = svg.find_first_not_of(" \t\r\n", q + 1);
