@@ -1,12 +1,13 @@
 // zelmora: the game's entry point.
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <memory>
-#include <thread>
 
 #include <SDL.h>
 
@@ -63,6 +64,71 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+// The window's frame loop: a frame only when something may change what is shown (input,
+// a window event, or what the frame loop was asked for: something moving, a timer coming
+// due), at most one a display refresh; in between the program sleeps in SDL's event wait.
+std::atomic<bool> g_resized{false}, g_exposed{false};
+
+int WatchWindow(void*, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT) {
+        if (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) g_resized = true;
+        if (e->window.event == SDL_WINDOWEVENT_EXPOSED) g_exposed = true;
+    }
+    return 1;
+}
+
+void RunWindowed(Engine::FrameLoop& loop, Engine::Renderer& renderer, long frames) {
+    using Clock = std::chrono::steady_clock;
+    const double refresh = 1.0 / 60.0;
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != static_cast<Uint32>(-1)) {
+        loop.SetWaker([wakeEvent] {
+            SDL_Event e{};
+            e.type = wakeEvent;
+            SDL_PushEvent(&e);
+        });
+    }
+    SDL_AddEventWatch(&WatchWindow, nullptr);
+    auto last = Clock::now();
+    bool shown = false;
+    for (long n = 0; (frames < 0 || n < frames) && !Engine::Input::QuitRequested(); ++n) {
+        bool slept = false;
+        if (n > 0) {
+            for (;;) {
+                SDL_PumpEvents();
+                if (g_resized.exchange(false) && renderer.SyncWindowSize()) loop.RequestFrame();
+                if (g_exposed.exchange(false) && !renderer.Repaint()) loop.RequestFrame();
+                if (loop.FrameRequested() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) break;
+                double realNow = loop.Clock().RealTime + std::chrono::duration<double>(Clock::now() - last).count();
+                auto due = loop.NextFrameAt();
+                double wait = due ? *due - realNow : 1.0;
+                if (wait <= 0) break;
+                slept = true;
+                SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(std::min(wait, 1.0) * 1000))));
+            }
+            // One frame a refresh: vsync paces a GPU window, otherwise we wait out the rest.
+            if (!renderer.HasVsync()) {
+                double since = std::chrono::duration<double>(Clock::now() - last).count();
+                if (since < refresh) SDL_Delay(static_cast<Uint32>((refresh - since) * 1000));
+            }
+        }
+        auto now = Clock::now();
+        double real = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // The game clock never jumps more than a third of a second in one frame, unless the
+        // loop slept because nothing was moving (then the time really passed for nothing).
+        loop.Step(slept ? real : std::min(real, 1.0 / 3.0), real);
+        if (!shown) {
+            // The first frame is drawn before the window appears, then put in it at once.
+            renderer.Show();
+            shown = true;
+            if (!renderer.IsSoftware()) loop.RequestFrame();
+        }
+    }
+    SDL_DelEventWatch(&WatchWindow, nullptr);
+    loop.SetWaker(nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,14 +172,11 @@ int main(int argc, char** argv) {
         }, -2000);
     }
     const double frame = 1.0 / 60.0;
-    auto last = std::chrono::steady_clock::now();
-    for (long n = 0; (opt.Frames < 0 || n < opt.Frames) && !Engine::Input::QuitRequested(); ++n) {
-        auto now = std::chrono::steady_clock::now();
-        double real = std::chrono::duration<double>(now - last).count();
-        last = now;
-        // The game clock never jumps more than a third of a second in one frame.
-        loop.Step(opt.Headless ? frame : std::min(real, 1.0 / 3.0), real);
-        if (!opt.Headless) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    if (!renderer || !renderer->IsWindowed()) {
+        // Headless: frames one after the other, each 1/60 s of game time.
+        for (long n = 0; (opt.Frames < 0 || n < opt.Frames) && !Engine::Input::QuitRequested(); ++n) loop.Step(frame);
+    } else {
+        RunWindowed(loop, *renderer, opt.Frames);
     }
     int rc = 0;
     if (renderer && !opt.Screenshot.empty()) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/Assets/AssetError.h"
+#include "engine/Assets/ResourceIndex.h"
 #include "engine/Assets/TextAsset.h"
 #include "engine/Assets/Texture2D.h"
 #include "engine/Core/Files.h"
@@ -49,23 +50,12 @@ bool IsFile(const fs::path& p) {
 }
 
 // The files a path may name, best first: the exact file, then files in the same
-// folder whose name without extension is the last part of the path.
+// folder whose name without extension is the last part of the path (from the index of
+// the resource folders, not a listing per load).
 std::vector<fs::path> Candidates(const fs::path& relative) {
     std::vector<fs::path> out;
-    for (const auto& root : Roots()) {
-        fs::path exact = root / relative;
-        if (IsFile(exact)) out.push_back(exact);
-        std::error_code ec;
-        fs::path folder = exact.parent_path();
-        if (!fs::is_directory(folder, ec)) continue;
-        std::vector<fs::path> stems;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            const fs::path& f = it->path();
-            if (f.has_extension() && f.stem() == exact.filename() && IsFile(f)) stems.push_back(f);
-        }
-        std::sort(stems.begin(), stems.end());
-        out.insert(out.end(), stems.begin(), stems.end());
-    }
+    const std::string rel = relative.generic_string();
+    for (const auto& root : Roots()) ResourceIndex::Candidates(root, rel, out);
     return out;
 }
 
@@ -174,6 +164,7 @@ void Resources::RegisterDecoderValue(TypeId type, std::vector<std::string> exten
 void Resources::ResetForTests() {
     R().Builders.clear();
     R().Decoders.clear();
+    ResourceIndex::Forget();
 }
 
 }  // namespace Engine

@@ -8,7 +8,8 @@ namespace Engine {
 std::shared_ptr<Font> Text::DefaultFont() {
     static std::shared_ptr<Font> font = [] {
         auto f = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-        if (auto cjk = Font::Load("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"); f && cjk) f->AddFallback(cjk);
+        // The CJK collection is large: opened when a text first has a character DejaVu lacks.
+        if (f) f->AddFallback("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
         return f;
     }();
     return font;
