@@ -52,11 +52,22 @@ bool IsFile(const fs::path& p) {
 // The files a path may name, best first: the exact file, then files in the same
 // folder whose name without extension is the last part of the path (from the index of
 // the resource folders, not a listing per load).
-std::vector<fs::path> Candidates(const fs::path& relative) {
+std::vector<fs::path> Candidates(std::string_view relative) {
     std::vector<fs::path> out;
-    const std::string rel = relative.generic_string();
-    for (const auto& root : Roots()) ResourceIndex::Candidates(root, rel, out);
+    for (const auto& root : Roots()) ResourceIndex::Candidates(root, relative, out);
     return out;
+}
+
+// The same test as SafeRelative on the text itself (no path object made for a load).
+bool IsSafeRelative(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 std::string Lower(std::string s) {
@@ -100,12 +111,11 @@ AssetValue Resources::LoadValue(std::string_view path, TypeId wanted, Accept acc
         AssetValue v = builder();
         return accept(v) ? v : AssetValue{};
     }
-    auto relative = SafeRelative(path);
-    if (!relative) {
+    if (!IsSafeRelative(path)) {
         Log::Error("[Resources] refused a path outside the resource folders: " + std::string(path));
         return {};
     }
-    for (const auto& file : Candidates(*relative)) {
+    for (const auto& file : Candidates(path)) {
         AssetValue v = LoadFile(file, wanted);
         if (accept(v)) return v;
     }

@@ -27,7 +27,10 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::vector<std::uint8_t>& by
     if (bytes.empty()) throw AssetError("picture '" + name + "' is empty");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) throw AssetError("picture '" + name + "': " + SDL_GetError());
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    // A PNG (as nearly all are) is decoded as one, without asking every decoder first.
+    static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const bool png = bytes.size() >= 8 && std::memcmp(bytes.data(), kPng, 8) == 0;
+    SDL_Surface* loaded = png ? IMG_LoadTyped_RW(rw, 1, "PNG") : IMG_Load_RW(rw, 1);
     if (!loaded) throw AssetError("picture '" + name + "' cannot be decoded: " + IMG_GetError());
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);

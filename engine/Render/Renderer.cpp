@@ -122,9 +122,19 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
     // Without a GPU the window's pixels are ours: SDL must not back them with a renderer
     // of its own.
     if (backend == RenderBackend::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(std::string("Renderer: no video: ") + SDL_GetError());
-        return nullptr;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        // The game takes no typed text, but opening X11's input method parses the locale's
+        // whole compose table (thousands of lines, ~10 ms) unless told of another file: an
+        // empty one while the display is opened, unless the user named one. Programs
+        // started later (the link opener) get the environment as it was.
+        const bool quietCompose = std::getenv("XCOMPOSEFILE") == nullptr;
+        if (quietCompose) setenv("XCOMPOSEFILE", "/dev/null", 0);
+        const int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+        if (quietCompose) unsetenv("XCOMPOSEFILE");
+        if (rc != 0) {
+            Log::Error(std::string("Renderer: no video: ") + SDL_GetError());
+            return nullptr;
+        }
     }
     std::unique_ptr<Renderer> r(new Renderer());
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -155,6 +155,7 @@ Taps AxisTaps(int src, int dst, bool point) {
     const double step = static_cast<double>(src) / dst;
     // Magnifying: a tent of one source pixel (bilinear); shrinking: as wide as one target pixel.
     const double radius = std::max(1.0, step);
+    std::vector<double> w;
     for (int i = 0; i < dst; ++i) {
         const double c = (i + 0.5) * step;  // the target pixel's centre in source pixels
         t.Offset[static_cast<size_t>(i)] = static_cast<int>(t.Weights.size());
@@ -165,30 +166,32 @@ Taps AxisTaps(int src, int dst, bool point) {
             continue;
         }
         int j0 = static_cast<int>(std::floor(c - radius)), j1 = static_cast<int>(std::ceil(c + radius));
-        std::vector<double> w(static_cast<size_t>(src), 0.0);
+        // Taps past the rectangle's edge fall on the edge pixel (clamped indices only grow).
+        const int lo = std::clamp(j0, 0, src - 1);
+        w.assign(static_cast<size_t>(std::clamp(j1, 0, src - 1) - lo + 1), 0.0);
         double sum = 0;
-        int lo = src, hi = -1;
         for (int j = j0; j <= j1; ++j) {
             double k = 1.0 - std::fabs(j + 0.5 - c) / radius;
             if (k <= 0) continue;
-            int jj = std::clamp(j, 0, src - 1);  // the edge pixel repeats beyond the rectangle
-            w[static_cast<size_t>(jj)] += k;
+            w[static_cast<size_t>(std::clamp(j, 0, src - 1) - lo)] += k;
             sum += k;
-            lo = std::min(lo, jj);
-            hi = std::max(hi, jj);
         }
-        if (hi < lo) {
-            lo = hi = std::clamp(static_cast<int>(c), 0, src - 1);
-            w[static_cast<size_t>(lo)] = sum = 1;
+        if (sum <= 0) {
+            w.assign(1, 1.0);
+            sum = 1;
         }
-        t.First[static_cast<size_t>(i)] = lo;
-        t.Count[static_cast<size_t>(i)] = hi - lo + 1;
-        for (int j = lo; j <= hi; ++j) t.Weights.push_back(static_cast<float>(w[static_cast<size_t>(j)] / sum));
+        int first = 0, last = static_cast<int>(w.size()) - 1;
+        while (first < last && w[static_cast<size_t>(first)] == 0) ++first;
+        while (last > first && w[static_cast<size_t>(last)] == 0) --last;
+        t.First[static_cast<size_t>(i)] = lo + first;
+        t.Count[static_cast<size_t>(i)] = last - first + 1;
+        for (int j = first; j <= last; ++j) t.Weights.push_back(static_cast<float>(w[static_cast<size_t>(j)] / sum));
     }
     return t;
 }
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+// Rounded to the nearest byte (v is never negative here).
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::min(255.0f, v + 0.5f)); }
 
 }  // namespace
 
