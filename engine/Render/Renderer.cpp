@@ -99,6 +99,7 @@ bool Renderer::MakeSoftwareTarget(int width, int height) {
         Log::Error(std::string("Renderer: cannot make the drawing surface: ") + SDL_GetError());
         return false;
     }
+    SDL_SetSurfaceBlendMode(_surface, SDL_BLENDMODE_NONE);  // copied to the window as it is
     _renderer = SDL_CreateSoftwareRenderer(_surface);
     if (!_renderer) {
         Log::Error(std::string("Renderer: cannot make the software renderer: ") + SDL_GetError());
@@ -196,7 +197,22 @@ bool Renderer::Repaint() {
     if (!_window || !_surface || !_presented) return false;
     SDL_Surface* screen = SDL_GetWindowSurface(_window);
     if (!screen) return false;
-    SDL_BlitSurface(_surface, nullptr, screen, nullptr);
+    const Uint32 f = screen->format->format;
+    if ((f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888) && screen->w == _width && screen->h == _height &&
+        !SDL_MUSTLOCK(screen)) {
+        // The usual X11 visual: the same pixels with red and blue swapped, done here rather
+        // than by SDL's general converter (a few times faster).
+        for (int y = 0; y < _height; ++y) {
+            const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(_surface->pixels) + y * _surface->pitch);
+            auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + y * screen->pitch);
+            for (int x = 0; x < _width; ++x) {
+                const Uint32 p = src[x];
+                dst[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            }
+        }
+    } else {
+        SDL_BlitSurface(_surface, nullptr, screen, nullptr);
+    }
     SDL_UpdateWindowSurface(_window);
     return true;
 }
@@ -406,6 +422,17 @@ void Renderer::DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color
 
 void Renderer::FillRect(Rect dst, Color32 color) {
     if (dst.width <= 0 || dst.height <= 0 || color.a == 0) return;
+    if (Blits()) {
+        if (_sdlQueued) {
+            SDL_RenderFlush(_renderer);
+            _sdlQueued = false;
+        }
+        const int x0 = PixelEdge(dst.x), y0 = PixelEdge(dst.y);
+        _blitter.Fill(RectInt{x0, y0, PixelEdge(dst.x + dst.width) - x0, PixelEdge(dst.y + dst.height) - y0}, color, _clip);
+        ++_stats.DrawCalls;
+        _stats.Triangles += 2;
+        return;
+    }
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
     FinishPending();

@@ -75,13 +75,9 @@ inline void Blend4(Color32* d, const Color32* s, bool modulate, const BlendConst
 }
 #endif
 
-void BlendRow(Color32* d, const Color32* s, int n, bool modulate, Color32 mod) {
-    int i = 0;
-#if defined(__SSE2__)
-    const BlendConsts k(mod);
-    for (; i + 4 <= n; i += 4) Blend4(d + i, s + i, modulate, k);
-#endif
-    for (; i < n; ++i) {
+// The same blending one pixel at a time (short runs: the edges of shapes).
+inline void BlendPixels(Color32* d, const Color32* s, int n, bool modulate, Color32 mod) {
+    for (int i = 0; i < n; ++i) {
         std::uint32_t r = s[i].r, g = s[i].g, b = s[i].b, a = s[i].a;
         if (modulate) {
             r = Mul255(r, mod.r);
@@ -101,6 +97,17 @@ void BlendRow(Color32* d, const Color32* s, int n, bool modulate, Color32 mod) {
         o.b = static_cast<std::uint8_t>(Mul255(b, a) + Mul255(o.b, ia));
         o.a = static_cast<std::uint8_t>(a + Mul255(o.a, ia));
     }
+}
+
+void BlendRow(Color32* d, const Color32* s, int n, bool modulate, Color32 mod) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const BlendConsts k(mod);
+        for (; i + 4 <= n; i += 4) Blend4(d + i, s + i, modulate, k);
+    }
+#endif
+    BlendPixels(d + i, s + i, n - i, modulate, mod);
 }
 
 // Opaque source pixels multiplied by mod, whose alpha is 255: the result is opaque, so
@@ -153,8 +160,9 @@ Taps AxisTaps(int src, int dst, bool point) {
     t.Count.resize(static_cast<size_t>(dst));
     t.Offset.resize(static_cast<size_t>(dst));
     const double step = static_cast<double>(src) / dst;
-    // Magnifying: a tent of one source pixel (bilinear); shrinking: as wide as one target pixel.
-    const double radius = std::max(1.0, step);
+    // Area sampling: a target pixel covers `step` source pixels (less than one when
+    // magnifying: edges stay sharp, one pixel of antialiasing wide).
+    const double half = step / 2;
     std::vector<double> w;
     for (int i = 0; i < dst; ++i) {
         const double c = (i + 0.5) * step;  // the target pixel's centre in source pixels
@@ -165,14 +173,16 @@ Taps AxisTaps(int src, int dst, bool point) {
             t.Weights.push_back(1);
             continue;
         }
-        int j0 = static_cast<int>(std::floor(c - radius)), j1 = static_cast<int>(std::ceil(c + radius));
+        // Each source pixel weighs what it covers of the target pixel's footprint.
+        const double f0 = c - half, f1 = c + half;
+        const int j0 = static_cast<int>(std::floor(f0)), j1 = static_cast<int>(std::ceil(f1)) - 1;
         // Taps past the rectangle's edge fall on the edge pixel (clamped indices only grow).
         const int lo = std::clamp(j0, 0, src - 1);
         w.assign(static_cast<size_t>(std::clamp(j1, 0, src - 1) - lo + 1), 0.0);
         double sum = 0;
         for (int j = j0; j <= j1; ++j) {
-            double k = 1.0 - std::fabs(j + 0.5 - c) / radius;
-            if (k <= 0) continue;
+            double k = std::min<double>(f1, j + 1) - std::max<double>(f0, j);
+            if (k <= 1e-9) continue;
             w[static_cast<size_t>(std::clamp(j, 0, src - 1) - lo)] += k;
             sum += k;
         }
@@ -247,6 +257,22 @@ bool SoftwareBlitter::CopyScaled(const Texture& tex, RectInt s, RectInt d, Color
     src.Width = d.width;
     src.Runs = &e.Runs;
     return Queue(src, d.width, d.height, 0, 0, d.width, d.height, d.x, d.y, mod, clip);
+}
+
+void SoftwareBlitter::Fill(RectInt d, Color32 color, std::optional<RectInt> clip) {
+    if (d.width <= 0 || d.height <= 0 || color.a == 0) return;
+    Source src;
+    src.Solid = true;
+    PendingCopy c{src, std::max(d.x, 0), std::max(d.y, 0), std::min(d.x + d.width, _target.Width),
+                  std::min(d.y + d.height, _target.Height), 0, 0, color};
+    if (clip) {
+        c.X0 = std::max(c.X0, clip->x);
+        c.Y0 = std::max(c.Y0, clip->y);
+        c.X1 = std::min(c.X1, clip->x + clip->width);
+        c.Y1 = std::min(c.Y1, clip->y + clip->height);
+    }
+    if (c.X0 >= c.X1 || c.Y0 >= c.Y1) return;
+    _pending.push_back(c);
 }
 
 bool SoftwareBlitter::Queue(const Source& src, int srcW, int srcH, int sx, int sy, int w, int h, int dx, int dy,
@@ -448,6 +474,21 @@ void SoftwareBlitter::Finish() {
 
 void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1) {
     const Source& src = c.Src;
+    if (src.Solid) {
+        // Source-over of one colour: opaque fills, otherwise the colour's row blended.
+        auto* base = static_cast<std::uint8_t*>(_target.Pixels);
+        const int n = c.X1 - c.X0;
+        if (c.Mod.a < 255) {
+            if (_expand.size() < static_cast<size_t>(n)) _expand.resize(static_cast<size_t>(n));
+            std::fill_n(_expand.begin(), n, c.Mod);
+        }
+        for (int y = y0; y < y1; ++y) {
+            auto* drow = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _target.Pitch) + c.X0;
+            if (c.Mod.a == 255) std::fill_n(drow, n, c.Mod);
+            else BlendRow(drow, _expand.data(), n, false, c.Mod);
+        }
+        return;
+    }
     const Color32 mod = c.Mod;
     const bool modulate = mod != Color32(255, 255, 255, 255);
     AlphaRuns& runs = *src.Runs;
@@ -455,6 +496,9 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1) {
     const int x0 = c.X0, x1 = c.X1;
     const int u0 = x0 + c.OffsetU, u1 = x1 + c.OffsetU;  // source columns drawn
     const std::uint64_t version = src.Tex ? src.Tex->Version() : 1;
+#if defined(__SSE2__)
+    const BlendConsts consts(mod);
+#endif
     // Coverage rows are drawn as white pixels of that alpha.
     const Color32 solid = modulate ? Color32(mod.r, mod.g, mod.b, 255) : Color32(255, 255, 255, 255);
     auto expand = [&](const std::uint8_t* a, int n) {
@@ -500,7 +544,24 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1) {
                 }
                 break;
             default:
-                BlendRow(drow + (u - u0), srow ? srow + u : expand(arow + u, n), n, modulate, mod);
+                if (srow && n < 4) {
+#if defined(__SSE2__)
+                    // A short edge run is blended four pixels at a time when the pixels
+                    // after it are clear or overwritten anyway (blending leaves clear ones
+                    // as they are and gives opaque ones their own colour, so the next run
+                    // drawing them again changes nothing).
+                    auto next = k + 1;
+                    if (next != row.end() && u + 4 <= std::min(static_cast<int>(*next >> 2), u1) &&
+                        ((*next & 3) == 0 || ((*next & 3) == 1 && mod.a == 255))) {
+                        Blend4(drow + (u - u0), srow + u, modulate, consts);
+                        u = e;
+                        break;
+                    }
+#endif
+                    BlendPixels(drow + (u - u0), srow + u, n, modulate, mod);
+                } else {
+                    BlendRow(drow + (u - u0), srow ? srow + u : expand(arow + u, n), n, modulate, mod);
+                }
                 break;
             }
             u = e;

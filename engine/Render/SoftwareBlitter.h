@@ -11,9 +11,9 @@
 //
 // A stretched copy is resampled once into a picture of the size it is drawn at (kept in
 // a small cache while it is drawn), which is then copied like an unscaled one: sprites
-// drawn at any scale cost about what their pixels cost. Bilinear sources are filtered
-// (premultiplied, so clear pixels do not darken edges; wider than bilinear when shrinking),
-// point sources take the nearest pixel.
+// drawn at any scale cost about what their pixels cost. Bilinear sources are filtered by
+// area (each target pixel averages the source it covers, premultiplied so clear pixels do
+// not darken edges), point sources take the nearest pixel.
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -54,6 +54,8 @@ public:
     bool Copy(const Texture& texture, RectInt source, int dx, int dy, Color32 mod, std::optional<RectInt> clip);
     // The source pixels stretched over dst (whole target pixels).
     bool CopyScaled(const Texture& texture, RectInt source, RectInt dst, Color32 mod, std::optional<RectInt> clip);
+    // A rectangle of one colour blended over what is there.
+    void Fill(RectInt dst, Color32 color, std::optional<RectInt> clip);
 
     bool HasPending() const { return !_pending.empty() || _pendingClear.has_value(); }
     // Draws everything that waits.
@@ -78,6 +80,7 @@ private:
         const std::uint8_t* Alpha = nullptr;
         int Width = 0;  // pixels a row
         AlphaRuns* Runs = nullptr;
+        bool Solid = false;  // a fill of the copy's colour (no pixels)
     };
     struct PendingCopy {
         Source Src;
@@ -116,7 +119,7 @@ private:
     std::vector<PendingCopy> _pending;
     std::optional<Color32> _pendingClear;
     std::vector<std::uint32_t> _bandStart, _bandFill, _bandItems;
-    std::vector<Color32> _expand;  // an Alpha8 row as white pixels
+    std::vector<Color32> _expand;  // an Alpha8 row as white pixels, or a row of a fill's colour
     std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> _scaled;
     std::size_t _scaledBytes = 0;
     std::size_t _cacheBudget = 24u << 20;

@@ -68,9 +68,9 @@ using LineRanges = std::vector<std::pair<size_t, size_t>>;  // [begin, end) of e
 // Breaks into lines at line feeds and, when wrapping, before what would pass the box's
 // width: at the last blank or CJK break chance, else inside the word (which then does
 // not fit). Clears `fits` for a word wider than the box.
-LineRanges BreakLines(const std::vector<Shaped>& shaped, const TextSettings& s, bool& fits) {
+LineRanges BreakLines(const std::vector<Shaped>& shaped, const TextSettings& s, float ppu, bool& fits) {
     LineRanges ranges;
-    float maxWidth = s.wrap && s.extents.x > 0 ? s.extents.x : INFINITY;
+    float maxWidth = s.wrap && s.extents.x > 0 ? s.extents.x * ppu : INFINITY;
     size_t lineStart = 0;
     float cursor = 0;
     size_t breakAt = SIZE_MAX;  // index where the next line would start after a break
@@ -129,10 +129,10 @@ LineRanges BreakLines(const std::vector<Shaped>& shaped, const TextSettings& s, 
 // Lines one below the other from y = 0 down, each as tall as its tallest face, and the
 // characters along them (pen positions, advances, colours, sizes).
 void PlaceLines(const std::vector<Shaped>& shaped, const LineRanges& ranges, const TextSettings& s, float scale,
-                TextLayout& out) {
+                float ppu, TextLayout& out) {
     out.characters.resize(shaped.size());
     float top = 0;
-    FontFace* baseFace = s.font ? s.font->Face(std::max(1, static_cast<int>(std::lround(s.fontSize * scale))),
+    FontFace* baseFace = s.font ? s.font->Face(std::max(1, static_cast<int>(std::lround(s.fontSize * scale * ppu))),
                                                s.fontStyle)
                                 : nullptr;
     for (size_t li = 0; li < ranges.size(); ++li) {
@@ -193,9 +193,9 @@ void PlaceLines(const std::vector<Shaped>& shaped, const LineRanges& ranges, con
 }
 
 // Shifts lines for the alignment in the box and tells whether the text fits it.
-void Align(const TextSettings& s, TextLayout& out) {
+void Align(const TextSettings& s, float ppu, TextLayout& out) {
     int h = static_cast<int>(s.alignment) % 3, v = static_cast<int>(s.alignment) / 3;
-    float boxW = s.extents.x, boxH = s.extents.y;
+    float boxW = s.extents.x * ppu, boxH = s.extents.y * ppu;
     float dy = v == 0 ? 0 : -(boxH - out.preferredHeight) * (v == 1 ? 0.5f : 1.0f);
     for (auto& line : out.lines) {
         line.offsetX = h == 0 ? 0 : (boxW - line.width) * (h == 1 ? 0.5f : 1.0f);
@@ -232,6 +232,27 @@ void EmitQuads(const std::vector<Shaped>& shaped, TextLayout& out) {
     }
 }
 
+// Device pixels to layout units.
+void ToLayoutUnits(float k, TextLayout& out) {
+    for (auto& c : out.characters) {
+        c.cursorX *= k;
+        c.baseline *= k;
+        c.advance *= k;
+        c.rect = Rect(c.rect.x * k, c.rect.y * k, c.rect.width * k, c.rect.height * k);
+    }
+    for (auto& l : out.lines) {
+        l.top *= k;
+        l.height *= k;
+        l.baseline *= k;
+        l.width *= k;
+        l.offsetX *= k;
+    }
+    for (auto& q : out.quads)
+        for (auto& v : q.vertices) v.position = v.position * k;
+    out.preferredWidth *= k;
+    out.preferredHeight *= k;
+}
+
 TextLayout LayoutAt(std::u32string_view text, const TextSettings& s, float fontSize) {
     TextLayout out;
     out.fontSize = fontSize;
@@ -239,11 +260,14 @@ TextLayout LayoutAt(std::u32string_view text, const TextSettings& s, float fontS
     RichTextBase base;
     base.Color = Color32::FromColor(s.color);
     base.Size = s.fontSize;
-    const std::vector<Shaped> shaped = Shape(RichText::Parse(text, base, s.richText), s, scale);
-    const LineRanges ranges = BreakLines(shaped, s, out.fits);
-    PlaceLines(shaped, ranges, s, scale, out);
-    Align(s, out);
+    // Laid out in device pixels, then brought back to layout units.
+    const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 1;
+    const std::vector<Shaped> shaped = Shape(RichText::Parse(text, base, s.richText), s, scale * ppu);
+    const LineRanges ranges = BreakLines(shaped, s, ppu, out.fits);
+    PlaceLines(shaped, ranges, s, scale, ppu, out);
+    Align(s, ppu, out);
     EmitQuads(shaped, out);
+    if (ppu != 1) ToLayoutUnits(1 / ppu, out);
     return out;
 }
 

@@ -1,6 +1,10 @@
 #include "engine/UI/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Core/Log.h"
+#include "engine/UI/Canvas.h"
 #include "engine/Scene/RectTransform.h"
 
 namespace Engine {
@@ -44,6 +48,7 @@ const TextLayout& Text::GetTextInfo() {
     s.maxSize = _maxSize;
     s.lineSpacing = _lineSpacing;
     s.extents = {r.width, r.height};
+    s.pixelsPerUnit = _pixelsPerUnit;
     _layout = LayoutText(std::string_view(_text), s);
     // From the box's top-left corner to the rectangle's local space.
     Vector2 o{r.xMin(), r.yMax()};
@@ -66,7 +71,20 @@ const TextLayout& Text::GetTextInfo() {
     return _layout;
 }
 
-void Text::PrepareMesh() { GetTextInfo(); }
+void Text::PrepareMesh() {
+    // A screen canvas's scale (what a scale tween on the text does is not followed: that
+    // would make glyphs at every size it passes through).
+    float ppu = 1;
+    if (Canvas* c = canvas()) {
+        Canvas* root = c->rootCanvas();
+        if (root && root->renderMode() != RenderMode::WorldSpace) ppu = std::clamp(root->scaleFactor(), 0.05f, 20.0f);
+    }
+    if (std::fabs(ppu - _pixelsPerUnit) > 1e-4f * std::max(1.0f, ppu)) {
+        _pixelsPerUnit = ppu;
+        Invalidate();
+    }
+    GetTextInfo();
+}
 
 void Text::PopulateMesh(MeshData& mesh, Rect) {
     const TextLayout& l = GetTextInfo();
