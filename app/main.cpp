@@ -77,7 +77,8 @@ int WatchWindow(void*, SDL_Event* e) {
     return 1;
 }
 
-void RunWindowed(Engine::FrameLoop& loop, Engine::Renderer& renderer, long frames) {
+// `ran` frames were drawn already (before the window was made).
+void RunWindowed(Engine::FrameLoop& loop, Engine::Renderer& renderer, long frames, long ran) {
     using Clock = std::chrono::steady_clock;
     const double refresh = 1.0 / 60.0;
     const Uint32 wakeEvent = SDL_RegisterEvents(1);
@@ -91,23 +92,53 @@ void RunWindowed(Engine::FrameLoop& loop, Engine::Renderer& renderer, long frame
     SDL_AddEventWatch(&WatchWindow, nullptr);
     auto last = Clock::now();
     bool shown = false;
-    for (long n = 0; (frames < 0 || n < frames) && !Engine::Input::QuitRequested(); ++n) {
+    // The first frame is put in the window again a moment after it appeared: a display
+    // server or compositor that took the window over only after the map shows it then.
+    bool settle = false;
+    Clock::time_point settleAt{};
+    auto show = [&] {
+        // The first frame is drawn before the window appears, then put in it at once.
+        renderer.Show();
+        shown = true;
+        settle = true;
+        settleAt = Clock::now() + std::chrono::milliseconds(8);
+        if (!renderer.IsSoftware()) loop.RequestFrame();
+    };
+    if (ran > 0) {
+        if (renderer.SyncWindowSize()) loop.RequestFrame();  // the window is not the size drawn: again
+        else show();
+    }
+    for (long n = ran; (frames < 0 || n < frames) && !Engine::Input::QuitRequested(); ++n) {
         bool slept = false;
+        // A run of a given number of frames draws them one after the other.
+        if (frames >= 0) loop.RequestFrame();
         if (n > 0) {
             for (;;) {
                 SDL_PumpEvents();
+                // Window and system events change nothing a frame draws: a new size or an
+                // uncovered window is handled here (the watch saw them), the rest dropped.
+                SDL_FlushEvents(SDL_DISPLAYEVENT, SDL_SYSWMEVENT);
+                SDL_FlushEvents(SDL_CLIPBOARDUPDATE, SDL_USEREVENT - 1);
                 if (g_resized.exchange(false) && renderer.SyncWindowSize()) loop.RequestFrame();
                 if (g_exposed.exchange(false) && !renderer.Repaint()) loop.RequestFrame();
+                if (settle && Clock::now() >= settleAt) {
+                    settle = false;
+                    if (!renderer.Repaint()) loop.RequestFrame();
+                }
                 if (loop.FrameRequested() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) break;
                 double realNow = loop.Clock().RealTime + std::chrono::duration<double>(Clock::now() - last).count();
                 auto due = loop.NextFrameAt();
                 double wait = due ? *due - realNow : 1.0;
-                if (wait <= 0) break;
-                slept = true;
+                if (settle) wait = std::min(wait, std::chrono::duration<double>(settleAt - Clock::now()).count());
+                if (wait <= 0) {
+                    if (settle) continue;
+                    break;
+                }
+                slept = !settle;
                 SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(std::min(wait, 1.0) * 1000))));
             }
             // One frame a refresh: vsync paces a GPU window, otherwise we wait out the rest.
-            if (!renderer.HasVsync()) {
+            if (!renderer.HasVsync() && n > 1) {
                 double since = std::chrono::duration<double>(Clock::now() - last).count();
                 if (since < refresh) SDL_Delay(static_cast<Uint32>((refresh - since) * 1000));
             }
@@ -118,12 +149,7 @@ void RunWindowed(Engine::FrameLoop& loop, Engine::Renderer& renderer, long frame
         // The game clock never jumps more than a third of a second in one frame, unless the
         // loop slept because nothing was moving (then the time really passed for nothing).
         loop.Step(slept ? real : std::min(real, 1.0 / 3.0), real);
-        if (!shown) {
-            // The first frame is drawn before the window appears, then put in it at once.
-            renderer.Show();
-            shown = true;
-            if (!renderer.IsSoftware()) loop.RequestFrame();
-        }
+        if (!shown) show();
     }
     SDL_DelEventWatch(&WatchWindow, nullptr);
     loop.SetWaker(nullptr);
@@ -146,9 +172,18 @@ int main(int argc, char** argv) {
 
     // The window (or, headless with a screenshot asked for, an offscreen surface of the
     // reference size) and the scene shown until the game's title scene exists.
+    // Drawn in software, the first frame is drawn while the display opens on another
+    // thread, then the window is made for it.
     std::unique_ptr<Engine::Renderer> renderer;
+    bool windowLater = false;
     if (!opt.Headless) {
-        renderer = Engine::Renderer::CreateWindowed("zelmora", 540, 960);
+        if (Engine::Renderer::ChooseBackend() == Engine::RenderBackend::Software) {
+            Engine::Renderer::BeginVideoInit();
+            renderer = Engine::Renderer::CreateOffscreen(540, 960);
+            windowLater = renderer != nullptr;
+        } else {
+            renderer = Engine::Renderer::CreateWindowed("zelmora", 540, 960);
+        }
         if (!renderer) {
             std::fputs("zelmora: no window could be opened (try --headless)\n", stderr);
             return 1;
@@ -161,6 +196,17 @@ int main(int argc, char** argv) {
         Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
         Engine::DemoScene::Register();
         Engine::SceneManager::LoadScene(Engine::DemoScene::Name);
+    }
+    long ran = 0;
+    if (windowLater) {
+        if (opt.Frames != 0) {
+            loop.Step(1.0 / 60.0);
+            ran = 1;
+        }
+        if (!renderer->AttachWindow("zelmora")) {
+            std::fputs("zelmora: no window could be opened (try --headless)\n", stderr);
+            return 1;
+        }
     }
     if (renderer && renderer->IsWindowed()) {
         Engine::Renderer* r = renderer.get();
@@ -176,7 +222,7 @@ int main(int argc, char** argv) {
         // Headless: frames one after the other, each 1/60 s of game time.
         for (long n = 0; (opt.Frames < 0 || n < opt.Frames) && !Engine::Input::QuitRequested(); ++n) loop.Step(frame);
     } else {
-        RunWindowed(loop, *renderer, opt.Frames);
+        RunWindowed(loop, *renderer, opt.Frames, ran);
     }
     int rc = 0;
     if (renderer && !opt.Screenshot.empty()) {

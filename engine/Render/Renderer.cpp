@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "engine/Core/Log.h"
@@ -48,6 +49,69 @@ bool HasGpu() {
     return false;
 }
 }  // namespace
+
+namespace {
+// The display opened on a helper thread (BeginVideoInit) and what it gave.
+struct VideoInit {
+    std::thread Thread;
+    int Result = 0;
+    bool QuietCompose = false;
+};
+VideoInit& PendingVideo() {
+    static auto* v = new VideoInit();  // never destroyed (a thread left running ends with the process)
+    return *v;
+}
+
+// The game takes no typed text, but opening X11's input method parses the locale's whole
+// compose table (thousands of lines, ~10 ms) unless told of another file: an empty one
+// while the display is opened, unless the user named one. Programs started later (the
+// link opener) get the environment as it was. Set and restored on the main thread.
+bool QuietCompose() {
+    if (std::getenv("XCOMPOSEFILE") != nullptr) return false;
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    return true;
+}
+
+bool FinishVideoInit() {
+    VideoInit& v = PendingVideo();
+    int rc = 0;
+    if (v.Thread.joinable()) {
+        v.Thread.join();
+        rc = v.Result;
+    } else if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        v.QuietCompose = QuietCompose();
+        rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (v.QuietCompose) unsetenv("XCOMPOSEFILE");
+    v.QuietCompose = false;
+    if (rc != 0) {
+        Log::Error(std::string("Renderer: no video: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+void Renderer::BeginVideoInit() {
+    VideoInit& v = PendingVideo();
+    if (v.Thread.joinable() || SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    v.QuietCompose = QuietCompose();
+    v.Thread = std::thread([&v] { v.Result = SDL_InitSubSystem(SDL_INIT_VIDEO); });
+}
+
+bool Renderer::AttachWindow(const std::string& title) {
+    if (_window || !_surface) return false;
+    if (!FinishVideoInit()) return false;
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _width, _height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+        Log::Error(std::string("Renderer: cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    _presented = true;  // what was drawn so far is the window's first picture
+    return true;
+}
 
 Renderer* Renderer::Main() { return g_main; }
 void Renderer::SetMain(Renderer* renderer) { g_main = renderer; }
@@ -123,20 +187,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
     // Without a GPU the window's pixels are ours: SDL must not back them with a renderer
     // of its own.
     if (backend == RenderBackend::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        // The game takes no typed text, but opening X11's input method parses the locale's
-        // whole compose table (thousands of lines, ~10 ms) unless told of another file: an
-        // empty one while the display is opened, unless the user named one. Programs
-        // started later (the link opener) get the environment as it was.
-        const bool quietCompose = std::getenv("XCOMPOSEFILE") == nullptr;
-        if (quietCompose) setenv("XCOMPOSEFILE", "/dev/null", 0);
-        const int rc = SDL_InitSubSystem(SDL_INIT_VIDEO);
-        if (quietCompose) unsetenv("XCOMPOSEFILE");
-        if (rc != 0) {
-            Log::Error(std::string("Renderer: no video: ") + SDL_GetError());
-            return nullptr;
-        }
-    }
+    if (!FinishVideoInit()) return nullptr;
     std::unique_ptr<Renderer> r(new Renderer());
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     // The flags the renderer needs, so SDL does not re-create the window for it.

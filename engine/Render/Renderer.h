@@ -63,6 +63,13 @@ public:
                                                     RenderBackend backend = RenderBackend::Auto);
     // The backend Auto stands for on this machine.
     static RenderBackend ChooseBackend();
+    // Opening the display takes a while: this starts it on a helper thread (for the
+    // software backend), so the first frame can be drawn offscreen meanwhile; AttachWindow
+    // (or CreateWindowed) waits for it. Nothing else may use SDL's video until then.
+    static void BeginVideoInit();
+    // Gives a renderer made by CreateOffscreen a window of its size, hidden until Show,
+    // drawn in software with what the surface holds. False (error logged) without a display.
+    bool AttachWindow(const std::string& title);
 
     // The renderer the frame loop's Render phase draws with (may be null: nothing drawn).
     static Renderer* Main();
