@@ -152,8 +152,8 @@ void BM_NineSlicedImages(benchmark::State& state) {
 }
 BENCHMARK(BM_NineSlicedImages)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// The demonstration scene, one frame at 1080 x 1920 (under 8 ms) and in the window's
-// 540 x 960 (everything drawn at half size).
+// The demonstration scene, one frame at 1080 x 1920 (under 8 ms), in the window's
+// 540 x 960 (everything drawn at half size) and at other window scales.
 void BM_DemoSceneFrame(benchmark::State& state) {
     SceneManager::ResetForTests();
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
@@ -173,6 +173,6 @@ void BM_DemoSceneFrame(benchmark::State& state) {
     state.counters["resampled_after"] = r->ScaledCacheStats().Resamples - firstFrameResamples;
     SceneManager::ResetForTests();
 }
-BENCHMARK(BM_DemoSceneFrame)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_DemoSceneFrame)->Args({1080, 1920})->Args({540, 960})->Args({810, 1440})->Args({1440, 2560})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
