@@ -77,6 +77,7 @@ void Tweens::Register(const std::shared_ptr<TweenCore>& tween) {
     }
     tween->SetCreatedInFrame(loop.InFrame() ? loop.Clock().FrameCount : -1);
     s.Roots.push_back(tween);
+    loop.RequestFrame();
 }
 
 Engine::Sequence Tweens::Sequence() {
@@ -177,6 +178,8 @@ void Tweens::Update() {
         }
     }
     roots.erase(std::remove_if(roots.begin(), roots.end(), [](const auto& t) { return !IsRoot(t); }), roots.end());
+    // Live tweens (paused ones too: a call may resume them) keep frames coming.
+    if (!roots.empty()) FrameLoop::Main().RequestFrame();
 }
 
 void Tweens::ResetForTests() {
