@@ -10,6 +10,7 @@
 
 #include "GameData/NonogramLevelLoader.h"
 #include "engine/Assets/Resources.h"
+#include "engine/Core/AppInfo.h"
 #include "engine/Core/Paths.h"
 
 using namespace GameBase::Nonogram;
@@ -19,7 +20,7 @@ namespace {
 
 void UseCommittedAssets() {
     Engine::Paths::SetAssetsFolder(std::filesystem::path(ZEL_SOURCE_DIR) / "assets");
-    Engine::Paths::SetGeneratedAssetsFolder(ZEL_GENERATED_ASSETS_DIR);
+    Engine::Paths::SetGeneratedAssetsFolder(Engine::AppInfo::Current().GeneratedAssetsFolder);
 }
 
 // Furniture_Hard 5, the bed: the first 15 x 15 level of the Hard play order.
@@ -52,7 +53,7 @@ BENCHMARK(BM_Load15x15Level)->Unit(benchmark::kMicrosecond);
 void BM_Load15x15LevelFullFolders(benchmark::State& state) {
     namespace fs = std::filesystem;
     const int extra = static_cast<int>(state.range(0));
-    const fs::path from = fs::path(ZEL_GENERATED_ASSETS_DIR) / "Resources";
+    const fs::path from = Engine::AppInfo::Current().GeneratedAssetsFolder / "Resources";
     const fs::path root = fs::temp_directory_path() / ("zel-levels-bench-" + std::to_string(extra));
     fs::remove_all(root);
     const fs::path levels = root / "Resources/NonogramLevels/055_Furniture_Hard", hints = root / "Resources/NonogramHints";
