@@ -178,8 +178,10 @@ void Tweens::Update() {
         }
     }
     roots.erase(std::remove_if(roots.begin(), roots.end(), [](const auto& t) { return !IsRoot(t); }), roots.end());
-    // Live tweens (paused ones too: a call may resume them) keep frames coming.
-    if (!roots.empty()) FrameLoop::Main().RequestFrame();
+    // Playing tweens keep frames coming; paused ones and finished ones kept for a restart
+    // do not (the call that plays them again asks for a frame).
+    if (std::any_of(roots.begin(), roots.end(), [](const auto& t) { return t->IsPlaying(); }))
+        FrameLoop::Main().RequestFrame();
 }
 
 void Tweens::ResetForTests() {
