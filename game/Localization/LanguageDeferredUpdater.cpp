@@ -66,6 +66,7 @@ State& S() {
 void PostToMainThread(std::function<void()> fn) {
     std::lock_guard lock(S().Mutex);
     S().MainThreadQueue.push_back(std::move(fn));
+    Engine::FrameLoop::Main().WakeFromAnyThread();
 }
 
 void DrainMainThreadQueue() {
