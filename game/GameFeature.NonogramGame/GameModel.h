@@ -16,7 +16,7 @@ public:
 
     GameBase::Nonogram::NonogramLevelKey LevelKey;
     GameBase::Nonogram::LevelData LevelData;
-    NonogramGame::BoardModel BoardModel;
+    ::GameFeature::NonogramGame::BoardModel BoardModel;
 
     // A fresh board, no wrong guesses.
     GameModel(GameBase::Nonogram::NonogramLevelKey levelKey, GameBase::Nonogram::LevelData levelData);
