@@ -74,6 +74,12 @@ void BM_PuzzleScreenFrame15x15(benchmark::State& state) {
     setup.LevelKey = {NonogramDifficulty::Normal, NonogramLevelIndex{0}};
     setup.Level = ScreenLevels::Level(ScreenLevels::House15);
     NonogramGameContext* ctx = NonogramLevelScreen::Create(canvasGo->transform(), std::move(setup));
+    // Argument 1: without the two largest areas (the screen background and the board's
+    // panel), to show what the fill rate of the software renderer costs.
+    if (state.range(0) == 1)
+        for (const char* name : {"Background", "BoardContainerPanel"})
+            for (auto* t : ctx->Activity->GetComponentsInChildren<Engine::Transform>(true))
+                if (t->gameObject()->GetName() == name) t->gameObject()->SetActive(false);
     auto renderer = Engine::Renderer::CreateOffscreen(1080, 1920);
     auto& loop = Engine::FrameLoop::Main();
     loop.StepFrames(3, 1.0 / 60);
@@ -86,6 +92,6 @@ void BM_PuzzleScreenFrame15x15(benchmark::State& state) {
     }
     Engine::SceneManager::ResetForTests();
 }
-BENCHMARK(BM_PuzzleScreenFrame15x15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PuzzleScreenFrame15x15)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

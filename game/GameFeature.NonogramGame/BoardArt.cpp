@@ -103,4 +103,9 @@ std::shared_ptr<Engine::Sprite> BoardArt::SquareSprite() {
     return sprite;
 }
 
+std::shared_ptr<Engine::Sprite> BoardArt::WhiteSprite() {
+    static const auto sprite = Engine::Sprite::Create(Paint(4, 4, [](float, float) { return std::uint8_t{255}; }));
+    return sprite;
+}
+
 }  // namespace GameFeature::NonogramGame

@@ -24,6 +24,8 @@ public:
     // A bold cross mark, and a filled square with rounded corners (the toggle's faces).
     static std::shared_ptr<Engine::Sprite> CrossSprite();
     static std::shared_ptr<Engine::Sprite> SquareSprite();
+    // Plain white, for solid areas (a textured quad takes the renderer's fast path).
+    static std::shared_ptr<Engine::Sprite> WhiteSprite();
 };
 
 }  // namespace GameFeature::NonogramGame

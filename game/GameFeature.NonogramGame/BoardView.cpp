@@ -93,14 +93,31 @@ void BoardFill::SetAlpha(int x, int y, float alpha) {
 }
 
 void BoardFill::PopulateMesh(MeshData& mesh, Engine::Rect) {
-    // The atlas coordinates have v up; the renderer's run down.
+    AppendVisibleQuads(mesh.vertices, mesh.batches, *_vertices, _mainTexture.get());
     mesh.texture = _mainTexture.get();
-    mesh.vertices.reserve(_vertices->size());
-    for (RenderVertex v : *_vertices) {
-        v.uv.y = 1.0f - v.uv.y;
-        mesh.vertices.push_back(v);
+}
+
+void BoardFill::AppendVisibleQuads(std::vector<RenderVertex>& out, std::vector<MeshData::Batch>& batches,
+                                   const std::vector<RenderVertex>& vertices, const Engine::Texture* texture) {
+    // Cells never drawn are left out, and the quads whose atlas strip is not turned come
+    // first, in a run of their own, so that the renderer copies them; the turned corner
+    // cells follow in a second run. The atlas has v up, the renderer's runs down.
+    out.reserve(vertices.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t first = out.size();
+        for (std::size_t q = 0; q + 3 < vertices.size(); q += 4) {
+            if (vertices[q].color.a == 0) continue;
+            // Unturned: the lower-left corner has the smallest u and v, the upper-right the largest.
+            const bool isTurned = !(vertices[q + 2].uv.x > vertices[q].uv.x && vertices[q + 2].uv.y > vertices[q].uv.y);
+            if (isTurned != (pass == 1)) continue;
+            for (std::size_t k = 0; k < 4; ++k) {
+                RenderVertex v = vertices[q + k];
+                v.uv.y = 1.0f - v.uv.y;
+                out.push_back(v);
+            }
+        }
+        if (out.size() > first) batches.push_back({texture, first, out.size() - first});
     }
-    mesh.indices = *_indices;
 }
 
 // --- BoardFillProxy ------------------------------------------------------------
@@ -115,12 +132,8 @@ void BoardFillProxy::Initialize(const BoardFill& fill) {
 
 void BoardFillProxy::PopulateMesh(MeshData& mesh, Engine::Rect) {
     if (!_vertices) return;
+    BoardFill::AppendVisibleQuads(mesh.vertices, mesh.batches, *_vertices, _mainTexture.get());
     mesh.texture = _mainTexture.get();
-    for (RenderVertex v : *_vertices) {
-        v.uv.y = 1.0f - v.uv.y;
-        mesh.vertices.push_back(v);
-    }
-    mesh.indices = *_indices;
 }
 
 // --- Grids ---------------------------------------------------------------------
@@ -170,10 +183,17 @@ void BoardGridBase::SetColor(Engine::Color c) {
 }
 
 void BoardGridBase::PopulateMesh(MeshData& mesh, Engine::Rect) {
+    // The line quads in the grid's colour over plain white, so that the renderer copies them.
     const Color32 c = BoardView::ToColor32(color());
+    if (c.a == 0) return;
+    static const auto white = BoardArt::WhiteSprite();
+    mesh.texture = white->texture().get();
     mesh.vertices = _vertexes;
-    for (RenderVertex& v : mesh.vertices) v.color = c;
-    mesh.indices = _indices;
+    const Engine::Vector2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        mesh.vertices[i].color = c;
+        mesh.vertices[i].uv = uvs[i % 4];
+    }
 }
 
 // --- BoardView -----------------------------------------------------------------

@@ -55,6 +55,10 @@ public:
     std::shared_ptr<std::vector<Engine::RenderVertex>> SharedVertices() const { return _vertices; }
     std::shared_ptr<std::vector<int>> SharedIndices() const { return _indices; }
     const std::shared_ptr<Engine::Texture>& MainTexture() const { return _mainTexture; }
+    // The drawn cells of a vertex list as quads in two runs: unturned sprites, then the
+    // turned corner sprites (the renderer copies the first run).
+    static void AppendVisibleQuads(std::vector<Engine::RenderVertex>& out, std::vector<MeshData::Batch>& batches,
+                                   const std::vector<Engine::RenderVertex>& vertices, const Engine::Texture* texture);
 
 protected:
     void Awake() override;
@@ -79,6 +83,12 @@ private:
     std::shared_ptr<Engine::Texture> _mainTexture;
     std::shared_ptr<std::vector<Engine::RenderVertex>> _vertices;
     std::shared_ptr<std::vector<int>> _indices;
+};
+
+// A rectangle that takes pointer hits and draws nothing.
+class RaycastArea final : public Engine::Graphic {
+protected:
+    void PopulateMesh(MeshData&, Engine::Rect) override {}
 };
 
 class BoardGridUtils {

@@ -85,6 +85,7 @@ void BuildBoard(NonogramGameContext& ctx, NonogramGame& game, Engine::Transform*
     auto* bg = Child("Bg", viewGo->transform());
     UiKit::Stretch(bg);
     view->_bg = bg->AddComponent<Engine::Image>();
+    view->_bg->SetSprite(BoardArt::WhiteSprite());
     view->_bg->SetColor(chips[ColorChip::Board_Board]);
     view->_bg->SetRaycastTarget(false);
     auto* fillGo = Child("Fill", viewGo->transform());
@@ -123,8 +124,7 @@ void BuildBoard(NonogramGameContext& ctx, NonogramGame& game, Engine::Transform*
     auto* surface = Child("TouchSurface", viewGo->transform());
     UiKit::Stretch(surface);
     surface->rectTransform()->SetPivot({0, 0});
-    auto* hit = surface->AddComponent<Engine::Image>();
-    hit->SetColor(Color(1, 1, 1, 0));
+    surface->AddComponent<RaycastArea>();
     auto* invoker = surface->AddComponent<TouchControlEventInvoker>();
 
     game._controlProvider->_touchControl->_eventInvoker = invoker;
@@ -191,8 +191,7 @@ ColorChipBinder* Arrow(const ColorChipset& chips, Engine::Transform* parent, con
 PushButton* ModeButton(const ColorChipset& chips, Engine::Transform* parent, const char* name, Vector2 position,
                        std::shared_ptr<Engine::Sprite> icon, ColorChip iconChip, Engine::KeyCode key) {
     auto* go = Corner(name, parent, position, {190, 190});
-    auto* hit = go->AddComponent<Engine::Image>();
-    hit->SetColor(Color(1, 1, 1, 0));
+    go->AddComponent<RaycastArea>();
     auto* button = go->AddComponent<PushButton>();
     button->_inputKeyCode = key;
     auto look = [&](const char* lookName, ColorChip bgChip, float lift) {
