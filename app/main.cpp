@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include "Demo/DemoScene.h"
+#include "DemoLevel/DemoLevel.h"
 #include "DemoPopups/DemoPopups.h"
 #include "Info/ZelmoraAppInfo.h"
 #include "engine/Core/AppInfo.h"
@@ -32,17 +33,21 @@ namespace {
 struct Options {
     bool Headless = false;
     long Frames = -1;  // run until closed
-    std::string DataDir, CacheDir, Screenshot;
+    std::string DataDir, CacheDir, Screenshot, Level;
+    bool CrossKeys = false;
 };
 
 void Usage() {
     std::puts(
         "usage: zelmora [--headless] [--frames N] [--screenshot PNG] [--data-dir DIR] [--cache-dir DIR]\n"
+        "               [--level KEY [--cross-keys]]\n"
         "  --headless       run the frame loop without a window\n"
         "  --frames N       stop after N frames\n"
         "  --screenshot PNG save the last frame as a PNG picture (drawn offscreen when headless)\n"
         "  --data-dir DIR   keep saves and settings in DIR instead of $XDG_DATA_HOME/zelmora\n"
-        "  --cache-dir DIR  keep the cache in DIR instead of $XDG_CACHE_HOME/zelmora");
+        "  --cache-dir DIR  keep the cache in DIR instead of $XDG_CACHE_HOME/zelmora\n"
+        "  --level KEY      play one level: N12 is the 12th Normal level, H3 the 3rd Hard one\n"
+        "  --cross-keys     start the level with the cross-key scheme (Tab switches)");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -62,6 +67,8 @@ bool Parse(int argc, char** argv, Options& o) {
         } else if (a == "--data-dir" && next(v)) o.DataDir = v;
         else if (a == "--cache-dir" && next(v)) o.CacheDir = v;
         else if (a == "--screenshot" && next(v)) o.Screenshot = v;
+        else if (a == "--level" && next(v)) o.Level = v;
+        else if (a == "--cross-keys") o.CrossKeys = true;
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
     }
@@ -201,7 +208,16 @@ int main(int argc, char** argv) {
         Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
         DemoScene::Register();
         Engine::SceneManager::LoadScene(DemoScene::Name);
-        App::DemoPopups::Install();
+        if (opt.Level.empty()) {
+            App::DemoPopups::Install();
+        } else {
+            const auto key = App::DemoLevel::ParseLevelKey(opt.Level);
+            if (!key) {
+                std::fprintf(stderr, "zelmora: no level %s (N1 to N780, H1 to H528)\n", opt.Level.c_str());
+                return 2;
+            }
+            if (!App::DemoLevel::Start(*key, opt.CrossKeys)) return 1;
+        }
     }
     long ran = 0;
     if (windowLater) {
@@ -235,6 +251,8 @@ int main(int argc, char** argv) {
         if (renderer->SavePng(opt.Screenshot)) std::printf("zelmora: screenshot saved to %s\n", opt.Screenshot.c_str());
         else rc = 1;
     }
+    // A run that ends by its frame count quits too, so that what quitting saves is saved.
+    if (!Engine::Application::IsQuitRequested()) Engine::Application::Quit();
     App::DemoPopups::Shutdown();
     Engine::PlayerPrefs::Save();
     return rc;
