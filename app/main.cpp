@@ -1,16 +1,18 @@
 // zelmora: the game's entry point.
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <memory>
-#include <thread>
 
 #include <SDL.h>
 
 #include "Demo/DemoScene.h"
+#include "DemoLevel/DemoLevel.h"
 #include "DemoPopups/DemoPopups.h"
 #include "Info/ZelmoraAppInfo.h"
 #include "engine/Core/AppInfo.h"
@@ -33,18 +35,22 @@ namespace {
 struct Options {
     bool Headless = false;
     long Frames = -1;  // run until closed
-    std::string DataDir, CacheDir, CloudDir, Screenshot;
+    std::string DataDir, CacheDir, CloudDir, Screenshot, Level;
+    bool CrossKeys = false;
 };
 
 void Usage() {
     std::puts(
         "usage: zelmora [--headless] [--frames N] [--screenshot PNG] [--data-dir DIR] [--cache-dir DIR] [--cloud-dir DIR]\n"
+        "               [--level KEY [--cross-keys]]\n"
         "  --headless       run the frame loop without a window\n"
         "  --frames N       stop after N frames\n"
         "  --screenshot PNG save the last frame as a PNG picture (drawn offscreen when headless)\n"
         "  --data-dir DIR   keep saves and settings in DIR instead of $XDG_DATA_HOME/zelmora\n"
         "  --cache-dir DIR  keep the cache in DIR instead of $XDG_CACHE_HOME/zelmora\n"
-        "  --cloud-dir DIR  the folder that stands in for the cloud saved game (default: Cloud in the data folder)");
+        "  --cloud-dir DIR  the folder that stands in for the cloud saved game (default: Cloud in the data folder)\n"
+        "  --level KEY      play one level: N12 is the 12th Normal level, H3 the 3rd Hard one\n"
+        "  --cross-keys     start the level with the cross-key scheme (Tab switches)");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -65,10 +71,103 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--cache-dir" && next(v)) o.CacheDir = v;
         else if (a == "--cloud-dir" && next(v)) o.CloudDir = v;
         else if (a == "--screenshot" && next(v)) o.Screenshot = v;
+        else if (a == "--level" && next(v)) o.Level = v;
+        else if (a == "--cross-keys") o.CrossKeys = true;
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
     }
     return true;
+}
+
+// The window's frame loop: a frame only when something may change what is shown (input,
+// a window event, or what the frame loop was asked for: something moving, a timer coming
+// due), at most one a display refresh; in between the program sleeps in SDL's event wait.
+std::atomic<bool> g_resized{false}, g_exposed{false};
+
+int WatchWindow(void*, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT) {
+        if (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) g_resized = true;
+        if (e->window.event == SDL_WINDOWEVENT_EXPOSED) g_exposed = true;
+    }
+    return 1;
+}
+
+// `ran` frames were drawn already (before the window was made).
+void RunWindowed(Engine::FrameLoop& loop, Engine::Renderer& renderer, long frames, long ran) {
+    using Clock = std::chrono::steady_clock;
+    const double refresh = 1.0 / 60.0;
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != static_cast<Uint32>(-1)) {
+        loop.SetWaker([wakeEvent] {
+            SDL_Event e{};
+            e.type = wakeEvent;
+            SDL_PushEvent(&e);
+        });
+    }
+    SDL_AddEventWatch(&WatchWindow, nullptr);
+    auto last = Clock::now();
+    bool shown = false;
+    // The first frame is put in the window again a moment after it appeared: a display
+    // server or compositor that took the window over only after the map shows it then.
+    bool settle = false;
+    Clock::time_point settleAt{};
+    auto show = [&] {
+        // The first frame is drawn before the window appears, then put in it at once.
+        renderer.Show();
+        shown = true;
+        settle = true;
+        settleAt = Clock::now() + std::chrono::milliseconds(8);
+        if (!renderer.IsSoftware()) loop.RequestFrame();
+    };
+    if (ran > 0) {
+        if (renderer.SyncWindowSize()) loop.RequestFrame();  // the window is not the size drawn: again
+        else show();
+    }
+    for (long n = ran; (frames < 0 || n < frames) && !Engine::Application::IsQuitRequested(); ++n) {
+        bool slept = false;
+        // A run of a given number of frames draws them one after the other.
+        if (frames >= 0) loop.RequestFrame();
+        if (n > 0) {
+            for (;;) {
+                SDL_PumpEvents();
+                // Window and system events change nothing a frame draws: a new size or an
+                // uncovered window is handled here (the watch saw them), the rest dropped.
+                SDL_FlushEvents(SDL_DISPLAYEVENT, SDL_SYSWMEVENT);
+                SDL_FlushEvents(SDL_CLIPBOARDUPDATE, SDL_USEREVENT - 1);
+                if (g_resized.exchange(false) && renderer.SyncWindowSize()) loop.RequestFrame();
+                if (g_exposed.exchange(false) && !renderer.Repaint()) loop.RequestFrame();
+                if (settle && Clock::now() >= settleAt) {
+                    settle = false;
+                    if (!renderer.Repaint()) loop.RequestFrame();
+                }
+                if (loop.FrameRequested() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) break;
+                double realNow = loop.Clock().RealTime + std::chrono::duration<double>(Clock::now() - last).count();
+                auto due = loop.NextFrameAt();
+                double wait = due ? *due - realNow : 1.0;
+                if (settle) wait = std::min(wait, std::chrono::duration<double>(settleAt - Clock::now()).count());
+                if (wait <= 0) {
+                    if (settle) continue;
+                    break;
+                }
+                slept = !settle;
+                SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(std::min(wait, 1.0) * 1000))));
+            }
+            // One frame a refresh: vsync paces a GPU window, otherwise we wait out the rest.
+            if (!renderer.HasVsync() && n > 1) {
+                double since = std::chrono::duration<double>(Clock::now() - last).count();
+                if (since < refresh) SDL_Delay(static_cast<Uint32>((refresh - since) * 1000));
+            }
+        }
+        auto now = Clock::now();
+        double real = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // The game clock never jumps more than a third of a second in one frame, unless the
+        // loop slept because nothing was moving (then the time really passed for nothing).
+        loop.Step(slept ? real : std::min(real, 1.0 / 3.0), real);
+        if (!shown) show();
+    }
+    SDL_DelEventWatch(&WatchWindow, nullptr);
+    loop.SetWaker(nullptr);
 }
 
 }  // namespace
@@ -93,9 +192,18 @@ int main(int argc, char** argv) {
 
     // The window (or, headless with a screenshot asked for, an offscreen surface of the
     // reference size) and the scene shown until the game's title scene exists.
+    // Drawn in software, the first frame is drawn while the display opens on another
+    // thread, then the window is made for it.
     std::unique_ptr<Engine::Renderer> renderer;
+    bool windowLater = false;
     if (!opt.Headless) {
-        renderer = Engine::Renderer::CreateWindowed("zelmora", 540, 960);
+        if (Engine::Renderer::ChooseBackend() == Engine::RenderBackend::Software) {
+            Engine::Renderer::BeginVideoInit();
+            renderer = Engine::Renderer::CreateOffscreen(540, 960);
+            windowLater = renderer != nullptr;
+        } else {
+            renderer = Engine::Renderer::CreateWindowed("zelmora", 540, 960);
+        }
         if (!renderer) {
             std::fputs("zelmora: no window could be opened (try --headless)\n", stderr);
             return 1;
@@ -108,7 +216,27 @@ int main(int argc, char** argv) {
         Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
         DemoScene::Register();
         Engine::SceneManager::LoadScene(DemoScene::Name);
-        App::DemoPopups::Install();
+        if (opt.Level.empty()) {
+            App::DemoPopups::Install();
+        } else {
+            const auto key = App::DemoLevel::ParseLevelKey(opt.Level);
+            if (!key) {
+                std::fprintf(stderr, "zelmora: no level %s (N1 to N780, H1 to H528)\n", opt.Level.c_str());
+                return 2;
+            }
+            if (!App::DemoLevel::Start(*key, opt.CrossKeys)) return 1;
+        }
+    }
+    long ran = 0;
+    if (windowLater) {
+        if (opt.Frames != 0) {
+            loop.Step(1.0 / 60.0);
+            ran = 1;
+        }
+        if (!renderer->AttachWindow("zelmora")) {
+            std::fputs("zelmora: no window could be opened (try --headless)\n", stderr);
+            return 1;
+        }
     }
     if (renderer && renderer->IsWindowed()) {
         Engine::Renderer* r = renderer.get();
@@ -120,20 +248,19 @@ int main(int argc, char** argv) {
         }, -2000);
     }
     const double frame = 1.0 / 60.0;
-    auto last = std::chrono::steady_clock::now();
-    for (long n = 0; (opt.Frames < 0 || n < opt.Frames) && !Engine::Application::IsQuitRequested(); ++n) {
-        auto now = std::chrono::steady_clock::now();
-        double real = std::chrono::duration<double>(now - last).count();
-        last = now;
-        // The game clock never jumps more than a third of a second in one frame.
-        loop.Step(opt.Headless ? frame : std::min(real, 1.0 / 3.0), real);
-        if (!opt.Headless) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    if (!renderer || !renderer->IsWindowed()) {
+        // Headless: frames one after the other, each 1/60 s of game time.
+        for (long n = 0; (opt.Frames < 0 || n < opt.Frames) && !Engine::Application::IsQuitRequested(); ++n) loop.Step(frame);
+    } else {
+        RunWindowed(loop, *renderer, opt.Frames, ran);
     }
     int rc = 0;
     if (renderer && !opt.Screenshot.empty()) {
         if (renderer->SavePng(opt.Screenshot)) std::printf("zelmora: screenshot saved to %s\n", opt.Screenshot.c_str());
         else rc = 1;
     }
+    // A run that ends by its frame count quits too, so that what quitting saves is saved.
+    if (!Engine::Application::IsQuitRequested()) Engine::Application::Quit();
     App::DemoPopups::Shutdown();
     Engine::PlayerPrefs::Save();
     return rc;

@@ -6,6 +6,7 @@
 #include "engine/Render/Camera.h"
 #include "engine/Render/Renderer2D.h"
 #include "engine/Core/Screen.h"
+#include "engine/Render/SpriteAtlas.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/RectTransform.h"
 #include "engine/Scene/SceneManager.h"
@@ -181,10 +182,13 @@ void Build(Scene&) {
     Transform* root = canvasGo->transform();
 
     auto* panel = UiBox("Panel", root, {0.5f, 1}, {0, -230}, {960, 380});
+    // The panel and the button are the UI kit's (the "UI" atlas), when the build drew it.
+    auto ui = SpriteAtlas::Get("UI");
+    auto kit = [&](const char* name) { return ui && ui->FindSprite(name) ? ui->FindSprite(name) : frame; };
     auto* panelImage = panel->AddComponent<Image>();
-    panelImage->SetSprite(frame);
+    panelImage->SetSprite(kit("popup_frame"));
     panelImage->SetType(Image::Type::Sliced);
-    panelImage->SetColor(Color(1, 0.97f, 0.9f));
+    panelImage->SetColor(ui ? Color::white() : Color(1, 0.97f, 0.9f));
     Label(panel->transform(),
           "<b>Zelmora</b> <i>presentation</i> <color=#D0406A>demo</color>\n"
           "<size=44>한국어: 고양이 타워</size>\n<size=44>日本語：ねこのタワー</size>",
@@ -194,7 +198,7 @@ void Build(Scene&) {
     // Button.
     auto* buttonGo = UiBox("Button", root, {0.5f, 0}, {-200, 220}, {480, 150});
     auto* buttonImage = buttonGo->AddComponent<Image>();
-    buttonImage->SetSprite(frame);
+    buttonImage->SetSprite(kit("button_large"));
     buttonImage->SetType(Image::Type::Sliced);
     buttonImage->SetColor(Color(0.35f, 0.6f, 0.95f));
     auto* button = buttonGo->AddComponent<Button>();

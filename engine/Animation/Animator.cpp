@@ -289,6 +289,7 @@ void Animator::Update(float dt) {
 }
 
 void Animator::StepAll(float gameDelta, float unscaledDelta) {
+    if (!Enabled().empty()) FrameLoop::Main().RequestFrame();  // enabled animators animate
     auto copy = Enabled();
     for (Animator* a : copy) {
         if (std::find(Enabled().begin(), Enabled().end(), a) == Enabled().end()) continue;

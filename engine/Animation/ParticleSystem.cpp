@@ -21,7 +21,10 @@ void ParticleSystem::OnEnable() {
     if (main.playOnAwake) Play();
 }
 
-void ParticleSystem::Update() { Simulate(main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(main.useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    if ((_playing || !_particles.empty()) && !_paused) FrameLoop::Main().RequestFrame();
+}
 
 void ParticleSystem::Play() {
     if (_paused) {

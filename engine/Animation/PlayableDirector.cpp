@@ -228,6 +228,7 @@ void PlayableDirector::OnEnable() {
 void PlayableDirector::OnDisable() { Stop(); }
 
 void PlayableDirector::LateUpdate() {
+    if (_updateMode != DirectorUpdateMode::Manual && state() == PlayState::Playing) FrameLoop::Main().RequestFrame();
     switch (_updateMode) {
         case DirectorUpdateMode::GameTime: Tick(Time::deltaTime()); break;
         case DirectorUpdateMode::UnscaledGameTime: Tick(Time::unscaledDeltaTime()); break;

@@ -320,7 +320,10 @@ void VectorClipController::Stop() {
     OnStopPlayingEvent.Invoke(this);
 }
 
-void VectorClipController::Update() { Tick(_unscaled ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void VectorClipController::Update() {
+    Tick(_unscaled ? Time::unscaledDeltaTime() : Time::deltaTime());
+    if (_playing && !_paused) FrameLoop::Main().RequestFrame();
+}
 
 void VectorClipController::Tick(float dt) {
     VectorClip* c = clip();

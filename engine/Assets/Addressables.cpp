@@ -67,6 +67,7 @@ void CompleteDueLoads() {
         if (op->StartFrame < frame) due.push_back(op);
     }
     for (const auto& op : due) op->Complete();
+    if (!S().Pending.empty()) FrameLoop::Main().RequestFrame();  // they complete on a later frame
 }
 }  // namespace
 
@@ -124,6 +125,7 @@ std::shared_ptr<detail::AssetOperation> Addressables::Start(std::string address,
     op->Retype = retype;
     op->WantedName = wanted.Name();
     op->StartFrame = FrameLoop::Main().Clock().FrameCount;
+    FrameLoop::Main().RequestFrame();
     // The registry entry is taken now; the work itself runs when the load completes.
     if (auto it = s.Registry.find(address); it == s.Registry.end()) {
         op->Work = [address]() -> AssetValue { throw AssetError("no addressable asset at the address \"" + address + "\""); };

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/Assets/AssetError.h"
+#include "engine/Assets/ResourceIndex.h"
 #include "engine/Assets/TextAsset.h"
 #include "engine/Assets/Texture2D.h"
 #include "engine/Core/Files.h"
@@ -49,24 +50,24 @@ bool IsFile(const fs::path& p) {
 }
 
 // The files a path may name, best first: the exact file, then files in the same
-// folder whose name without extension is the last part of the path.
-std::vector<fs::path> Candidates(const fs::path& relative) {
+// folder whose name without extension is the last part of the path (from the index of
+// the resource folders, not a listing per load).
+std::vector<fs::path> Candidates(std::string_view relative) {
     std::vector<fs::path> out;
-    for (const auto& root : Roots()) {
-        fs::path exact = root / relative;
-        if (IsFile(exact)) out.push_back(exact);
-        std::error_code ec;
-        fs::path folder = exact.parent_path();
-        if (!fs::is_directory(folder, ec)) continue;
-        std::vector<fs::path> stems;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            const fs::path& f = it->path();
-            if (f.has_extension() && f.stem() == exact.filename() && IsFile(f)) stems.push_back(f);
-        }
-        std::sort(stems.begin(), stems.end());
-        out.insert(out.end(), stems.begin(), stems.end());
-    }
+    for (const auto& root : Roots()) ResourceIndex::Candidates(root, relative, out);
     return out;
+}
+
+// The same test as SafeRelative on the text itself (no path object made for a load).
+bool IsSafeRelative(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    for (size_t start = 0; start <= path.size();) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 std::string Lower(std::string s) {
@@ -110,12 +111,11 @@ AssetValue Resources::LoadValue(std::string_view path, TypeId wanted, Accept acc
         AssetValue v = builder();
         return accept(v) ? v : AssetValue{};
     }
-    auto relative = SafeRelative(path);
-    if (!relative) {
+    if (!IsSafeRelative(path)) {
         Log::Error("[Resources] refused a path outside the resource folders: " + std::string(path));
         return {};
     }
-    for (const auto& file : Candidates(*relative)) {
+    for (const auto& file : Candidates(path)) {
         AssetValue v = LoadFile(file, wanted);
         if (accept(v)) return v;
     }

@@ -8,7 +8,8 @@
 // its builder instead (templates made in code). Files become assets by their
 // extension: ".png" a Texture2D, anything else a TextAsset; RegisterDecoder adds a
 // decoder that makes another type from a file's bytes. An asset is named after its
-// file without the extension. Nothing is cached: every load reads the file again.
+// file without the extension. Files are found through an index of the folders made as
+// loads first look into them (see ResourceIndex); every load reads its file again.
 //
 // Paths stay inside the resource folders: absolute paths and ".." are refused.
 // Main thread only.

@@ -19,6 +19,9 @@ struct State {
     std::vector<std::pair<Application::ListenerId, Application::Listener>> listeners;
     Application::ListenerId nextId = 1;
     Application::Listener closeHandler;
+    bool hasFocus = true;
+    bool paused = false;
+    std::vector<std::pair<Application::ListenerId, Application::StateListener>> focusListeners, pauseListeners;
 };
 
 State& S() { return Runtime::Current().Get<State>(); }
@@ -51,6 +54,55 @@ Application::ListenerId Application::AddQuittingListener(Listener listener) {
 
 void Application::RemoveQuittingListener(ListenerId id) {
     std::erase_if(S().listeners, [id](const auto& e) { return e.first == id; });
+}
+
+namespace {
+
+void TellAll(const std::vector<std::pair<Application::ListenerId, Application::StateListener>>& listeners, bool value) {
+    auto copy = listeners;  // listeners may leave while being told
+    for (auto& [id, fn] : copy) {
+        try {
+            if (fn) fn(value);
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+        }
+    }
+}
+
+}  // namespace
+
+bool Application::HasFocus() { return S().hasFocus; }
+bool Application::IsPaused() { return S().paused; }
+
+Application::ListenerId Application::AddFocusListener(StateListener listener) {
+    State& s = S();
+    s.focusListeners.emplace_back(s.nextId, std::move(listener));
+    return s.nextId++;
+}
+
+Application::ListenerId Application::AddPauseListener(StateListener listener) {
+    State& s = S();
+    s.pauseListeners.emplace_back(s.nextId, std::move(listener));
+    return s.nextId++;
+}
+
+void Application::RemoveStateListener(ListenerId id) {
+    std::erase_if(S().focusListeners, [id](const auto& e) { return e.first == id; });
+    std::erase_if(S().pauseListeners, [id](const auto& e) { return e.first == id; });
+}
+
+void Application::NotifyFocusChanged(bool hasFocus) {
+    State& s = S();
+    if (s.hasFocus == hasFocus) return;
+    s.hasFocus = hasFocus;
+    TellAll(s.focusListeners, hasFocus);
+}
+
+void Application::NotifyPauseChanged(bool paused) {
+    State& s = S();
+    if (s.paused == paused) return;
+    s.paused = paused;
+    TellAll(s.pauseListeners, paused);
 }
 
 void Application::SetCloseRequestHandler(Listener handler) { S().closeHandler = std::move(handler); }

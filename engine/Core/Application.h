@@ -11,6 +11,12 @@
 // close handler when one is set, and quits otherwise. A game that asks the player
 // first, or treats the close as a confirmed quit, sets its handler.
 //
+// Focus and pause: the platform layer reports the window gaining or losing the input
+// focus (NotifyFocusChanged) and the app going to the background or coming back
+// (NotifyPauseChanged: minimised or hidden is paused). Listeners are told only of a
+// change of the state, in the order added; one that throws is logged and the others
+// still run. Both states start true for focus and false for pause.
+//
 // The state belongs to the current Engine::Runtime. Main thread only.
 #include <cstdint>
 #include <functional>
@@ -27,6 +33,16 @@ public:
 
     static ListenerId AddQuittingListener(Listener listener);
     static void RemoveQuittingListener(ListenerId id);
+
+    using StateListener = std::function<void(bool)>;
+    static bool HasFocus();
+    static bool IsPaused();
+    static ListenerId AddFocusListener(StateListener listener);
+    static ListenerId AddPauseListener(StateListener listener);
+    // Removes a focus or pause listener.
+    static void RemoveStateListener(ListenerId id);
+    static void NotifyFocusChanged(bool hasFocus);
+    static void NotifyPauseChanged(bool paused);
 
     // An empty handler restores the default (Quit).
     static void SetCloseRequestHandler(Listener handler);

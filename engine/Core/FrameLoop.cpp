@@ -45,6 +45,23 @@ void FrameLoop::SetTimeScale(float scale) { _clocks.TimeScale = scale < 0 ? 0 : 
 
 void FrameLoop::ResetClocks() { _clocks = Clocks{}; }
 
+void FrameLoop::RequestFrameAt(double realTime) {
+    if (!_frameAt || realTime < *_frameAt) _frameAt = realTime;
+}
+
+void FrameLoop::RequestFrameAfter(double seconds, bool scaled) {
+    if (scaled) {
+        if (_clocks.TimeScale <= 0) return;  // game time stands still: nothing comes due
+        seconds /= _clocks.TimeScale;
+    }
+    RequestFrameAt(_clocks.RealTime + std::max(0.0, seconds));
+}
+
+void FrameLoop::WakeFromAnyThread() {
+    RequestFrame();
+    if (_waker) _waker();
+}
+
 void FrameLoop::Step(double unscaledDelta, std::optional<double> realDelta) {
     if (unscaledDelta < 0) unscaledDelta = 0;
     double real = realDelta.value_or(unscaledDelta);
@@ -55,6 +72,9 @@ void FrameLoop::Step(double unscaledDelta, std::optional<double> realDelta) {
     _clocks.Time += unscaledDelta * _clocks.TimeScale;
     _clocks.RealTime += real;
     _clocks.FrameCount += 1;
+    // What is asked for from here on is for the next frame.
+    _frameRequested.store(false, std::memory_order_relaxed);
+    _frameAt.reset();
 
     _inFrame = true;
     for (int p = 0; p < FramePhaseCount; ++p) {

@@ -13,7 +13,15 @@
 // real time by the real delta (dt unless a real delta is given), frame count by one.
 // Handlers of one phase run in ascending order, then in the order they were added.
 // Nothing in the game reads the wall clock or sleeps: tests drive Step(dt) by hand.
+//
+// Frames on demand: a program with a window runs a frame only when something may change
+// what is shown, and sleeps otherwise. Whatever moves asks for the next frame while it
+// moves (RequestFrame: tweens, animations, scrolling, waits that poll), a timer asks for
+// a frame at its due time (RequestFrameAt), input wakes the program by itself. Requests
+// are for the frame after the current one: Step forgets those made before it ran.
+// Driving Step by hand (tests, headless runs) ignores all this.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -60,6 +68,20 @@ public:
     // Zeroes the clocks (time scale back to 1). Handlers stay registered.
     void ResetClocks();
 
+    // Asks for another frame as soon as the display takes one (main thread).
+    void RequestFrame() { _frameRequested.store(true, std::memory_order_relaxed); }
+    // Asks for a frame once the real clock reaches realTime (main thread).
+    void RequestFrameAt(double realTime);
+    // Asks for a frame once `seconds` of game time (scaled) or of unscaled time have passed.
+    void RequestFrameAfter(double seconds, bool scaled);
+    // Asks for a frame from any thread, waking a sleeping loop (work posted to the main thread).
+    void WakeFromAnyThread();
+    // Called by WakeFromAnyThread (the program's loop makes it end its wait).
+    void SetWaker(std::function<void()> waker) { _waker = std::move(waker); }
+    bool FrameRequested() const { return _frameRequested.load(std::memory_order_relaxed); }
+    // The earliest real time a frame was asked for at; none when nothing waits.
+    std::optional<double> NextFrameAt() const { return _frameAt; }
+
 private:
     struct Entry {
         HandlerId Id;
@@ -75,6 +97,9 @@ private:
     std::uint64_t _sequence = 0;
     FramePhase _phase = FramePhase::Input;
     bool _inFrame = false;
+    std::atomic<bool> _frameRequested{true};  // the first frame is always wanted
+    std::optional<double> _frameAt;
+    std::function<void()> _waker;
 };
 
 // Read-only view of the main loop's clocks, in the spirit of a static time class.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/Core/Application.h"
 #include "engine/Input/Input.h"
 
 namespace Engine::SdlInput {
@@ -56,6 +57,19 @@ void Poll(int windowHeight, float scale) {
                 break;
             }
             case SDL_MOUSEMOTION: Input::QueueMouseMove(pos(e.motion.x, e.motion.y)); break;
+            case SDL_WINDOWEVENT:
+                // Focus follows the keyboard focus; a minimised or hidden window is the
+                // desktop's form of an app sent to the background.
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: Application::NotifyFocusChanged(true); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: Application::NotifyFocusChanged(false); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: Application::NotifyPauseChanged(true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN: Application::NotifyPauseChanged(false); break;
+                    default: break;
+                }
+                break;
             default: break;
         }
     }

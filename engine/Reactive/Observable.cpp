@@ -34,10 +34,15 @@ DisposablePtr Observable::IntervalSource::Subscribe(std::function<void(std::int6
     FrameLoop::HandlerId id = FrameLoop::Main().Add(FramePhase::Tasks, [state] {
         if (state->Disposed) return;
         double due = state->Start + static_cast<double>(state->Next + 1) * state->Period;
-        if (Now(state->Type) < due - 1e-9) return;
+        auto& loop = FrameLoop::Main();
+        if (Now(state->Type) < due - 1e-9) {
+            loop.RequestFrameAfter(due - Now(state->Type), state->Type == DelayType::Scaled);
+            return;
+        }
         std::int64_t n = state->Next++;
         auto onTick = state->OnTick;  // a copy: the callback may dispose the subscription
         if (onTick) onTick(n);
+        if (!state->Disposed) loop.RequestFrame();  // the next tick is looked at from the next frame
     });
     return Disposable::Create([state, id] {
         state->Disposed = true;

@@ -63,6 +63,21 @@ void RenderContext::DrawMesh(const Texture* texture, const Affine2D& map, std::s
 void RenderContext::DrawQuads(const Texture* texture, const Affine2D& map, std::span<const RenderVertex> local,
                               Color alpha) const {
     if (local.size() < 4 || alpha.a <= 0) return;
+    if (map.AxisAligned() && !texture) {
+        // Rectangles of one colour each are fills.
+        bool fills = true;
+        for (size_t q = 0; q + 3 < local.size() && fills; q += 4)
+            for (int k = 1; k < 4; ++k)
+                if (local[q + k].color != local[q].color) fills = false;
+        if (fills) {
+            for (size_t q = 0; q + 3 < local.size(); q += 4) {
+                Vector2 a = map.Apply(local[q].position), b = map.Apply(local[q + 2].position);
+                Backend->FillRect(Rect::MinMaxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)),
+                                  Fade(local[q].color, alpha));
+            }
+            return;
+        }
+    }
     if (map.AxisAligned() && texture) {
         // One fast copy per quad when every quad has one colour and is not mirrored.
         bool fast = true;

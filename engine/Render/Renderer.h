@@ -3,7 +3,15 @@
 // surface (software rendering, no display needed). Coordinates here are device pixels
 // with the origin at the top-left and y down; cameras and canvases convert to them.
 //
-// Textures are uploaded on first use and again whenever their version changes.
+// A window is drawn by the GPU when the machine has one (a DRI render node), otherwise in
+// software into a back buffer that is copied to the window: a CPU emulation of a GPU costs
+// more memory, threads and time than drawing the pixels ourselves. The window is made
+// once, with the flags its renderer needs.
+//
+// Offscreen and in software, textured rectangles (sprites, images, glyphs, at any scale)
+// are drawn by our own SoftwareBlitter; the rest (meshes, rotated quads) by SDL.
+// Textures are uploaded to SDL on first use and again, only the part that changed,
+// whenever their version changes.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +21,7 @@
 #include <vector>
 
 #include "engine/Core/Math.h"
+#include "engine/Render/SoftwareBlitter.h"
 #include "engine/Render/Texture.h"
 
 struct SDL_Renderer;
@@ -33,7 +42,12 @@ struct RenderStats {
     int DrawCalls = 0;
     int Triangles = 0;
     int Uploads = 0;
+    std::size_t UploadedBytes = 0;
 };
+
+// How a window is drawn: Auto picks Accelerated when the machine has a GPU (or the
+// ZEL_RENDERER environment variable says "software" or "accelerated").
+enum class RenderBackend { Auto, Software, Accelerated };
 
 class Renderer {
 public:
@@ -43,8 +57,19 @@ public:
 
     // A renderer that draws into a surface of width x height; nothing is shown.
     static std::unique_ptr<Renderer> CreateOffscreen(int width, int height);
-    // A window of width x height with its renderer. Null (error logged) when no display.
-    static std::unique_ptr<Renderer> CreateWindowed(const std::string& title, int width, int height);
+    // A window of width x height with its renderer, hidden until Show (so its first frame
+    // can be drawn before it appears). Null (error logged) when there is no display.
+    static std::unique_ptr<Renderer> CreateWindowed(const std::string& title, int width, int height,
+                                                    RenderBackend backend = RenderBackend::Auto);
+    // The backend Auto stands for on this machine.
+    static RenderBackend ChooseBackend();
+    // Opening the display takes a while: this starts it on a helper thread (for the
+    // software backend), so the first frame can be drawn offscreen meanwhile; AttachWindow
+    // (or CreateWindowed) waits for it. Nothing else may use SDL's video until then.
+    static void BeginVideoInit();
+    // Gives a renderer made by CreateOffscreen a window of its size, hidden until Show,
+    // drawn in software with what the surface holds. False (error logged) without a display.
+    bool AttachWindow(const std::string& title);
 
     // The renderer the frame loop's Render phase draws with (may be null: nothing drawn).
     static Renderer* Main();
@@ -53,7 +78,20 @@ public:
     int Width() const { return _width; }
     int Height() const { return _height; }
     bool IsWindowed() const { return _window != nullptr; }
+    // Drawn by our own code into memory (offscreen, or a window without a GPU).
+    bool IsSoftware() const { return _surface != nullptr; }
+    // Present waits for the display's refresh.
+    bool HasVsync() const { return _vsync; }
     SDL_Window* Window() const { return _window; }
+
+    // Shows the window and puts the last presented frame in it.
+    void Show();
+    // Follows the window's size in pixels after it changed; true when the size is new
+    // (what was drawn is gone: draw a frame).
+    bool SyncWindowSize();
+    // Puts the last presented frame in the window again (after it was uncovered); false
+    // when a new frame must be drawn instead.
+    bool Repaint();
 
     void Clear(Color color);
     // Limits drawing to a rectangle of device pixels; nullopt draws everywhere.
@@ -83,6 +121,7 @@ public:
 
     const RenderStats& Stats() const { return _stats; }
     void ResetStats() { _stats = {}; }
+    BlitCacheStats ScaledCacheStats() const { return _blitter.CacheStats(); }
 
     // Drops the uploaded copies of a texture that is going away (every live renderer).
     static void ForgetTexture(std::uint64_t instanceId);
@@ -91,6 +130,8 @@ private:
     Renderer() = default;
     SDL_Texture* Upload(const Texture& texture);
     bool Init();
+    bool MakeSoftwareTarget(int width, int height);
+    void DropUploads();
 
     struct Uploaded {
         SDL_Texture* Handle = nullptr;
@@ -100,55 +141,31 @@ private:
         Color32 Mod{255, 255, 255, 255};  // colour and alpha modulation last set
     };
     Uploaded* UploadEntry(const Texture& texture);
-    // Offscreen, unscaled copies are blended into the surface by our own code, after what
-    // SDL has queued and in bands (see PendingCopy); false when the copy needs SDL's scaling.
-    bool CopyDirect(const Texture& texture, int sx, int sy, int w, int h, int dx, int dy, Color32 mod);
+    void UploadPixels(const Texture& texture, Uploaded& entry);
+    // Our own copies apply while drawing into the surface (not into a target texture).
+    bool Blits() const { return _surface && !_targetHandle; }
     void Queued() { _sdlQueued = true; }
-    // Rows of a texture split into runs of clear, opaque and partly covered pixels, so
-    // direct copies skip clear pixels and copy opaque ones without blending. Rows are
-    // scanned when first drawn after the texture changes.
-    struct AlphaRuns {
-        int Width = 0, Height = 0;
-        std::vector<std::uint64_t> RowVersion;         // texture version each row was scanned at
-        std::vector<std::vector<std::uint32_t>> Rows;  // per run: exclusive end x << 2 | kind
-    };
-    AlphaRuns& RunsOf(const Texture& texture);
-    static void ScanRow(const Color32* row, int width, std::vector<std::uint32_t>& runs);
-    // Direct copies wait here and are drawn band by band of surface rows, so each band stays
-    // in cache while every copy touching it is blended into it, in the order drawn. A clear
-    // that comes first fills each band just before.
-    struct PendingCopy {
-        const Texture* Source = nullptr;
-        AlphaRuns* Runs = nullptr;
-        int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;  // destination pixels, clipped
-        int OffsetU = 0, OffsetV = 0;        // source column and row of destination (0, 0)
-        Color32 Mod;
-    };
-    void DrawPending() const;
-    // Called before anything SDL draws or reads: what waits here comes first.
+    // Called before anything SDL draws or reads: what the blitter keeps waiting comes first.
     void FinishPending() const {
-        if (!_pending.empty() || _pendingClear) DrawPending();
+        if (_blitter.HasPending()) _blitter.Finish();
     }
-    void CopyRows(const PendingCopy& copy, int y0, int y1) const;
     SDL_Window* _window = nullptr;
-    SDL_Surface* _surface = nullptr;
+    SDL_Surface* _surface = nullptr;  // offscreen, or the back buffer of a software window
     SDL_Renderer* _renderer = nullptr;
     int _width = 0, _height = 0;
+    bool _vsync = false;
+    bool _presented = false;  // the back buffer holds a whole frame
     std::optional<RectInt> _clip;
     std::unordered_map<std::uint64_t, Uploaded> _textures;
-    std::unordered_map<std::uint64_t, AlphaRuns> _runs;
-    std::uint64_t _lastRunsId = 0;
-    AlphaRuns* _lastRuns = nullptr;
     RenderStats _stats;
     std::shared_ptr<Texture> _target;
-    // The last texture looked up (most draws repeat it).
     bool _sdlQueued = false;
+    // The last texture looked up (most draws repeat it).
     std::uint64_t _lastId = 0;
     Uploaded* _lastEntry = nullptr;
     SDL_Texture* _targetHandle = nullptr;
-    mutable std::vector<PendingCopy> _pending;
-    mutable std::optional<Color32> _pendingClear;
-    mutable std::vector<std::uint32_t> _bandStart, _bandFill, _bandItems;
+    mutable SoftwareBlitter _blitter;
+    std::vector<std::uint8_t> _uploadScratch;
 };
 
 }  // namespace Engine

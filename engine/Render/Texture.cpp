@@ -14,6 +14,47 @@ Texture::Texture(int width, int height, Color32 fill)
     : Object("Texture"), _width(std::max(0, width)), _height(std::max(0, height)),
       _pixels(static_cast<size_t>(_width) * _height, fill) {}
 
+Texture::Texture(int width, int height, TextureFormat format)
+    : Object("Texture"), _width(std::max(0, width)), _height(std::max(0, height)), _format(format) {
+    if (format == TextureFormat::Alpha8) _alpha.assign(static_cast<size_t>(_width) * _height, 0);
+    else _pixels.assign(static_cast<size_t>(_width) * _height, Color32(0, 0, 0, 0));
+}
+
+void Texture::Apply() {
+    ++_version;
+    _wholeChangeVersion = _version;
+    _changes.clear();
+}
+
+void Texture::Apply(RectInt r) {
+    int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+    int x1 = std::min(_width, r.x + r.width), y1 = std::min(_height, r.y + r.height);
+    ++_version;
+    if (x0 >= x1 || y0 >= y1) return;  // nothing changed; the version still moves on
+    constexpr size_t kKept = 64;
+    if (_changes.size() == kKept) {
+        // Too many to keep: from here on, earlier versions see a whole change.
+        _wholeChangeVersion = _changes.front().Version;
+        _changes.erase(_changes.begin());
+    }
+    _changes.push_back({_version, RectInt{x0, y0, x1 - x0, y1 - y0}});
+}
+
+std::optional<RectInt> Texture::ChangedSince(std::uint64_t since) const {
+    if (since >= _version) return RectInt{};
+    if (since < _wholeChangeVersion) return std::nullopt;
+    int x0 = _width, y0 = _height, x1 = 0, y1 = 0;
+    for (const Change& c : _changes) {
+        if (c.Version <= since) continue;
+        x0 = std::min(x0, c.Rect.x);
+        y0 = std::min(y0, c.Rect.y);
+        x1 = std::max(x1, c.Rect.x + c.Rect.width);
+        y1 = std::max(y1, c.Rect.y + c.Rect.height);
+    }
+    if (x0 >= x1 || y0 >= y1) return RectInt{};
+    return RectInt{x0, y0, x1 - x0, y1 - y0};
+}
+
 Texture::~Texture() { Renderer::ForgetTexture(InstanceId()); }
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
@@ -53,6 +94,11 @@ std::shared_ptr<Texture> Texture::FromPixelsBottomUp(int width, int height, cons
 }
 
 bool Texture::SavePng(const std::string& path) const {
+    if (_format == TextureFormat::Alpha8) {
+        Texture rgba(_width, _height);
+        for (size_t i = 0; i < _alpha.size(); ++i) rgba._pixels[i] = Color32(255, 255, 255, _alpha[i]);
+        return rgba.SavePng(path);
+    }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(_pixels.data()), _width, _height, 32,
                                                         _width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!s) {
@@ -71,12 +117,13 @@ bool Texture::SavePng(const std::string& path) const {
 Color32 Texture::GetPixel(int x, int y) const {
     x = Mathf::Clamp(x, 0, _width - 1);
     y = Mathf::Clamp(y, 0, _height - 1);
-    return _pixels[static_cast<size_t>(_height - 1 - y) * _width + x];
+    return PixelFromTop(x, _height - 1 - y);
 }
 
 void Texture::SetPixel(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
-    _pixels[static_cast<size_t>(_height - 1 - y) * _width + x] = c;
+    if (_format == TextureFormat::Alpha8) _alpha[static_cast<size_t>(_height - 1 - y) * _width + x] = c.a;
+    else _pixels[static_cast<size_t>(_height - 1 - y) * _width + x] = c;
 }
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot,

@@ -1,8 +1,10 @@
 #pragma once
-// A picture in memory (RGBA, 8 bits a channel) that renderers upload on first use, and
-// sprites: a rectangle of a texture with a pivot, a size in world units and 9-slice borders.
+// A picture in memory (RGBA, 8 bits a channel, or coverage alone for glyph atlases) that
+// renderers upload on first use, and sprites: a rectangle of a texture with a pivot, a size
+// in world units and 9-slice borders.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +15,15 @@ namespace Engine {
 
 enum class FilterMode { Point, Bilinear };
 
+// RGBA32: four bytes a pixel. Alpha8: one byte of coverage a pixel, drawn as white with
+// that alpha (glyph atlases: a quarter of the memory, tinted by the vertex colour).
+enum class TextureFormat { RGBA32, Alpha8 };
+
 class Texture : public Object {
 public:
     Texture(int width, int height, Color32 fill = Color32(0, 0, 0, 0));
+    // An Alpha8 texture, every pixel clear (or an RGBA32 one of clear black).
+    Texture(int width, int height, TextureFormat format);
     ~Texture() override;
 
     // Reads a PNG (or any format SDL2_image knows). Null with a logged error on failure.
@@ -30,20 +38,43 @@ public:
     // Pixel (x, y) with y = 0 the bottom row, as a game engine addresses textures.
     Color32 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color32 c);
-    // Rows from the top, as pictures are stored and renderers read them.
+    TextureFormat format() const { return _format; }
+    // Rows from the top, as pictures are stored and renderers read them (RGBA32; empty
+    // for Alpha8 textures).
     const std::vector<Color32>& Pixels() const { return _pixels; }
     std::vector<Color32>& MutablePixels() { return _pixels; }
-    Color32 PixelFromTop(int x, int y) const { return _pixels[static_cast<size_t>(y) * _width + x]; }
+    // Coverage rows from the top (Alpha8; empty for RGBA32 textures).
+    const std::vector<std::uint8_t>& AlphaPixels() const { return _alpha; }
+    std::vector<std::uint8_t>& MutableAlphaPixels() { return _alpha; }
+    Color32 PixelFromTop(int x, int y) const {
+        if (_format == TextureFormat::Alpha8) return Color32(255, 255, 255, _alpha[static_cast<size_t>(y) * _width + x]);
+        return _pixels[static_cast<size_t>(y) * _width + x];
+    }
     // Marks the pixels changed, so renderers upload them again before the next draw.
-    void Apply() { ++_version; }
+    void Apply();
+    // Marks only a rectangle changed (rows from the top): renderers upload just that part.
+    void Apply(RectInt changed);
     std::uint64_t Version() const { return _version; }
+    // The part changed since version `since` (the union of what Apply named), or nullopt
+    // when all of it may have changed (or too long ago to tell).
+    std::optional<RectInt> ChangedSince(std::uint64_t since) const;
 
     FilterMode filterMode = FilterMode::Bilinear;
 
 private:
     int _width, _height;
+    TextureFormat _format = TextureFormat::RGBA32;
     std::vector<Color32> _pixels;
+    std::vector<std::uint8_t> _alpha;
     std::uint64_t _version = 1;
+    // The rectangles named by the last few partial Applies, by the version they made;
+    // a whole Apply empties it.
+    struct Change {
+        std::uint64_t Version;
+        RectInt Rect;
+    };
+    std::vector<Change> _changes;
+    std::uint64_t _wholeChangeVersion = 1;  // the version of the last whole change
 };
 
 class Sprite : public Object {

@@ -726,6 +726,9 @@ void SceneRuntime::RunLateUpdatePhase() {
 
 void SceneRuntime::RunEndOfFrame() {
     Scope scope;
+    // A frame shows what was destroyed, started or loaded here; requests for the next.
+    if (!_pendingComponents.empty() || !_pendingObjects.empty() || !_startQueue.empty() || !_async.empty())
+        FrameLoop::Main().RequestFrame();
     for (int round = 0; round < MaxDestroyRounds && (!_pendingComponents.empty() || !_pendingObjects.empty()); ++round) {
         auto components = std::move(_pendingComponents);
         _pendingComponents.clear();

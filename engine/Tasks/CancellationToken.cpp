@@ -1,4 +1,5 @@
 #include "engine/Tasks/CancellationToken.h"
+#include "engine/Core/FrameLoop.h"
 
 #include "engine/Core/Log.h"
 #include "engine/Tasks/OperationCanceledException.h"
@@ -51,6 +52,7 @@ CancellationTokenRegistration CancellationToken::Register(std::function<void()> 
 void CancellationTokenSource::Cancel() {
     if (_state->Canceled) return;
     _state->Canceled = true;
+    FrameLoop::Main().RequestFrame();  // waits on the token end in the next frame
     auto callbacks = std::move(_state->Callbacks);
     _state->Callbacks.clear();
     auto keepAlive = _state;  // a callback may drop the last copy of this source

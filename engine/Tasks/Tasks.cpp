@@ -7,6 +7,8 @@
 #include "engine/Tasks/Task.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <mutex>
 #include <thread>
 
@@ -23,18 +25,24 @@ struct Waiter {
     std::function<bool()> IsDone;  // null: done at its first check
     CancellationToken Token;
     std::int64_t StartFrame = 0;
+    // A delay: done when its clock reaches Due (the loop may sleep until then).
+    std::optional<std::pair<DelayType, double>> Due;
 };
+
+double Now(DelayType type);
 
 class Scheduler {
 public:
     static Scheduler& Instance();
 
-    Task<void> Add(std::function<bool()> isDone, CancellationToken token) {
+    Task<void> Add(std::function<bool()> isDone, CancellationToken token,
+                   std::optional<std::pair<DelayType, double>> due = std::nullopt) {
         EnsureRegistered();
         auto producer = std::make_shared<Detail::Producer<void>>();
         Task<void> task = producer->GetTask();
         _waiters.push_back(Waiter{std::move(producer), std::move(isDone), std::move(token),
-                                  FrameLoop::Main().Clock().FrameCount});
+                                  FrameLoop::Main().Clock().FrameCount, due});
+        RequestFrames(_waiters.back());
         return task;
     }
 
@@ -43,7 +51,12 @@ public:
             std::lock_guard lock(_postedMutex);
             _posted.push_back(std::move(work));
         }
-        if (Tasks::IsMainThread()) EnsureRegistered();
+        if (Tasks::IsMainThread()) {
+            EnsureRegistered();
+            FrameLoop::Main().RequestFrame();
+        } else {
+            FrameLoop::Main().WakeFromAnyThread();
+        }
     }
 
     std::size_t PendingCount() const { return _waiters.size(); }
@@ -121,6 +134,17 @@ private:
         // Waits started while this phase ran come after the older ones.
         for (auto& w : _waiters) kept.push_back(std::move(w));
         _waiters = std::move(kept);
+        for (const auto& w : _waiters) RequestFrames(w);
+    }
+
+    // A delay asks for a frame at its due time, any other wait for the next frame.
+    static void RequestFrames(const Waiter& w) {
+        FrameLoop& loop = FrameLoop::Main();
+        if (!w.Due) {
+            loop.RequestFrame();
+            return;
+        }
+        loop.RequestFrameAfter(w.Due->second - Now(w.Due->first), w.Due->first == DelayType::Scaled);
     }
 
     std::vector<Waiter> _waiters;
@@ -277,7 +301,8 @@ Task<void> Delay(double seconds, DelayType type, CancellationToken token) {
     const double start = Now(type);
     // Clocks are sums of frame deltas; allow for their rounding.
     const double target = seconds - 1e-9;
-    return Scheduler::Instance().Add([start, target, type] { return Now(type) - start >= target; }, std::move(token));
+    return Scheduler::Instance().Add([start, target, type] { return Now(type) - start >= target; }, std::move(token),
+                                     std::make_pair(type, start + target));
 }
 
 Task<void> WaitUntil(std::function<bool()> predicate, CancellationToken token) {

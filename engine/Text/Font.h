@@ -1,7 +1,12 @@
 #pragma once
 // Fonts over SDL2_ttf: a font file opened at whole pixel sizes and styles (faces), with
 // fallback fonts for characters it lacks, and glyphs rasterised on first use into shared
-// atlas textures (white, coverage in alpha; the vertex colour tints them).
+// atlas textures (coverage only; the vertex colour tints them).
+//
+// Each font file (and face of a collection) is opened once per process, whatever the number
+// of sizes, styles and Font objects using it: one FreeType face is set to the size and style
+// a glyph or metric is asked at, and what it gives is kept per face. A fallback can be named
+// by its path and is then opened only when a character first needs it.
 #include <map>
 #include <memory>
 #include <string>
@@ -27,13 +32,12 @@ struct GlyphInfo {
     Rect Uv;                         // in the atlas, v down
 };
 
-class GlyphAtlas;
+class FontFile;
 
 // One font at one pixel size and style.
 class FontFace {
 public:
-    FontFace(TTF_Font* font, int pixelSize, FontStyle style, GlyphAtlas* atlas);
-    ~FontFace();
+    FontFace(FontFile* file, int pixelSize, FontStyle style);
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
@@ -48,12 +52,13 @@ public:
     float Kerning(char32_t previous, char32_t cp) const;
 
 private:
-    TTF_Font* _font;
+    TTF_Font* Select() const;  // the file's face at this size and style
+    FontFile* _file;
     int _size;
     FontStyle _style;
-    GlyphAtlas* _atlas;
     float _ascent = 0, _descent = 0, _lineHeight = 0;
     std::unordered_map<char32_t, GlyphInfo> _glyphs;
+    mutable std::unordered_map<std::uint64_t, float> _kerning;
 };
 
 class Font : public Object {
@@ -62,9 +67,14 @@ public:
     // Opens a TrueType/OpenType file (faceIndex picks a face in a collection). Null with
     // a logged error when the file cannot be opened.
     static std::shared_ptr<Font> Load(const std::string& path, int faceIndex = 0);
+    // Font files opened so far in the current runtime (each once).
+    static int OpenedFileCount();
 
     const std::string& Path() const { return _path; }
     void AddFallback(std::shared_ptr<Font> fallback);
+    // A fallback opened when a character this font lacks first needs it.
+    void AddFallback(std::string path, int faceIndex = 0);
+    // The fallbacks opened so far.
     const std::vector<std::shared_ptr<Font>>& Fallbacks() const { return _fallbacks; }
 
     // The face of this font at that size and style (null if it cannot be opened).
@@ -75,11 +85,11 @@ public:
 
 private:
     Font() = default;
+    void OpenPendingFallbacks();
     std::string _path;
-    int _faceIndex = 0;
+    std::shared_ptr<FontFile> _file;
     std::vector<std::shared_ptr<Font>> _fallbacks;
-    std::map<std::pair<int, int>, std::unique_ptr<FontFace>> _faces;
-    std::unique_ptr<GlyphAtlas> _atlas;
+    std::vector<std::pair<std::string, int>> _pendingFallbacks;  // in order, after _fallbacks
 };
 
 }  // namespace Engine

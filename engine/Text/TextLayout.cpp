@@ -42,15 +42,8 @@ struct Shaped {
     float kern = 0;  // added before this character
 };
 
-TextLayout LayoutAt(std::u32string_view text, const TextSettings& s, float fontSize) {
-    TextLayout out;
-    out.fontSize = fontSize;
-    float scale = s.fontSize > 0 ? fontSize / s.fontSize : 1;
-    RichTextBase base;
-    base.Color = Color32::FromColor(s.color);
-    base.Size = s.fontSize;
-    auto rich = RichText::Parse(text, base, s.richText);
-
+// Each character's face (fallbacks for what the font lacks), advance and kerning.
+std::vector<Shaped> Shape(const std::vector<RichCharacter>& rich, const TextSettings& s, float scale) {
     std::vector<Shaped> shaped(rich.size());
     FontFace* prevFace = nullptr;
     char32_t prevChar = 0;
@@ -67,10 +60,17 @@ TextLayout LayoutAt(std::u32string_view text, const TextSettings& s, float fontS
         prevFace = sh.face;
         prevChar = rich[i].Character;
     }
+    return shaped;
+}
 
-    // Break into lines: [begin, end) ranges of characters.
-    std::vector<std::pair<size_t, size_t>> ranges;
-    float maxWidth = s.wrap && s.extents.x > 0 ? s.extents.x : INFINITY;
+using LineRanges = std::vector<std::pair<size_t, size_t>>;  // [begin, end) of each line
+
+// Breaks into lines at line feeds and, when wrapping, before what would pass the box's
+// width: at the last blank or CJK break chance, else inside the word (which then does
+// not fit). Clears `fits` for a word wider than the box.
+LineRanges BreakLines(const std::vector<Shaped>& shaped, const TextSettings& s, float ppu, bool& fits) {
+    LineRanges ranges;
+    float maxWidth = s.wrap && s.extents.x > 0 ? s.extents.x * ppu : INFINITY;
     size_t lineStart = 0;
     float cursor = 0;
     size_t breakAt = SIZE_MAX;  // index where the next line would start after a break
@@ -96,7 +96,7 @@ TextLayout LayoutAt(std::u32string_view text, const TextSettings& s, float fontS
         float end = cursor + sh.kern + sh.advance;
         if (end > maxWidth + 0.01f && hasInk) {
             size_t next = breakAt != SIZE_MAX && breakAt > lineStart ? breakAt : i;
-            if (next == i && breakAt == SIZE_MAX) out.fits = false;  // a word wider than the box
+            if (next == i && breakAt == SIZE_MAX) fits = false;  // a word wider than the box
             // Markup right before the break stays with the new line.
             while (next > lineStart + 1 && shaped[next - 1].rich.IsMarkup) --next;
             ranges.emplace_back(lineStart, next);
@@ -123,11 +123,16 @@ TextLayout LayoutAt(std::u32string_view text, const TextSettings& s, float fontS
         }
     }
     ranges.emplace_back(lineStart, shaped.size());
+    return ranges;
+}
 
-    // Place lines and characters.
+// Lines one below the other from y = 0 down, each as tall as its tallest face, and the
+// characters along them (pen positions, advances, colours, sizes).
+void PlaceLines(const std::vector<Shaped>& shaped, const LineRanges& ranges, const TextSettings& s, float scale,
+                float ppu, TextLayout& out) {
     out.characters.resize(shaped.size());
     float top = 0;
-    FontFace* baseFace = s.font ? s.font->Face(std::max(1, static_cast<int>(std::lround(s.fontSize * scale))),
+    FontFace* baseFace = s.font ? s.font->Face(std::max(1, static_cast<int>(std::lround(s.fontSize * scale * ppu))),
                                                s.fontStyle)
                                 : nullptr;
     for (size_t li = 0; li < ranges.size(); ++li) {
@@ -185,19 +190,24 @@ TextLayout LayoutAt(std::u32string_view text, const TextSettings& s, float fontS
         top -= line.height;
     }
     out.preferredHeight = -top;
+}
 
-    // Alignment.
+// Shifts lines for the alignment in the box and tells whether the text fits it.
+void Align(const TextSettings& s, float ppu, TextLayout& out) {
     int h = static_cast<int>(s.alignment) % 3, v = static_cast<int>(s.alignment) / 3;
-    float boxW = s.extents.x, boxH = s.extents.y;
+    float boxW = s.extents.x * ppu, boxH = s.extents.y * ppu;
     float dy = v == 0 ? 0 : -(boxH - out.preferredHeight) * (v == 1 ? 0.5f : 1.0f);
     for (auto& line : out.lines) {
         line.offsetX = h == 0 ? 0 : (boxW - line.width) * (h == 1 ? 0.5f : 1.0f);
         line.top += dy;
         line.baseline += dy;
     }
-    if (out.preferredHeight > boxH + 0.01f && boxH > 0) out.fits = out.fits && false;
+    if (out.preferredHeight > boxH + 0.01f && boxH > 0) out.fits = false;
     if (!s.wrap && out.preferredWidth > boxW + 0.01f && boxW > 0) out.fits = false;
+}
 
+// Final character rectangles and the glyph quads, in character order.
+void EmitQuads(const std::vector<Shaped>& shaped, TextLayout& out) {
     for (auto& ci : out.characters) {
         const TextLineInfo& line = out.lines[ci.lineNumber];
         ci.cursorX += line.offsetX;
@@ -220,6 +230,44 @@ TextLayout LayoutAt(std::u32string_view text, const TextSettings& s, float fontS
         q.vertices[3] = {{x1, y0}, ci.color, {u1, v1}};
         out.quads.push_back(q);
     }
+}
+
+// Device pixels to layout units.
+void ToLayoutUnits(float k, TextLayout& out) {
+    for (auto& c : out.characters) {
+        c.cursorX *= k;
+        c.baseline *= k;
+        c.advance *= k;
+        c.rect = Rect(c.rect.x * k, c.rect.y * k, c.rect.width * k, c.rect.height * k);
+    }
+    for (auto& l : out.lines) {
+        l.top *= k;
+        l.height *= k;
+        l.baseline *= k;
+        l.width *= k;
+        l.offsetX *= k;
+    }
+    for (auto& q : out.quads)
+        for (auto& v : q.vertices) v.position = v.position * k;
+    out.preferredWidth *= k;
+    out.preferredHeight *= k;
+}
+
+TextLayout LayoutAt(std::u32string_view text, const TextSettings& s, float fontSize) {
+    TextLayout out;
+    out.fontSize = fontSize;
+    float scale = s.fontSize > 0 ? fontSize / s.fontSize : 1;
+    RichTextBase base;
+    base.Color = Color32::FromColor(s.color);
+    base.Size = s.fontSize;
+    // Laid out in device pixels, then brought back to layout units.
+    const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 1;
+    const std::vector<Shaped> shaped = Shape(RichText::Parse(text, base, s.richText), s, scale * ppu);
+    const LineRanges ranges = BreakLines(shaped, s, ppu, out.fits);
+    PlaceLines(shaped, ranges, s, scale, ppu, out);
+    Align(s, ppu, out);
+    EmitQuads(shaped, out);
+    if (ppu != 1) ToLayoutUnits(1 / ppu, out);
     return out;
 }
 

@@ -34,6 +34,9 @@ struct TextSettings {
     float maxSize = 72;
     float lineSpacing = 1;       // multiplies each line's height
     Vector2 extents;             // box width and height
+    // Device pixels per layout unit: glyphs are made and placed at the size they are
+    // shown at (a canvas scaled to the window), positions still come in layout units.
+    float pixelsPerUnit = 1;
 };
 
 struct TextCharacterInfo {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/Core/FrameLoop.h"
 #include "engine/Core/Log.h"
 
 namespace Engine::TweenInternal {
@@ -251,6 +252,7 @@ void TweenCore::AddFinishWaiter(Callback waiter) {
 void TweenCore::Play() {
     if (!_active || _nested) return;
     _playing = true;
+    RequestFrameIfPlaying();
 }
 
 void TweenCore::Pause() {
@@ -262,12 +264,14 @@ void TweenCore::PlayForward() {
     if (!_active || _nested) return;
     _backwards = false;
     _playing = true;
+    RequestFrameIfPlaying();
 }
 
 void TweenCore::PlayBackwards() {
     if (!_active || _nested) return;
     _backwards = true;
     _playing = _time > 0;
+    RequestFrameIfPlaying();
 }
 
 void TweenCore::Complete() {
@@ -327,6 +331,12 @@ void TweenCore::Restart(bool includeDelay) {
     Rewind(includeDelay);
     if (!_active) return;
     _playing = true;
+    RequestFrameIfPlaying();
+}
+
+// A paused or finished tween asks for no frames; one set playing again asks for the next.
+void TweenCore::RequestFrameIfPlaying() const {
+    if (IsPlaying()) FrameLoop::Main().RequestFrame();
 }
 
 void TweenCore::ReleaseResources() {

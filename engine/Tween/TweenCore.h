@@ -152,6 +152,7 @@ private:
     std::int64_t LoopAt(double local) const;
     void ResolveWaiters();
     void ResetRun();
+    void RequestFrameIfPlaying() const;
     bool CheckTarget();
 };
 

@@ -84,6 +84,7 @@ void Tweens::Register(const std::shared_ptr<TweenCore>& tween) {
     }
     tween->SetCreatedInFrame(loop.InFrame() ? loop.Clock().FrameCount : -1);
     s.Roots.push_back(tween);
+    loop.RequestFrame();
 }
 
 Engine::Sequence Tweens::Sequence() {
@@ -184,6 +185,10 @@ void Tweens::Update() {
         }
     }
     roots.erase(std::remove_if(roots.begin(), roots.end(), [](const auto& t) { return !IsRoot(t); }), roots.end());
+    // Playing tweens keep frames coming; paused ones and finished ones kept for a restart
+    // do not (the call that plays them again asks for a frame).
+    if (std::any_of(roots.begin(), roots.end(), [](const auto& t) { return t->IsPlaying(); }))
+        FrameLoop::Main().RequestFrame();
 }
 
 }  // namespace Engine

@@ -164,6 +164,8 @@ void ScrollRect::Step(float dt) {
     }
     _prevPosition = _content->anchoredPosition();
     _hasPrev = true;
+    // Still moving or springing back: the next frame moves it on.
+    if (_dragging || _velocity != Vector2{} || CalculateOffset({}) != Vector2{}) FrameLoop::Main().RequestFrame();
 }
 
 Vector2 ScrollRect::normalizedPosition() const {

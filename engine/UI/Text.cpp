@@ -1,6 +1,10 @@
 #include "engine/UI/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Core/Log.h"
+#include "engine/UI/Canvas.h"
 #include "engine/Scene/RectTransform.h"
 
 namespace Engine {
@@ -8,7 +12,8 @@ namespace Engine {
 std::shared_ptr<Font> Text::DefaultFont() {
     static std::shared_ptr<Font> font = [] {
         auto f = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-        if (auto cjk = Font::Load("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"); f && cjk) f->AddFallback(cjk);
+        // The CJK collection is large: opened when a text first has a character DejaVu lacks.
+        if (f) f->AddFallback("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
         return f;
     }();
     return font;
@@ -43,6 +48,7 @@ const TextLayout& Text::GetTextInfo() {
     s.maxSize = _maxSize;
     s.lineSpacing = _lineSpacing;
     s.extents = {r.width, r.height};
+    s.pixelsPerUnit = _pixelsPerUnit;
     _layout = LayoutText(std::string_view(_text), s);
     // From the box's top-left corner to the rectangle's local space.
     Vector2 o{r.xMin(), r.yMax()};
@@ -65,7 +71,20 @@ const TextLayout& Text::GetTextInfo() {
     return _layout;
 }
 
-void Text::PrepareMesh() { GetTextInfo(); }
+void Text::PrepareMesh() {
+    // A screen canvas's scale (what a scale tween on the text does is not followed: that
+    // would make glyphs at every size it passes through).
+    float ppu = 1;
+    if (Canvas* c = canvas()) {
+        Canvas* root = c->rootCanvas();
+        if (root && root->renderMode() != RenderMode::WorldSpace) ppu = std::clamp(root->scaleFactor(), 0.05f, 20.0f);
+    }
+    if (std::fabs(ppu - _pixelsPerUnit) > 1e-4f * std::max(1.0f, ppu)) {
+        _pixelsPerUnit = ppu;
+        Invalidate();
+    }
+    GetTextInfo();
+}
 
 void Text::PopulateMesh(MeshData& mesh, Rect) {
     const TextLayout& l = GetTextInfo();

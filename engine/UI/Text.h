@@ -3,7 +3,9 @@
 // size, style, colour, alignment, wrapping, best-fit sizing and line spacing. The layout
 // query gives each character's rectangle, each line's first index, top and height, and
 // the glyph quads in character order, all in the rectangle's local space (pivot at the
-// origin, y up).
+// origin, y up). Glyphs are made at the size the canvas shows them (its scale factor), so
+// a window of any size draws them crisp and unstretched; the layout follows the canvas's
+// scale when it is drawn.
 #include <memory>
 #include <string>
 
@@ -66,6 +68,8 @@ private:
     float _minSize = 10, _maxSize = 72, _lineSpacing = 1;
     int _visibleGlyphs = -1;
     bool _layoutDirty = true;
+    // Device pixels per canvas unit the layout was made for (its canvas's scale).
+    float _pixelsPerUnit = 1;
     Rect _layoutRect{0, 0, -1, -1};
     TextLayout _layout;
 };

@@ -41,10 +41,12 @@ void OverlayCanvas(GameObject& root, int sortingOrder) {
 GameObject* PopupCard(GameObject& root, float height, Engine::Text** title, Engine::Text** content) {
     UiKit::Stretch(&root);
     auto* panel = UiKit::Box("Panel", root.transform(), {0.5f, 0.5f}, {0, 0}, {900, height});
-    UiKit::Panel(panel, Palette::Cream());
-    auto* ribbon = UiKit::Box("Ribbon", panel->transform(), {0.5f, 1}, {0, -20}, {700, 130});
-    UiKit::Panel(ribbon, Palette::Rose(), Radii::Button);
-    *title = UiKit::Label(ribbon->transform(), "", 60, Palette::Cream(), {20, 6});
+    UiKit::PopupFrame(panel);
+    // The ribbon rides on the card's top edge; its band is the upper two thirds.
+    auto* ribbon = UiKit::Box("Ribbon", panel->transform(), {0.5f, 1}, {0, -30}, {760, 150});
+    UiKit::Ribbon(ribbon);
+    *title = UiKit::Label(ribbon->transform(), "", 60, Palette::Cream(), {110, 26});
+    (*title)->gameObject()->rectTransform()->SetAnchoredPosition({0, 12});
     (*title)->SetFontStyle(Engine::FontStyle::Bold);
     auto* body = UiKit::Box("Content", panel->transform(), {0.5f, 0.5f}, {0, 30}, {800, height - 380});
     *content = UiKit::Label(body->transform(), "", 50, Palette::Dark(), {0, 0});
@@ -71,7 +73,12 @@ Engine::Prefab TouchBlockPrefab() {
     return Engine::Prefab::UI("TouchBlock", [](GameObject& root) {
         UiKit::Stretch(&root);
         auto* image = root.AddComponent<Engine::Image>();
-        image->SetColor(Palette::Hex(0x2A2130, 0.6f));
+        if (auto dim = UiKit::Sprite("dim_layer")) {
+            image->SetSprite(std::move(dim));
+            image->SetType(Engine::Image::Type::Sliced);
+        } else {
+            image->SetColor(Palette::Hex(0x2A2130, 0.6f));
+        }
         auto* button = root.AddComponent<Engine::Button>();
         button->colors.pressedColor = Color::white();
         button->SetTargetGraphic(image);
@@ -127,7 +134,7 @@ Engine::Prefab ToastPrefab() {
         OverlayCanvas(root, 60);
         auto* toast = UiKit::Box("Toast", root.transform(), {0.5f, 0.5f}, {0, 0}, {880, 150});
         toast->AddComponent<Engine::CanvasGroup>()->SetBlocksRaycasts(false);
-        auto* image = UiKit::Panel(toast, Palette::Hex(0x3A2F3A, 0.88f), Radii::Toast);
+        auto* image = UiKit::SlicedImage(toast, "toast", Color::white(), Palette::Hex(0x3A2F3A, 0.88f), Radii::Toast);
         image->SetRaycastTarget(false);
         UiKit::Label(toast->transform(), "", 48, Palette::Cream(), {30, 10});
     });
@@ -141,14 +148,19 @@ Engine::Prefab LoadingIndicatorPrefab() {
         UiKit::Stretch(veil);
         veil->AddComponent<Engine::Image>()->SetColor(Palette::Hex(0x2A2130, 0.45f));
         auto* spinner = UiKit::Box("Spinner", root.transform(), {0.5f, 0.5f}, {0, 0}, {220, 220});
-        UiKit::Panel(spinner, Palette::Cream(), Radii::Panel)->SetRaycastTarget(false);
-        const Color dots[3] = {Palette::Rose(), Palette::Gold(), Palette::Sky()};
-        for (int i = 0; i < 3; ++i) {
-            auto* dot = UiKit::Box("Dot", spinner->transform(), {0.5f, 0.5f}, {(i - 1) * 60.0f, 0}, {44, 44});
-            auto* img = dot->AddComponent<Engine::Image>();
-            img->SetSprite(UiKit::DiscSprite());
-            img->SetColor(dots[i]);
-            img->SetRaycastTarget(false);
+        UiKit::PopupFrame(spinner)->SetRaycastTarget(false);
+        if (UiKit::Sprite("spinner")) {
+            auto* dots = UiKit::Box("Dots", spinner->transform(), {0.5f, 0.5f}, {0, 6}, {150, 150});
+            UiKit::Icon(dots, "spinner")->SetRaycastTarget(false);
+        } else {
+            const Color dots[3] = {Palette::Rose(), Palette::Gold(), Palette::Sky()};
+            for (int i = 0; i < 3; ++i) {
+                auto* dot = UiKit::Box("Dot", spinner->transform(), {0.5f, 0.5f}, {(i - 1) * 60.0f, 0}, {44, 44});
+                auto* img = dot->AddComponent<Engine::Image>();
+                img->SetSprite(UiKit::DiscSprite());
+                img->SetColor(dots[i]);
+                img->SetRaycastTarget(false);
+            }
         }
     });
 }
@@ -173,8 +185,9 @@ Engine::Prefab PointerGuidePrefab() {
         });
         auto* pointerContainer = UiKit::Box("PointerContainer", container->transform(), {0.5f, 0.5f}, {0, 0}, {10, 10});
         layer->_pointerContainer = pointerContainer->transform();
-        auto* pointer = UiKit::Box("Pointer", pointerContainer->transform(), {0.5f, 0.5f}, {0, -190}, {90, 140});
-        auto* pointerImage = UiKit::Panel(pointer, Palette::Gold(), Radii::Button);
+        auto* pointer = UiKit::Box("Pointer", pointerContainer->transform(), {0.5f, 0.5f}, {0, -190}, {110, 150});
+        Engine::Image* pointerImage = UiKit::Sprite("pointer_finger") ? UiKit::Icon(pointer, "pointer_finger")
+                                                                      : UiKit::Panel(pointer, Palette::Gold(), Radii::Button);
         pointerImage->SetRaycastTarget(false);
         layer->_pointer = pointerImage;
     });

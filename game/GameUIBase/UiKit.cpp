@@ -4,12 +4,92 @@
 #include <cmath>
 #include <map>
 
+#include "engine/Render/SpriteAtlas.h"
 #include "engine/Scene/RectTransform.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/Selectable.h"
 #include "engine/UI/Text.h"
 
 namespace GameUIBase {
+
+namespace {
+
+struct ButtonSprites {
+    const char* Normal;
+    const char* Pressed;
+    const char* Disabled;
+    float Lip;  // height of the lip under the face, in sprite pixels
+    float FontSize;
+    int FallbackRadius;
+};
+
+ButtonSprites SpritesOf(ButtonSize size) {
+    switch (size) {
+    case ButtonSize::Medium: return {"button_medium", "button_medium_pressed", "button_medium_disabled", 12, 48, 32};
+    case ButtonSize::Small: return {"button_small", "button_small_pressed", "button_small_disabled", 10, 40, 24};
+    case ButtonSize::Large: break;
+    }
+    return {"button_large", "button_large_pressed", "button_large_disabled", 14, 56, Radii::Button};
+}
+
+}  // namespace
+
+void ButtonLook::LateUpdate() {
+    if (!_selectable || !_image) return;
+    int state = !_selectable->IsInteractable() ? 2 : _selectable->IsPressed() ? 1 : 0;
+    if (state == _state) return;
+    if (_state == 2) {
+        Engine::Color c = _tint;
+        c.a = _image->color().a;
+        _image->SetColor(c);
+    }
+    if (state == 2) {
+        _tint = _image->color();
+        _image->SetColor(Engine::Color(1, 1, 1, _tint.a));
+    }
+    if (_label) {
+        if (_state == 1) _label->SetAnchoredPosition(_labelPosition);
+        if (state == 1) {
+            _labelPosition = _label->anchoredPosition();
+            _label->SetAnchoredPosition({_labelPosition.x, _labelPosition.y - _pressedOffset});
+        }
+    }
+    _image->SetOverrideSprite(state == 1 ? _pressedSprite : state == 2 ? _disabledSprite : nullptr);
+    _state = state;
+}
+
+std::shared_ptr<Engine::Sprite> UiKit::Sprite(std::string_view name) {
+    auto atlas = Engine::SpriteAtlas::Get("UI");
+    return atlas ? atlas->FindSprite(name) : nullptr;
+}
+
+Engine::Image* UiKit::SlicedImage(Engine::GameObject* go, std::string_view sprite, Engine::Color color,
+                                  Engine::Color fallbackColor, int fallbackRadius) {
+    if (auto s = Sprite(sprite)) {
+        auto* image = go->AddComponent<Engine::Image>();
+        image->SetSprite(std::move(s));
+        image->SetType(Engine::Image::Type::Sliced);
+        image->SetColor(color);
+        return image;
+    }
+    return Panel(go, fallbackColor, fallbackRadius);
+}
+
+Engine::Image* UiKit::PopupFrame(Engine::GameObject* go) {
+    return SlicedImage(go, "popup_frame", Engine::Color::white(), Palette::Cream(), Radii::Panel);
+}
+
+Engine::Image* UiKit::Ribbon(Engine::GameObject* go) {
+    return SlicedImage(go, "title_ribbon", Engine::Color::white(), Palette::Rose(), Radii::Button);
+}
+
+Engine::Image* UiKit::Icon(Engine::GameObject* go, std::string_view sprite) {
+    auto* image = go->AddComponent<Engine::Image>();
+    image->SetSprite(Sprite(sprite));
+    image->SetPreserveAspect(true);
+    if (!image->sprite()) image->SetColor(Palette::Outline());
+    return image;
+}
 
 std::shared_ptr<Engine::Sprite> UiKit::RoundedSprite(int radius) {
     static std::map<int, std::shared_ptr<Engine::Sprite>> cache;  // generated images only: kept for every runtime
@@ -93,13 +173,29 @@ Engine::Text* UiKit::Label(Engine::Transform* parent, const std::string& text, f
 
 Engine::Button* UiKit::MakeButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 anchor,
                                   Engine::Vector2 position, Engine::Vector2 size, Engine::Color color,
-                                  const std::string& label, Engine::Text** labelOut) {
+                                  const std::string& label, Engine::Text** labelOut, ButtonSize buttonSize) {
+    const ButtonSprites look = SpritesOf(buttonSize);
     auto* go = Box(name, parent, anchor, position, size);
-    auto* image = Panel(go, color, Radii::Button);
+    auto normal = Sprite(look.Normal);
+    Engine::Image* image = SlicedImage(go, look.Normal, color, color, look.FallbackRadius);
     auto* button = go->AddComponent<Engine::Button>();
     button->SetTargetGraphic(image);
-    Engine::Text* text = Label(go->transform(), label, 56, Palette::Dark(), {16, 8});
+    Engine::Text* text = Label(go->transform(), label, look.FontSize, Palette::Dark(), {16, 8});
     if (labelOut) *labelOut = text;
+    if (normal) {
+        // The drawn looks replace the tints; the label sits on the face, above the lip.
+        button->colors.pressedColor = Engine::Color::white();
+        button->colors.disabledColor = Engine::Color::white();
+        auto* rt = text->gameObject()->rectTransform();
+        rt->SetAnchoredPosition({0, look.Lip / 2});
+        auto* buttonLook = go->AddComponent<ButtonLook>();
+        buttonLook->_selectable = button;
+        buttonLook->_image = image;
+        buttonLook->_label = rt;
+        buttonLook->_pressedSprite = Sprite(look.Pressed);
+        buttonLook->_disabledSprite = Sprite(look.Disabled);
+        buttonLook->_pressedOffset = look.Lip - 4;
+    }
     return button;
 }
 

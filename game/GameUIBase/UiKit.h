@@ -1,18 +1,25 @@
 #pragma once
-// The UI kit of the game until drawn art replaces it: panels and buttons made from
-// rounded rectangles with a soft vertical gradient (no outline on UI panels), in the
-// warm pastel palette of the house style, text in the palette's dark.
+// The UI kit of the game: popup frames, ribbons, buttons, toasts and icons from the
+// "UI" atlas that the art pipeline draws at build time (assets-src/art/UI), in the warm
+// pastel palette of the house style, text in the palette's dark. The palette here is
+// the one of assets-src/art/style.json. When the atlas is missing (an error logged
+// once) panels fall back to rounded rectangles drawn in code.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Core/Math.h"
 #include "engine/Render/Texture.h"
 #include "engine/Scene/GameObject.h"
 
+#include "engine/Scene/Component.h"
+
 namespace Engine {
 class Image;
 class Text;
 class Button;
+class Selectable;
+class RectTransform;
 }
 
 namespace GameUIBase {
@@ -38,8 +45,42 @@ struct Radii {
     static constexpr int Toast = 40;
 };
 
+enum class ButtonSize { Large, Medium, Small };
+
+// Shows a kit button's drawn pressed and disabled looks: the pressed sprite with the
+// label sunk onto the lip, and the grey disabled sprite drawn untinted.
+class ButtonLook : public Engine::Component {
+public:
+    Engine::Selectable* _selectable = nullptr;
+    Engine::Image* _image = nullptr;
+    Engine::RectTransform* _label = nullptr;
+    std::shared_ptr<Engine::Sprite> _pressedSprite, _disabledSprite;
+    float _pressedOffset = 0;  // how far the face and label sink when pressed
+
+protected:
+    void LateUpdate() override;
+
+private:
+    int _state = 0;  // 0 normal, 1 pressed, 2 disabled
+    Engine::Color _tint = Engine::Color::white();
+    Engine::Vector2 _labelPosition{};
+};
+
 class UiKit {
 public:
+    // The sprite of that name in the "UI" atlas (loaded on first use); null when the
+    // atlas or the sprite is missing.
+    static std::shared_ptr<Engine::Sprite> Sprite(std::string_view name);
+    // A 9-sliced image of a kit sprite in colour (white shows the sprite as drawn); a
+    // rounded rectangle of fallbackRadius in fallbackColor when the sprite is missing.
+    static Engine::Image* SlicedImage(Engine::GameObject* go, std::string_view sprite, Engine::Color color,
+                                      Engine::Color fallbackColor, int fallbackRadius);
+    // The popup card (cream, soft shadow) and the title ribbon.
+    static Engine::Image* PopupFrame(Engine::GameObject* go);
+    static Engine::Image* Ribbon(Engine::GameObject* go);
+    // An icon ("icon_gold", ...) kept at its aspect inside the rectangle.
+    static Engine::Image* Icon(Engine::GameObject* go, std::string_view sprite);
+
     // A white rounded rectangle, lighter at the top, for 9-slicing (tinted by the image).
     static std::shared_ptr<Engine::Sprite> RoundedSprite(int radius);
     // A soft round spot (the pointer guide's vignette hole and pointer tip).
@@ -51,10 +92,12 @@ public:
     static Engine::Image* Panel(Engine::GameObject* go, Engine::Color color, int radius = Radii::Panel);
     static Engine::Text* Label(Engine::Transform* parent, const std::string& text, float size, Engine::Color color,
                                Engine::Vector2 inset = {24, 12});
-    // A rounded button with a centred label; returns the button (the label is its child).
+    // A kit button of the size tinted by color, with a centred label and its pressed
+    // and disabled looks; returns the button (the label is its child).
     static Engine::Button* MakeButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 anchor,
                                       Engine::Vector2 position, Engine::Vector2 size, Engine::Color color,
-                                      const std::string& label, Engine::Text** labelOut = nullptr);
+                                      const std::string& label, Engine::Text** labelOut = nullptr,
+                                      ButtonSize buttonSize = ButtonSize::Large);
 };
 
 }  // namespace GameUIBase

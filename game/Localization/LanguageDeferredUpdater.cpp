@@ -64,6 +64,7 @@ State& S() { return Engine::Runtime::Current().Get<State>(); }
 void PostToMainThread(std::function<void()> fn) {
     std::lock_guard lock(S().Mutex);
     S().MainThreadQueue.push_back(std::move(fn));
+    Engine::FrameLoop::Main().WakeFromAnyThread();
 }
 
 void DrainMainThreadQueue() {

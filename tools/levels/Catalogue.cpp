@@ -253,7 +253,8 @@ std::vector<LevelFigures> MeasureCatalogue(const std::vector<ThemeSource>& theme
 
 // ---------------------------------------------------------------- catalogue checks
 
-std::vector<std::string> CheckCatalogue(const std::vector<ThemeSource>& themes, const PlayOrder& order) {
+std::vector<std::string> CheckCatalogue(const std::vector<ThemeSource>& themes, const PlayOrder& order,
+                                        int easyPictureLevels) {
     std::vector<std::string> problems;
     {
         std::set<int> keys;
@@ -285,6 +286,26 @@ std::vector<std::string> CheckCatalogue(const std::vector<ThemeSource>& themes, 
                 if (lv.Normal.Size <= 5) problems.push_back(easyId + ": only a level larger than 5x5 has an easy picture");
                 add(*lv.Easy, easyId);
             }
+        }
+    }
+
+    // A new player is most likely still in easy mode early in the Normal play order:
+    // the first levels there that are larger than 5x5 carry a 5x5 easy picture.
+    {
+        std::vector<std::pair<std::pair<int, int>, std::pair<const ThemeSource*, const LevelSource*>>> larger;
+        for (const auto& t : themes) {
+            const int at = order.IndexOf(t.ThemeKey);
+            if (at < 0 || order.IsHard(t.ThemeKey)) continue;
+            for (const auto& lv : t.Levels)
+                if (lv.Normal.Size > 5) larger.push_back({{at, lv.Number}, {&t, &lv}});
+        }
+        std::sort(larger.begin(), larger.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const std::size_t lead = std::min(larger.size(), static_cast<std::size_t>(std::max(0, easyPictureLevels)));
+        for (std::size_t i = 0; i < lead; ++i) {
+            const auto [t, lv] = larger[i].second;
+            if (!lv->Easy)
+                problems.push_back(LevelId(*t, *lv) + ": is among the first " + std::to_string(easyPictureLevels) +
+                                   " Normal levels larger than 5x5 and has no easy picture");
         }
     }
     return problems;

@@ -90,8 +90,11 @@ std::vector<LevelFigures> MeasureCatalogue(const std::vector<ThemeSource>& theme
 // the play order names each theme once and every theme is in it, level names are
 // unique, every picture reads on the reveal background, easy pictures are 5x5 and
 // belong to Normal levels larger than 5x5 (that an easy picture has its normal
-// level is a parse error of the source).
-std::vector<std::string> CheckCatalogue(const std::vector<ThemeSource>& themes, const PlayOrder& order);
+// level is a parse error of the source), and the first `easyPictureLevels` Normal
+// levels larger than 5x5 in the play order each have one.
+constexpr int kEasyPictureLevels = 60;
+std::vector<std::string> CheckCatalogue(const std::vector<ThemeSource>& themes, const PlayOrder& order,
+                                        int easyPictureLevels = kEasyPictureLevels);
 
 // Every pair of pictures of one size (easy pictures included) closer than
 // kMinCopyDistance, naming both levels.

@@ -1,8 +1,11 @@
+#include <chrono>
 #include <fstream>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "AssetsTestSupport.h"
+#include "engine/Assets/ResourceIndex.h"
 #include "engine/Assets/TextAsset.h"
 #include "engine/Assets/Texture2D.h"
 #include "engine/Core/Log.h"
@@ -94,3 +97,36 @@ TEST_F(ResourcesTest, RegisteredBuildersServeTheirPath) {
 }
 
 }  // namespace
+
+namespace {
+// Sets a folder's modification time an hour back, as shipped folders are.
+void Age(const std::filesystem::path& folder) {
+    std::filesystem::last_write_time(folder, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+}
+}  // namespace
+
+// A folder is listed once while it stays as it was; a file added to it (or removed) is
+// seen at the next load, even one made within the same tick of the clock as the listing.
+TEST_F(ResourcesTest, FoldersAreListedOnceAndChangesAreStillSeen) {
+    namespace fs = std::filesystem;
+    const fs::path dir = generated / "Resources/Index";
+    fs::create_directories(dir);
+    for (int i = 0; i < 50; ++i) std::ofstream(dir / ("File" + std::to_string(i) + ".txt")) << i;
+    Age(dir);
+    const int before = ResourceIndex::ListingCount();
+    for (int i = 0; i < 50; ++i) ASSERT_NE(Resources::Load<TextAsset>("Index/File" + std::to_string(i)), nullptr);
+    EXPECT_EQ(Resources::Load<TextAsset>("Index/Missing"), nullptr);
+    EXPECT_EQ(ResourceIndex::ListingCount() - before, 1) << "one listing of the folder for every load";
+
+    std::ofstream(dir / "Late.txt") << "late";  // the folder changes: listed again
+    auto late = Resources::Load<TextAsset>("Index/Late");
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->text(), "late");
+    fs::remove(dir / "File3.txt");
+    EXPECT_EQ(Resources::Load<TextAsset>("Index/File3"), nullptr);
+    // Fresh folders are listed again on each load until they are old enough to trust.
+    std::ofstream(dir / "Later.txt") << "later";
+    EXPECT_NE(Resources::Load<TextAsset>("Index/Later"), nullptr);
+    std::ofstream(dir / "Latest.txt") << "latest";
+    EXPECT_NE(Resources::Load<TextAsset>("Index/Latest"), nullptr);
+}

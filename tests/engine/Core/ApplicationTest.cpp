@@ -51,3 +51,34 @@ TEST_F(ApplicationTest, CloseRequestQuitsByDefaultOrGoesToTheHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+// Focus and pause listeners hear changes only, in the order added, and a throwing one
+// does not keep the others from hearing; a removed one hears nothing more.
+TEST_F(ApplicationTest, FocusAndPauseListenersHearEachChangeOnce) {
+    EXPECT_TRUE(Application::HasFocus());
+    EXPECT_FALSE(Application::IsPaused());
+    std::vector<std::string> seen;
+    auto focusA = Application::AddFocusListener([&](bool f) { seen.push_back(f ? "focus" : "blur"); });
+    Application::AddFocusListener([&](bool) { throw std::runtime_error("listener fails"); });
+    Application::AddFocusListener([&](bool f) { seen.push_back(f ? "focus2" : "blur2"); });
+    Application::AddPauseListener([&](bool p) { seen.push_back(p ? "pause" : "resume"); });
+    Engine::LogCapture capture;
+    Application::NotifyFocusChanged(true);  // no change: nobody is told
+    Application::NotifyFocusChanged(false);
+    Application::NotifyFocusChanged(false);
+    Application::NotifyPauseChanged(true);
+    Application::NotifyPauseChanged(true);
+    EXPECT_FALSE(Application::HasFocus());
+    EXPECT_TRUE(Application::IsPaused());
+    Application::RemoveStateListener(focusA);
+    Application::NotifyFocusChanged(true);
+    Application::NotifyPauseChanged(false);
+    EXPECT_EQ(seen, (std::vector<std::string>{"blur", "blur2", "pause", "focus2", "resume"}));
+    ZelTest::RestartTestRuntime();  // the next launch starts focused and running
+    EXPECT_TRUE(Application::HasFocus());
+    EXPECT_FALSE(Application::IsPaused());
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Core/FrameLoop.h"
@@ -67,3 +68,48 @@ TEST_F(FrameLoopTest, HandlersAddedOrRemovedDuringAFrame) {
 }
 
 }  // namespace
+
+// Requests are for the frame after the current one: Step forgets those made before it,
+// keeps those made while it runs, and the earliest due time wins.
+TEST_F(FrameLoopTest, FrameRequestsAreForTheNextFrame) {
+    EXPECT_TRUE(loop.FrameRequested());  // the first frame is always wanted
+    loop.Step(0.1);
+    EXPECT_FALSE(loop.FrameRequested());
+    EXPECT_FALSE(loop.NextFrameAt());
+    loop.Add(FramePhase::Update, [this] {
+        if (loop.Clock().FrameCount == 2) loop.RequestFrame();
+        if (loop.Clock().FrameCount == 3) {
+            loop.RequestFrameAt(5);
+            loop.RequestFrameAt(2);
+            loop.RequestFrameAt(9);
+        }
+    });
+    loop.Step(0.1);
+    EXPECT_TRUE(loop.FrameRequested());
+    loop.Step(0.1);
+    EXPECT_FALSE(loop.FrameRequested());
+    EXPECT_EQ(loop.NextFrameAt(), 2.0);
+    loop.Step(0.1);
+    EXPECT_FALSE(loop.NextFrameAt());
+}
+
+// Game-time due dates become real ones through the time scale; stopped game time asks
+// for nothing; a wake from another thread reaches the waker.
+TEST_F(FrameLoopTest, DueTimesFollowTheTimeScaleAndWakesReachTheWaker) {
+    loop.Step(1.0);  // real time 1
+    loop.SetTimeScale(0.5f);
+    loop.RequestFrameAfter(2.0, true);
+    EXPECT_DOUBLE_EQ(*loop.NextFrameAt(), 5.0);
+    loop.Step(0);
+    loop.RequestFrameAfter(3.0, false);
+    EXPECT_DOUBLE_EQ(*loop.NextFrameAt(), 4.0);
+    loop.Step(0);
+    loop.SetTimeScale(0);
+    loop.RequestFrameAfter(1.0, true);
+    EXPECT_FALSE(loop.NextFrameAt());
+    int woken = 0;
+    loop.SetWaker([&] { ++woken; });
+    std::thread([this] { loop.WakeFromAnyThread(); }).join();
+    EXPECT_EQ(woken, 1);
+    EXPECT_TRUE(loop.FrameRequested());
+}

@@ -30,7 +30,9 @@ TEST(RendererTest, OffscreenDrawsQuadsGeometryAndClips) {
     EXPECT_EQ(px->PixelFromTop(4, 20), Color32(0, 0, 0));
 }
 
-TEST(RendererTest, ChangedTexturesAreUploadedAgain) {
+// Stretched copies (our own blitter) and triangles (SDL, from an uploaded copy) both
+// follow a texture's changes; SDL gets only the part that changed.
+TEST(RendererTest, ChangedTexturesAreDrawnAndUploadedAgain) {
     auto r = Renderer::CreateOffscreen(4, 4);
     auto tex = std::make_shared<Texture>(1, 1, Color32(255, 0, 0));
     r->DrawQuad(tex.get(), {0, 0, 4, 4}, {0, 0, 1, 1}, Color32(255, 255, 255));
@@ -39,7 +41,27 @@ TEST(RendererTest, ChangedTexturesAreUploadedAgain) {
     tex->Apply();
     r->DrawQuad(tex.get(), {0, 0, 4, 4}, {0, 0, 1, 1}, Color32(255, 255, 255));
     EXPECT_EQ(r->ReadPixels()->PixelFromTop(1, 1), Color32(0, 255, 0));
+    EXPECT_EQ(r->Stats().Uploads, 0);  // the blitter reads the texture itself
+
+    auto big = std::make_shared<Texture>(8, 8, Color32(255, 0, 0));
+    const Color32 white(255, 255, 255);
+    const RenderVertex quad[6] = {{{0, 0}, white, {0, 0}}, {{4, 0}, white, {1, 0}}, {{4, 4}, white, {1, 1}},
+                                  {{4, 4}, white, {1, 1}}, {{0, 4}, white, {0, 1}}, {{0, 0}, white, {0, 0}}};
+    r->DrawGeometry(big.get(), quad);
+    EXPECT_EQ(r->ReadPixels()->PixelFromTop(1, 1), Color32(255, 0, 0));
+    EXPECT_EQ(r->Stats().Uploads, 1);
+    EXPECT_EQ(r->Stats().UploadedBytes, 8u * 8u * 4u);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) big->SetPixel(x, y, Color32(0, 0, 255));
+    big->Apply(RectInt{0, 0, 3, 2});  // only this part is said to change
+    r->DrawGeometry(big.get(), quad);
     EXPECT_EQ(r->Stats().Uploads, 2);
+    EXPECT_EQ(r->Stats().UploadedBytes, 8u * 8u * 4u + 3u * 2u * 4u);
+    auto px = r->ReadPixels();
+    EXPECT_EQ(px->PixelFromTop(0, 0), Color32(0, 0, 255));  // texel (0, 0) was uploaded again
+    EXPECT_EQ(px->PixelFromTop(3, 3), Color32(255, 0, 0));  // the rest was not
+    r->DrawGeometry(big.get(), quad);
+    EXPECT_EQ(r->Stats().Uploads, 2);  // unchanged: nothing uploaded
 }
 
 TEST(RendererTest, UnreadablePicturesAreReportedAsNull) {

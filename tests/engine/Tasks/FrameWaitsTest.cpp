@@ -120,6 +120,37 @@ TEST_F(FrameWaitsTest, ScaledDelayDoesNotAdvanceWhileTheGameIsPaused) {
     EXPECT_TRUE(t.IsCompleted());
 }
 
+// A program that draws frames on demand may sleep until a delay is due: the delay asks
+// for a frame at its due real time, while frame waits and polled conditions ask for the
+// next frame at once.
+TEST_F(FrameWaitsTest, WaitsAskForTheFramesTheyNeed) {
+    auto& loop = FrameLoop::Main();
+    Step(1);
+    loop.SetTimeScale(0.5f);
+    auto delay = Engine::Delay(1.0, DelayType::Scaled);  // 1 s of game time: 2 s real
+    loop.Step(0.1);
+    EXPECT_FALSE(loop.FrameRequested());
+    ASSERT_TRUE(loop.NextFrameAt());
+    EXPECT_NEAR(*loop.NextFrameAt(), loop.Clock().RealTime + 1.9, 1e-6);
+    auto next = Engine::NextFrame();
+    EXPECT_TRUE(loop.FrameRequested());
+    loop.Step(0.1);
+    EXPECT_TRUE(next.IsCompleted());
+    bool ready = false;
+    auto until = Engine::WaitUntil([&] { return ready; });
+    loop.Step(0.1);
+    EXPECT_TRUE(loop.FrameRequested());  // polled every frame
+    ready = true;
+    loop.Step(0.1);
+    EXPECT_TRUE(until.IsCompleted());
+    loop.Step(4.0);  // past the delay's due time
+    EXPECT_TRUE(delay.IsCompleted());
+    loop.Step(0.1);
+    EXPECT_FALSE(loop.FrameRequested());
+    EXPECT_FALSE(loop.NextFrameAt());
+    loop.SetTimeScale(1);
+}
+
 TEST_F(FrameWaitsTest, DelayCountsFromTheMomentOfTheCall) {
     Step(7);  // 0.7 s have passed already
     auto t = Engine::Delay(0.5);

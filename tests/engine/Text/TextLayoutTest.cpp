@@ -13,7 +13,8 @@ constexpr const char* kCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular
 
 class TextLayoutTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // The fonts are loaded in each test's runtime (the registry of open files lives there).
+    void SetUp() override {
         latin = Font::Load(kLatin);
         cjk = Font::Load(kCjk);
         ASSERT_TRUE(latin && cjk);
@@ -194,3 +195,36 @@ TEST(Utf8Test, RoundTripAndInvalidBytes) {
 }
 
 }  // namespace
+
+// A font file is opened once, whatever the number of sizes, styles and Font objects; a
+// fallback named by its path is opened only when a character first needs it.
+TEST(FontFilesTest, EachFileOpensOnceAndFallbacksWhenFirstNeeded) {
+    auto a = Font::Load(kLatin);
+    ASSERT_TRUE(a);
+    const int opened = Font::OpenedFileCount();
+    auto b = Font::Load(kLatin);
+    for (int size : {12, 20, 31, 64})
+        for (FontStyle st : {FontStyle::Normal, FontStyle::Bold, FontStyle::Italic}) {
+            ASSERT_NE(a->Face(size, st), nullptr);
+            ASSERT_NE(b->Face(size, st), nullptr);
+        }
+    EXPECT_EQ(Font::OpenedFileCount(), opened);
+    EXPECT_EQ(a->Face(20), b->Face(20)) << "the same file's faces are shared";
+    // Sizes asked in turn keep their own metrics.
+    EXPECT_EQ(a->Face(20)->Ascent(), 19);
+    EXPECT_GT(a->Face(64)->Ascent(), 50);
+    EXPECT_EQ(a->Face(20)->Glyph(U'H').Advance, 15);
+
+    a->AddFallback(std::string(kCjk));
+    EXPECT_TRUE(a->Fallbacks().empty());
+    TextSettings s;
+    s.font = a;
+    s.fontSize = 20;
+    s.extents = {500, 100};
+    LayoutText(std::string_view("Latin only"), s);
+    EXPECT_TRUE(a->Fallbacks().empty()) << "no character needed the fallback";
+    auto l = LayoutText(std::string_view("고양이"), s);
+    ASSERT_EQ(a->Fallbacks().size(), 1u);
+    EXPECT_EQ(l.quads.size(), 3u);
+    EXPECT_TRUE(a->FaceFor(U'한', 20)->HasGlyph(U'한'));
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -323,6 +324,43 @@ TEST_F(TweenTest, RewindAndPlayBackwards) {
     EXPECT_EQ(x, 0.0f);
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(t.IsActive());
+}
+
+// Frames on demand: a playing tween asks for the next frame; a paused one, or one kept
+// at its end for a restart, asks for none, and the call that plays it again asks at once.
+TEST_F(TweenTest, OnlyPlayingTweensAskForFrames) {
+    auto& loop = FrameLoop::Main();
+    float x = 0;
+    auto kept = Tweens::To(Getter(x), Setter(x), 1.0f, 0.2f).SetAutoKill(false);
+    EXPECT_TRUE(loop.FrameRequested());
+    Step();
+    EXPECT_TRUE(loop.FrameRequested()) << "still moving";
+    Step();
+    EXPECT_TRUE(kept.IsComplete());
+    EXPECT_FALSE(loop.FrameRequested()) << "kept at its end";
+    Step(3);
+    EXPECT_FALSE(loop.FrameRequested());
+    struct Case {
+        const char* name;
+        std::function<void()> setUp, play;
+    };
+    const std::vector<Case> cases = {
+        {"Restart", [] {}, [&] { kept.Restart(); }},
+        {"PlayBackwards", [] {}, [&] { kept.PlayBackwards(); }},
+        {"Play after Pause", [&] { kept.Restart(); kept.Pause(); }, [&] { kept.Play(); }},
+        {"PlayForward after Pause", [&] { kept.Restart(); kept.Pause(); }, [&] { kept.PlayForward(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp();
+        Step();
+        EXPECT_FALSE(loop.FrameRequested()) << "held";
+        c.play();
+        EXPECT_TRUE(loop.FrameRequested());
+        Step(4);
+        EXPECT_FALSE(loop.FrameRequested()) << "at an end again";
+    }
+    EXPECT_TRUE(kept.IsActive());
 }
 
 TEST_F(TweenTest, FromRelativeAndChangeStartValue) {

@@ -192,3 +192,36 @@ TEST_F(GraphicTest, NativeSizeFollowsPixelsPerUnit) {
     EXPECT_EQ(go->rectTransform()->rect().size(), Vector2(64, 32));
 }
 }  // namespace UiTest
+
+namespace UiTest {
+
+// On a screen half the reference size the canvas shows everything at half size: text is
+// laid out and rasterised at that size (its glyphs drawn pixel for pixel, none stretched),
+// and its layout still comes in canvas units, close to the full-size one.
+TEST_F(GraphicTest, TextFollowsItsCanvasScale) {
+    auto* go = Box("Label", canvasObject->transform(), {540, 1500, 1000, 200});
+    auto* text = go->AddComponent<Text>();
+    text->SetFontSize(80);
+    text->SetText("Cats <b>and</b> towers");
+    PixelAt(0, 0);
+    const TextLayout full = text->GetTextInfo();
+    Screen::SetResolution(540, 960);
+    auto half = Renderer::CreateOffscreen(540, 960);
+    RenderPipeline::SetPreRender(&Canvas::UpdateAllRootLayouts);
+    RenderPipeline::RenderFrame(*half);
+    EXPECT_EQ(half->ScaledCacheStats().Resamples, 0) << "no glyph was stretched";
+    const TextLayout& small = text->GetTextInfo();
+    ASSERT_EQ(small.quads.size(), full.quads.size());
+    const auto& q = small.quads[0].vertices;
+    EXPECT_NEAR((q[2].position.x - q[0].position.x) * 0.5f, std::round((q[2].position.x - q[0].position.x) * 0.5f), 1e-3)
+        << "glyph quads are whole device pixels wide";
+    EXPECT_NEAR(small.preferredWidth, full.preferredWidth, full.preferredWidth * 0.06f);
+    EXPECT_NEAR(small.lines[0].height, full.lines[0].height, full.lines[0].height * 0.06f);
+    auto px = half->ReadPixels();
+    int ink = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x) ink += px->PixelFromTop(x, y).r > 128;
+    EXPECT_GT(ink, 200) << "the text is drawn";
+}
+
+}  // namespace UiTest

@@ -82,16 +82,22 @@ TEST(AuthoredCatalogue, HasNoNearCopies) {
     EXPECT_TRUE(problems.empty()) << problems.size() << " near-copies:\n" << Join(problems);
 }
 
-// The targets enforced; the others are reported until the content meets them.
-constexpr Target kEnforcedTargets[] = {Target::Tutorials};
+// The targets enforced; the others are reported until the content meets them. The
+// ladder is enforced for the Hard play order only: the Normal one still drops in its
+// last quarter.
+constexpr Target kEnforcedTargets[] = {Target::HardDepth, Target::HardMinimum, Target::HardKnownShare, Target::Tutorials};
+
+bool Enforced(const MissedTarget& m) {
+    if (m.Which == Target::Ladder) return m.Message.rfind("Hard play order", 0) == 0;
+    return std::find(std::begin(kEnforcedTargets), std::end(kEnforcedTargets), m.Which) != std::end(kEnforcedTargets);
+}
 
 TEST(AuthoredCatalogue, DifficultyLadderMeetsItsTargets) {
     const auto figures = MeasureCatalogue(Themes(), Order());
     ASSERT_EQ(figures.size(), static_cast<std::size_t>(NonogramThemeCollection::TotalLevelCount));
     std::vector<std::string> enforced, reported;
     for (const auto& m : CheckDifficultyTargets(figures)) {
-        const bool enforce = std::find(std::begin(kEnforcedTargets), std::end(kEnforcedTargets), m.Which) != std::end(kEnforcedTargets);
-        (enforce ? enforced : reported).push_back(m.Message);
+        (Enforced(m) ? enforced : reported).push_back(m.Message);
     }
     if (!reported.empty()) std::cout << reported.size() << " difficulty target(s) not yet met:\n" << Join(reported);
     EXPECT_TRUE(enforced.empty()) << enforced.size() << " target(s) missed:\n" << Join(enforced);

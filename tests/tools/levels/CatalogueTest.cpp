@@ -143,6 +143,7 @@ TEST(CatalogueChecks, NameTheLevelsTheyRefuse) {
         const char* Name;
         std::vector<ThemeSource> Themes;
         std::vector<std::string> Fragments;  // each must appear; none means fit
+        int EasyLevels = 0;                  // leading Normal levels larger than 5x5 that need an easy picture
     };
     const auto ten = kTen;
     auto turned = kTen;  // the rings without their two middle cells, mirrored (a near-copy)
@@ -173,12 +174,24 @@ TEST(CatalogueChecks, NameTheLevelsTheyRefuse) {
         {"a pale picture",
          {Theme("001_Nature.txt", Level(1, "Snow", {"wwwww", "wwwww", "wwwww", "wwwww", "wwwww"}))},
          {"Nature_01 \"Snow\": does not read when revealed", "ffffff"}},
+        {"the leading larger levels carry easy pictures; 5x5 levels and later ones need none",
+         {Theme("001_Nature.txt", Level(1, "Box", {"ddddd", "d...d", "d.d.d", "d...d", "ddddd"}) +
+                                      Level(2, "Rings", ten, {"ddddd", "d...d", "d.d.d", "d...d", "ddddd"})),
+          Theme("002_Animals.txt", Level(1, "Target", turned))},
+         {"Animals_01 \"Target\": is among the first 2 Normal levels larger than 5x5 and has no easy picture"},
+         2},
+        {"only the leading larger levels need one",
+         {Theme("001_Nature.txt", Level(2, "Rings", ten, {"ddddd", "d...d", "d.d.d", "d...d", "ddddd"})),
+          Theme("002_Animals.txt", Level(1, "Stripes", {"dddddddddd", "..........", "dddddddddd", "..........", "dddddddddd",
+                                                       "..........", "dddddddddd", "..........", "dddddddddd", ".........."}))},
+         {},
+         1},
         {"a theme outside the play order",
          {Theme("003_Farm.txt", Level(1, "Barn", ten))},
          {"theme 3 Farm is in neither play order"}},
     };
     for (const auto& c : cases) {
-        auto problems = CheckCatalogue(c.Themes, order);
+        auto problems = CheckCatalogue(c.Themes, order, c.EasyLevels);
         const auto copies = CheckNearCopies(c.Themes);
         problems.insert(problems.end(), copies.begin(), copies.end());
         if (c.Fragments.empty()) EXPECT_TRUE(problems.empty()) << c.Name << ":\n" << Join(problems);

@@ -1,0 +1,130 @@
+#pragma once
+// Our own drawing of textured rectangles into a 32-bit RGBA pixel buffer (the offscreen
+// surface, or the back buffer of a window without a GPU), faster than the general
+// triangle path for what most frames are made of: sprites, images and glyphs.
+//
+// Copies wait and are drawn band by band of target rows, so each band stays in cache
+// while every copy touching it is blended into it, in the order drawn; a clear that comes
+// first fills each band just before. Rows of a source are split into runs of clear,
+// opaque and partly covered pixels, so clear pixels are skipped and opaque ones copied
+// without blending.
+//
+// A stretched copy is resampled once into a picture of the size it is drawn at (kept in
+// a small cache while it is drawn), which is then copied like an unscaled one: sprites
+// drawn at any scale cost about what their pixels cost. Bilinear sources are filtered by
+// area (each target pixel averages the source it covers, premultiplied so clear pixels do
+// not darken edges), point sources take the nearest pixel.
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Core/Math.h"
+#include "engine/Render/Texture.h"
+
+namespace Engine {
+
+struct BlitTarget {
+    void* Pixels = nullptr;  // RGBA bytes (SDL_PIXELFORMAT_ABGR8888)
+    int Width = 0, Height = 0;
+    int Pitch = 0;  // bytes a row
+};
+
+struct BlitCacheStats {
+    int Entries = 0;
+    std::size_t Bytes = 0;
+    int Resamples = 0;  // pictures resampled since the blitter was made
+};
+
+class SoftwareBlitter {
+public:
+    SoftwareBlitter() = default;
+    SoftwareBlitter(const SoftwareBlitter&) = delete;
+    SoftwareBlitter& operator=(const SoftwareBlitter&) = delete;
+
+    // Draws what waits into the old target first.
+    void SetTarget(BlitTarget target);
+    const BlitTarget& Target() const { return _target; }
+
+    // A clear of the whole target that covers everything waiting.
+    void Clear(Color32 color);
+    // The pixels (sx, sy, w, h) of the texture (rows from the top) at (dx, dy), multiplied
+    // by mod, clipped to the target and to clip. False (nothing kept) when the source
+    // rectangle does not lie inside the texture.
+    bool Copy(const Texture& texture, RectInt source, int dx, int dy, Color32 mod, std::optional<RectInt> clip);
+    // The source pixels stretched over dst (whole target pixels).
+    bool CopyScaled(const Texture& texture, RectInt source, RectInt dst, Color32 mod, std::optional<RectInt> clip);
+    // A rectangle of one colour blended over what is there.
+    void Fill(RectInt dst, Color32 color, std::optional<RectInt> clip);
+
+    bool HasPending() const { return !_pending.empty() || _pendingClear.has_value(); }
+    // Draws everything that waits.
+    void Finish();
+    // A texture going away: copies of it still waiting are drawn, what was kept of it dropped.
+    void Forget(std::uint64_t textureId);
+
+    // Resampled pictures are kept within this many bytes (those drawn in the frame stay).
+    void SetCacheBudget(std::size_t bytes) { _cacheBudget = bytes; }
+    BlitCacheStats CacheStats() const;
+
+private:
+    struct AlphaRuns {
+        int Width = 0, Height = 0;
+        std::vector<std::uint64_t> RowVersion;         // source version each row was scanned at
+        std::vector<std::vector<std::uint32_t>> Rows;  // per run: exclusive end x << 2 | kind
+    };
+    // A source: a texture (its rows scanned lazily) or a resampled picture (scanned once).
+    struct Source {
+        const Texture* Tex = nullptr;
+        const Color32* Rgba = nullptr;
+        const std::uint8_t* Alpha = nullptr;
+        int Width = 0;  // pixels a row
+        AlphaRuns* Runs = nullptr;
+        bool Solid = false;  // a fill of the copy's colour (no pixels)
+    };
+    struct PendingCopy {
+        Source Src;
+        int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;  // target pixels, clipped
+        int OffsetU = 0, OffsetV = 0;        // source column and row of target (0, 0)
+        Color32 Mod;
+    };
+    struct ScaledKey {
+        std::uint64_t Texture = 0, Version = 0;
+        int Sx = 0, Sy = 0, Sw = 0, Sh = 0, W = 0, H = 0;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+    struct Scaled {
+        std::vector<Color32> Rgba;
+        std::vector<std::uint8_t> Alpha;
+        AlphaRuns Runs;
+        std::uint64_t LastUsed = 0;
+        std::size_t Bytes() const { return Rgba.size() * 4 + Alpha.size() + Runs.Rows.size() * 32; }
+    };
+
+    bool Queue(const Source& src, int srcW, int srcH, int sx, int sy, int w, int h, int dx, int dy, Color32 mod,
+               std::optional<RectInt> clip);
+    AlphaRuns& RunsOf(const Texture& texture);
+    Scaled& ScaledOf(const Texture& texture, RectInt source, int w, int h);
+    static void Resample(const Texture& texture, RectInt source, int w, int h, Scaled& out);
+    void Trim();
+    void CopyRows(const PendingCopy& copy, int y0, int y1);
+
+    BlitTarget _target;
+    std::unordered_map<std::uint64_t, AlphaRuns> _runs;
+    std::uint64_t _lastRunsId = 0;
+    AlphaRuns* _lastRuns = nullptr;
+    std::vector<PendingCopy> _pending;
+    std::optional<Color32> _pendingClear;
+    std::vector<std::uint32_t> _bandStart, _bandFill, _bandItems;
+    std::vector<Color32> _expand;  // an Alpha8 row as white pixels, or a row of a fill's colour
+    std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> _scaled;
+    std::size_t _scaledBytes = 0;
+    std::size_t _cacheBudget = 24u << 20;
+    std::uint64_t _generation = 1;  // one more after each Finish
+    int _resamples = 0;
+};
+
+}  // namespace Engine
