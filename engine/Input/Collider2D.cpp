@@ -78,6 +78,24 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
 }
 
 int Physics2D::OverlapPointNonAlloc(Vector2 point, std::vector<Collider2D*>& results, int layerMask) {
+    if (results.empty()) return 0;
+    if (results.size() == 1) {
+        // The nearest only, in one pass and without allocating: the order of
+        // OverlapPointAll (smaller z first, then the most recently enabled).
+        Collider2D* best = nullptr;
+        float bestZ = 0;
+        const auto& all = All();
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            Collider2D* c = *it;
+            if (((layerMask >> (c->gameObject()->layer() & 31)) & 1) == 0) continue;
+            if (!c->OverlapPoint(point)) continue;
+            const float z = c->transform()->position().z;
+            if (!best || z < bestZ) best = c, bestZ = z;
+        }
+        if (!best) return 0;
+        results[0] = best;
+        return 1;
+    }
     auto all = OverlapPointAll(point, layerMask);
     int n = static_cast<int>(std::min(all.size(), results.size()));
     for (int i = 0; i < n; ++i) results[i] = all[i];
