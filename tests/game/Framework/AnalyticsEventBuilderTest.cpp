@@ -188,9 +188,13 @@ TEST_F(AnalyticsEventBuilderTest, TheRawDeviceIdNeverReachesTheSink) {
                                                {"Note", std::string("id=h:9f86d0;again h:9f86d0")},
                                                {"n", std::int64_t{1}}}));
     EXPECT_EQ(Sink->Events[1], (Event{"Nested", {{"Device", std::string("h:9f86d0")}}}));
-    for (const auto& e : Sink->Events)
-        for (const auto& p : e.Parameters)
-            if (auto* text = std::get_if<std::string>(&p.Value)) EXPECT_EQ(text->find("device-1234"), std::string::npos);
+    for (const auto& e : Sink->Events) {
+        for (const auto& p : e.Parameters) {
+            if (auto* text = std::get_if<std::string>(&p.Value)) {
+                EXPECT_EQ(text->find("device-1234"), std::string::npos);
+            }
+        }
+    }
     EXPECT_EQ(Errors.size(), 4u) << "each scrubbed parameter is reported (three), and the nesting once";
 }
 
