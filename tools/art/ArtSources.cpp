@@ -311,7 +311,7 @@ AtlasPlan LoadAtlasPlan(const fs::path& folder, const fs::path& repoRoot) {
         if (!j.contains("sprites") || !j["sprites"].is_array()) throw ArtError(where + ": no \"sprites\" list");
         std::set<std::string> names;
         for (auto& s : j["sprites"]) {
-            SpriteSpec sprite;
+            SpriteEntry sprite;
             if (s.is_string()) {
                 sprite.Name = s.get<std::string>();
             } else {
@@ -365,7 +365,7 @@ AtlasPlan LoadAtlasPlan(const fs::path& folder, const fs::path& repoRoot) {
 
 Atlas BuildAtlas(const AtlasPlan& plan, const Style& style) {
     struct Drawn {
-        const SpriteSpec* Spec;
+        const SpriteEntry* Entry;
         Image Picture;
         double Scale;
     };
@@ -391,7 +391,7 @@ Atlas BuildAtlas(const AtlasPlan& plan, const Style& style) {
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         if (drawn[a].Picture.Height != drawn[b].Picture.Height) return drawn[a].Picture.Height > drawn[b].Picture.Height;
-        return drawn[a].Spec->Name < drawn[b].Spec->Name;
+        return drawn[a].Entry->Name < drawn[b].Entry->Name;
     });
     const int pad = plan.Padding;
     int x = 0, y = 0, shelf = 0, used = 0;
@@ -425,14 +425,14 @@ Atlas BuildAtlas(const AtlasPlan& plan, const Style& style) {
     }
     for (size_t i = 0; i < drawn.size(); ++i) {
         PackedSprite s;
-        s.Name = drawn[i].Spec->Name;
+        s.Name = drawn[i].Entry->Name;
         s.X = at[i].first;
         s.Y = at[i].second;
         s.Width = drawn[i].Picture.Width;
         s.Height = drawn[i].Picture.Height;
-        if (drawn[i].Spec->Border)
-            for (double b : *drawn[i].Spec->Border) s.Border.push_back(static_cast<int>(std::lround(b * drawn[i].Scale)));
-        if (drawn[i].Spec->Pivot) s.Pivot = *drawn[i].Spec->Pivot;
+        if (drawn[i].Entry->Border)
+            for (double b : *drawn[i].Entry->Border) s.Border.push_back(static_cast<int>(std::lround(b * drawn[i].Scale)));
+        if (drawn[i].Entry->Pivot) s.Pivot = *drawn[i].Entry->Pivot;
         atlas.Sprites.push_back(std::move(s));
     }
     return atlas;

@@ -76,7 +76,7 @@ struct Image {
 // naming the file when the loader fails or nothing is drawn.
 Image Rasterize(const std::string& svg, int width, int height, const std::string& file);
 
-struct SpriteSpec {
+struct SpriteEntry {
     std::string Name;
     double Scale = 1;
     std::optional<std::vector<double>> Border;  // left, bottom, right, top (SVG units)
@@ -88,7 +88,7 @@ struct AtlasPlan {
     std::filesystem::path Folder;
     int MaxWidth = 2048;
     int Padding = 2;
-    std::vector<SpriteSpec> Sprites;
+    std::vector<SpriteEntry> Sprites;
 };
 
 // Reads atlas.json of folder and checks it against the folder's files and the
