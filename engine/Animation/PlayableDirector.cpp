@@ -113,7 +113,10 @@ void PlayableDirector::ApplyTracks(double time) {
 }
 
 void PlayableDirector::Deliver(const TimelineMarker& marker, Object* context) {
-    if (auto* emitter = dynamic_cast<const SignalEmitter*>(&marker); emitter && emitter->emitOnce) {
+    if (marker.HasFlag(NotificationFlags::TriggerOnce)) {
+        if (std::find(_emittedOnce.begin(), _emittedOnce.end(), &marker) != _emittedOnce.end()) return;
+        _emittedOnce.push_back(&marker);
+    } else if (auto* emitter = dynamic_cast<const SignalEmitter*>(&marker); emitter && emitter->emitOnce) {
         if (std::find(_emittedOnce.begin(), _emittedOnce.end(), &marker) != _emittedOnce.end()) return;
         _emittedOnce.push_back(&marker);
     }
@@ -134,14 +137,19 @@ void PlayableDirector::DeliverMarkers(double from, double to, bool includeFrom) 
         Object* Context;
     };
     std::vector<Due> due;
-    auto within = [&](double t) { return (includeFrom ? t >= from : t > from) && t <= to; };
+    // On the first step of a play from a stop, retroactive markers before the start are
+    // delivered too.
+    auto within = [&](const TimelineMarker& m) {
+        if (includeFrom && m.time < from && m.HasFlag(NotificationFlags::Retroactive)) return true;
+        return (includeFrom ? m.time >= from : m.time > from) && m.time <= to;
+    };
     for (const auto& m : _asset->markers()) {
-        if (m->IsNotification() && within(m->time)) due.push_back({m.get(), this});
+        if (m->IsNotification() && within(*m)) due.push_back({m.get(), this});
     }
     for (TrackAsset* track : _asset->GetOutputTracks()) {
         if (track->muted) continue;
         for (const auto& m : track->markers) {
-            if (m->IsNotification() && within(m->time)) due.push_back({m.get(), GetGenericBinding(track)});
+            if (m->IsNotification() && within(*m)) due.push_back({m.get(), GetGenericBinding(track)});
         }
     }
     std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.Marker->time < b.Marker->time; });

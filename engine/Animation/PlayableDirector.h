@@ -3,7 +3,8 @@
 // phase (game time by default, or unscaled), applies every output track to its bound
 // object, and delivers the notification markers it passed (previous time exclusive,
 // new time inclusive; a marker at the start time is delivered on the first step after a
-// Play from a stop, not after a jump with SetTime while playing). At the end the wrap mode decides: None stops (time back to
+// Play from a stop, not after a jump with SetTime while playing; on that first
+// step a retroactive marker before the start time is delivered too). At the end the wrap mode decides: None stops (time back to
 // 0), Hold stays on the last frame and keeps playing, Loop starts over.
 //
 // Notifications go to every ITimelineNotificationReceiver on the director's object for

@@ -34,6 +34,11 @@ namespace Engine {
 class PlayableDirector;
 class TrackAsset;
 
+// How a notification is delivered (bits). TriggerInEditMode has no effect here (there
+// is no editor); Retroactive: also delivered when playback from a stop begins after its
+// time; TriggerOnce: delivered once per play, also when the timeline loops.
+enum class NotificationFlags : int { None = 0, TriggerInEditMode = 1, Retroactive = 2, TriggerOnce = 4 };
+
 // A point in time on a timeline or a track. A marker that is a notification is
 // delivered to the notification receivers when the director passes it.
 class TimelineMarker : public Object {
@@ -43,6 +48,8 @@ public:
     TrackAsset* parent = nullptr;
 
     virtual bool IsNotification() const { return false; }
+    virtual NotificationFlags flags() const { return NotificationFlags::None; }
+    bool HasFlag(NotificationFlags f) const { return (static_cast<int>(flags()) & static_cast<int>(f)) != 0; }
     // The notification's id (for receivers that tell kinds apart by name).
     virtual std::string NotificationId() const { return {}; }
     // Reads the marker's own fields from its JSON object (after name and time).

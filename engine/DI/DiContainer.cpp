@@ -211,6 +211,14 @@ void DiContainer::ResolveAllErased(TypeId type, std::vector<detail::Erased>& out
     }
 }
 
+std::vector<TypeId> DiContainer::BoundConcreteTypes() {
+    CommitPending();
+    std::vector<TypeId> out;
+    out.reserve(_bindings.size());
+    for (const auto& b : _bindings) out.push_back(b->Concrete);
+    return out;
+}
+
 bool DiContainer::HasBindingErased(TypeId type, std::string_view id) const {
     for (const DiContainer* c = this; c && !c->_disposed; c = c->_parent.get()) {
         for (const auto& b : c->_bindings) {

@@ -306,6 +306,9 @@ public:
     bool HasBinding(std::string_view id = {}) const {
         return HasBindingErased(TypeId::Of<T>(), id);
     }
+    // The concrete type of each of this container's own bindings, in bind order (what
+    // an installer bound, for tests and diagnostics).
+    std::vector<TypeId> BoundConcreteTypes();
 
     // Makes a new T (not bound, not held) offering the extra arguments to its injection.
     template <class T, class... A>

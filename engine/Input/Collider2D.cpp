@@ -23,8 +23,11 @@ void Collider2D::OnDisable() {
     if (ColliderState* s = Runtime::FindCurrent<ColliderState>()) std::erase(s->All, this);
 }
 
+// The point is taken on the collider's own depth. The matrices are kept between
+// changes of the transforms, so testing many colliders costs no walk up the hierarchy.
 Vector2 Collider2D::ToLocal(Vector2 p) const {
-    Vector3 l = transform()->InverseTransformPoint({p.x, p.y, transform()->position().z});
+    const Transform* t = transform();
+    Vector3 l = t->worldToLocalMatrix().MultiplyPoint({p.x, p.y, t->localToWorldMatrix().T.z});
     return Vector2(l.x, l.y) - _offset;
 }
 
@@ -36,7 +39,7 @@ bool BoxCollider2D::OverlapPoint(Vector2 p) const {
 bool CircleCollider2D::OverlapPoint(Vector2 p) const {
     Vector3 s = transform()->lossyScale();
     float r = _radius * std::max(std::fabs(s.x), std::fabs(s.y));
-    Vector3 c3 = transform()->TransformPoint({offset().x, offset().y, 0});
+    Vector3 c3 = transform()->localToWorldMatrix().MultiplyPoint({offset().x, offset().y, 0});
     Vector2 c{c3.x, c3.y};
     return (p - c).SqrMagnitude() <= r * r + 1e-6f;
 }
@@ -72,7 +75,7 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask
         if (c->OverlapPoint(point)) out.push_back(c);
     }
     std::stable_sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) {
-        return a->transform()->position().z < b->transform()->position().z;
+        return a->transform()->localToWorldMatrix().T.z < b->transform()->localToWorldMatrix().T.z;
     });
     return out;
 }
@@ -83,6 +86,24 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
 }
 
 int Physics2D::OverlapPointNonAlloc(Vector2 point, std::vector<Collider2D*>& results, int layerMask) {
+    if (results.empty()) return 0;
+    if (results.size() == 1) {
+        // The nearest only, in one pass and without allocating: the order of
+        // OverlapPointAll (smaller z first, then the most recently enabled).
+        Collider2D* best = nullptr;
+        float bestZ = 0;
+        const auto& all = All();
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            Collider2D* c = *it;
+            if (((layerMask >> (c->gameObject()->layer() & 31)) & 1) == 0) continue;
+            if (!c->OverlapPoint(point)) continue;
+            const float z = c->transform()->localToWorldMatrix().T.z;
+            if (!best || z < bestZ) best = c, bestZ = z;
+        }
+        if (!best) return 0;
+        results[0] = best;
+        return 1;
+    }
     auto all = OverlapPointAll(point, layerMask);
     int n = static_cast<int>(std::min(all.size(), results.size()));
     for (int i = 0; i < n; ++i) results[i] = all[i];

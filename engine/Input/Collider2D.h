@@ -63,7 +63,8 @@ public:
     // first (smaller z first, then the most recently enabled).
     static std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = -1);
     static Collider2D* OverlapPoint(Vector2 point, int layerMask = -1);
-    // Fills results (up to its size); returns how many were written.
+    // Fills results (up to its size), in the order above; returns how many were written.
+    // With a one-slot buffer it allocates nothing.
     static int OverlapPointNonAlloc(Vector2 point, std::vector<Collider2D*>& results, int layerMask = -1);
 };
 

@@ -102,6 +102,13 @@ public:
         }
         return out;
     }
+    // The same into a caller's list (cleared first), so a reused list allocates nothing.
+    template <class T> void GetComponents(std::vector<T*>& results) const {
+        results.clear();
+        for (const auto& c : _components) {
+            if (auto* p = dynamic_cast<T*>(c.get())) results.push_back(p);
+        }
+    }
     // This object, then its descendants depth first in sibling order. Without
     // includeInactive only objects active in the hierarchy are searched.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {

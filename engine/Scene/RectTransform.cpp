@@ -34,6 +34,7 @@ Vector3 RectTransform::localPosition() const {
 void RectTransform::SetLocalPosition(Vector3 p) {
     _anchoredPosition = p.xy() - AnchorReference();
     _z = p.z;
+    MarkWorldDirty();
 }
 
 Vector2 RectTransform::offsetMin() const { return _anchoredPosition - Vector2::Scale(_sizeDelta, _pivot); }
@@ -47,12 +48,14 @@ void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 offset = v - offsetMin();
     _sizeDelta -= offset;
     _anchoredPosition += Vector2::Scale(offset, Vector2::one() - _pivot);
+    MarkWorldDirty();
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
     Vector2 offset = v - offsetMax();
     _sizeDelta += offset;
     _anchoredPosition += Vector2::Scale(offset, _pivot);
+    MarkWorldDirty();
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
@@ -68,6 +71,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     } else {
         _sizeDelta.y = size - ps.y * (_anchorMax.y - _anchorMin.y);
     }
+    MarkWorldDirty();
 }
 
 }  // namespace Engine

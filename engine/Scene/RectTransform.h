@@ -22,15 +22,30 @@ public:
     RectTransform();
 
     Vector2 anchorMin() const { return _anchorMin; }
-    void SetAnchorMin(Vector2 v) { _anchorMin = v; }
+    void SetAnchorMin(Vector2 v) {
+        _anchorMin = v;
+        MarkWorldDirty();
+    }
     Vector2 anchorMax() const { return _anchorMax; }
-    void SetAnchorMax(Vector2 v) { _anchorMax = v; }
+    void SetAnchorMax(Vector2 v) {
+        _anchorMax = v;
+        MarkWorldDirty();
+    }
     Vector2 pivot() const { return _pivot; }
-    void SetPivot(Vector2 v) { _pivot = v; }
+    void SetPivot(Vector2 v) {
+        _pivot = v;
+        MarkWorldDirty();
+    }
     Vector2 sizeDelta() const { return _sizeDelta; }
-    void SetSizeDelta(Vector2 v) { _sizeDelta = v; }
+    void SetSizeDelta(Vector2 v) {
+        _sizeDelta = v;
+        MarkWorldDirty();
+    }
     Vector2 anchoredPosition() const { return _anchoredPosition; }
-    void SetAnchoredPosition(Vector2 v) { _anchoredPosition = v; }
+    void SetAnchoredPosition(Vector2 v) {
+        _anchoredPosition = v;
+        MarkWorldDirty();
+    }
 
     // Lower-left and upper-right corners relative to the anchors.
     Vector2 offsetMin() const;

@@ -272,6 +272,7 @@ void SceneRuntime::SetParent(GameObject* go, GameObject* parent, bool worldPosit
         go->_scene = oldScene;
         oldScene->_roots.push_back(std::move(owned));
     }
+    t->MarkWorldDirty();
     if (worldPositionStays) {
         t->SetRotation(worldRotation);
         t->SetLocalScale(parent ? DivideScale(worldScale, parent->transform()->lossyScale()) : worldScale);

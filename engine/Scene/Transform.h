@@ -49,13 +49,22 @@ public:
 
     // --- local placement -------------------------------------------------------
     virtual Vector3 localPosition() const { return _localPosition; }
-    virtual void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    virtual void SetLocalPosition(Vector3 p) {
+        _localPosition = p;
+        MarkWorldDirty();
+    }
     Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q) { _localRotation = q; }
+    void SetLocalRotation(Quaternion q) {
+        _localRotation = q;
+        MarkWorldDirty();
+    }
     Vector3 localEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        _localScale = s;
+        MarkWorldDirty();
+    }
 
     // --- world placement -------------------------------------------------------
     Vector3 position() const;
@@ -72,10 +81,34 @@ public:
 
     bool IsRect() const { return _isRect; }
 
+    // The same mappings as affine matrices, kept between changes: a change of this
+    // transform's placement or parent, or of any ancestor's, marks it for recomputing.
+    // For hot paths that map many points (2D overlap tests); the values can differ from
+    // TransformPoint and InverseTransformPoint in the last bits.
+    struct Affine {
+        Vector3 X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1}, T{};  // columns and translation
+        Vector3 MultiplyPoint(Vector3 p) const { return X * p.x + Y * p.y + Z * p.z + T; }
+    };
+    const Affine& localToWorldMatrix() const {
+        if (_worldDirty) RefreshWorldMatrices();
+        return _localToWorld;
+    }
+    const Affine& worldToLocalMatrix() const {
+        if (_worldDirty) RefreshWorldMatrices();
+        return _worldToLocal;
+    }
+    // Marks this transform and its descendants for recomputing their matrices. Every
+    // change of placement or parent calls it.
+    void MarkWorldDirty() const;
+
 protected:
     explicit Transform(bool isRect);
 
 private:
+    void RefreshWorldMatrices() const;
+    mutable Affine _localToWorld, _worldToLocal;
+    mutable bool _worldDirty = true;  // when clean, every ancestor is clean too
+
     Vector3 _localPosition{};
     Quaternion _localRotation{};
     Vector3 _localScale{1, 1, 1};

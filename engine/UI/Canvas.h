@@ -123,11 +123,18 @@ public:
     // Hits at the point, topmost first (appended to results).
     void Raycast(Vector2 screenPosition, std::vector<RaycastResult>& results);
     Canvas* canvas() const { return GetComponent<Canvas>(); }
+    // False: the event system does not ask this raycaster (its canvas's touches are
+    // routed by game code that calls Raycast itself). True by default.
+    bool usedByEventSystem() const { return _usedByEventSystem; }
+    void SetUsedByEventSystem(bool used) { _usedByEventSystem = used; }
     static const std::vector<GraphicRaycaster*>& allRaycasters();
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    bool _usedByEventSystem = true;
 };
 
 namespace RectTransformUtility {

@@ -40,7 +40,9 @@ void EventSystem::OnDestroy() {
 void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& results) const {
     results.clear();
     auto raycasters = GraphicRaycaster::allRaycasters();
-    for (GraphicRaycaster* r : raycasters) r->Raycast(screen, results);
+    for (GraphicRaycaster* r : raycasters) {
+        if (r->usedByEventSystem()) r->Raycast(screen, results);
+    }
     std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.module != b.module) {
             if (a.overlay != b.overlay) return a.overlay;

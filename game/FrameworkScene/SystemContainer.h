@@ -23,6 +23,7 @@ class BackKeyInputManager;
 class BackKeyLock;
 class GlobalPopupOpener;
 class GlobalTapGestureLock;
+class GlobalTapGestureMask;
 class InputLock;
 class InterruptionLock;
 class LoadingIndicator;
@@ -41,7 +42,9 @@ public:
     std::shared_ptr<Framework::BackKeyLock> BackKeyLock;
     std::shared_ptr<Framework::BackKeyInputManager> BackKeyInputManager;
     std::shared_ptr<Framework::InterruptionLock> InterruptionLock;
+    // Reached only through this field: it is not bound.
     std::shared_ptr<Framework::GlobalTapGestureLock> GlobalTapGestureLock;
+    std::shared_ptr<Framework::GlobalTapGestureMask> GlobalTapGestureMask;
     std::shared_ptr<Framework::QuitPopupLock> QuitPopupLock;
     std::shared_ptr<Framework::TransactionNotifier> TransactionNotifier;
     std::shared_ptr<Framework::MessageBus> MessageBus;
@@ -51,7 +54,8 @@ public:
     std::shared_ptr<Framework::GlobalPopupOpener> GlobalPopupOpener;
     std::shared_ptr<Framework::SharedPopupBgManager> SharedPopupBgManager;
     // Set on the object before installation (the loading indicator is an installer of
-    // its own); made here when none is set.
+    // its own, installed right after the framework's bindings); made here when none is
+    // set.
     std::shared_ptr<Framework::LoadingIndicator> _loadingIndicator;
     std::shared_ptr<Framework::PointerGuideFactory> PointerGuideFactory;
 
@@ -60,6 +64,11 @@ public:
 
     Engine::DiContainer* Container() const { return _container.lock().get(); }
 
+    // Binds, in this order: this object, the tap-gesture mask, the quit-popup lock, the
+    // transaction notifier, the message bus, the badge event bus, the popup stack, the
+    // popup opener, the global popup opener, the shared popup background and the
+    // pointer-guide factory (also as its interfaces); the tap-gesture lock is made and
+    // kept in its field only. Then the loading indicator installs itself.
     void InstallBindings(Engine::DiContainer& container) override;
 
 private:

@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
     std::vector<Atlas> atlases;
     try {
         Style style = Style::Load(src / "style.json");
-        for (const auto& folder : AtlasFolders(src)) atlases.push_back(BuildAtlas(LoadAtlasSpec(folder, repo), style));
+        for (const auto& folder : AtlasFolders(src)) atlases.push_back(BuildAtlas(LoadAtlasPlan(folder, repo), style));
         if (atlases.empty()) throw ArtError(src.string() + ": no atlas folders (folders with an atlas.json)");
     } catch (const ArtError& e) {
         std::fprintf(stderr, "zel-artbuild: %s\n", e.what());

@@ -298,20 +298,20 @@ Image Rasterize(const std::string& svg, int width, int height, const std::string
     return image;
 }
 
-AtlasSpec LoadAtlasSpec(const fs::path& folder, const fs::path& repoRoot) {
+AtlasPlan LoadAtlasPlan(const fs::path& folder, const fs::path& repoRoot) {
     fs::path manifest = folder / "atlas.json";
     nlohmann::json j = ReadJson(manifest);
     const std::string where = manifest.string();
-    AtlasSpec spec;
-    spec.Name = folder.filename().string();
-    spec.Folder = folder;
+    AtlasPlan plan;
+    plan.Name = folder.filename().string();
+    plan.Folder = folder;
     try {
-        spec.MaxWidth = j.value("maxWidth", 2048);
-        spec.Padding = j.value("padding", 2);
+        plan.MaxWidth = j.value("maxWidth", 2048);
+        plan.Padding = j.value("padding", 2);
         if (!j.contains("sprites") || !j["sprites"].is_array()) throw ArtError(where + ": no \"sprites\" list");
         std::set<std::string> names;
         for (auto& s : j["sprites"]) {
-            SpriteSpec sprite;
+            SpriteEntry sprite;
             if (s.is_string()) {
                 sprite.Name = s.get<std::string>();
             } else {
@@ -330,7 +330,7 @@ AtlasSpec LoadAtlasSpec(const fs::path& folder, const fs::path& repoRoot) {
             if (!(sprite.Scale > 0)) throw ArtError(where + ": sprite \"" + sprite.Name + "\": scale must be positive");
             if (!fs::exists(folder / (sprite.Name + ".svg")))
                 throw ArtError(where + ": sprite \"" + sprite.Name + "\" has no file " + sprite.Name + ".svg");
-            spec.Sprites.push_back(std::move(sprite));
+            plan.Sprites.push_back(std::move(sprite));
         }
         for (auto& entry : fs::directory_iterator(folder)) {
             if (entry.path().extension() != ".svg") continue;
@@ -360,23 +360,23 @@ AtlasSpec LoadAtlasSpec(const fs::path& folder, const fs::path& repoRoot) {
     } catch (const nlohmann::json::exception& e) {
         throw ArtError(where + ": " + e.what());
     }
-    return spec;
+    return plan;
 }
 
-Atlas BuildAtlas(const AtlasSpec& spec, const Style& style) {
+Atlas BuildAtlas(const AtlasPlan& plan, const Style& style) {
     struct Drawn {
-        const SpriteSpec* Spec;
+        const SpriteEntry* Entry;
         Image Picture;
         double Scale;
     };
     std::vector<Drawn> drawn;
-    for (const auto& s : spec.Sprites) {
-        fs::path file = spec.Folder / (s.Name + ".svg");
+    for (const auto& s : plan.Sprites) {
+        fs::path file = plan.Folder / (s.Name + ".svg");
         std::string text = Substitute(ReadText(file), style, file.string());
         SvgInfo info = CheckSvg(text, file.string());
         int w = static_cast<int>(std::lround(info.Width * s.Scale));
         int h = static_cast<int>(std::lround(info.Height * s.Scale));
-        if (w < 1 || h < 1 || w > spec.MaxWidth - 2 * spec.Padding)
+        if (w < 1 || h < 1 || w > plan.MaxWidth - 2 * plan.Padding)
             throw ArtError(file.string() + ": drawn size " + std::to_string(w) + " x " + std::to_string(h) +
                            " does not fit the atlas");
         if (s.Border) {
@@ -391,14 +391,14 @@ Atlas BuildAtlas(const AtlasSpec& spec, const Style& style) {
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         if (drawn[a].Picture.Height != drawn[b].Picture.Height) return drawn[a].Picture.Height > drawn[b].Picture.Height;
-        return drawn[a].Spec->Name < drawn[b].Spec->Name;
+        return drawn[a].Entry->Name < drawn[b].Entry->Name;
     });
-    const int pad = spec.Padding;
+    const int pad = plan.Padding;
     int x = 0, y = 0, shelf = 0, used = 0;
     std::vector<std::pair<int, int>> at(drawn.size());
     for (size_t i : order) {
         int w = drawn[i].Picture.Width + 2 * pad, h = drawn[i].Picture.Height + 2 * pad;
-        if (x + w > spec.MaxWidth) {
+        if (x + w > plan.MaxWidth) {
             y += shelf;
             x = 0;
             shelf = 0;
@@ -409,7 +409,7 @@ Atlas BuildAtlas(const AtlasSpec& spec, const Style& style) {
         shelf = std::max(shelf, h);
     }
     Atlas atlas;
-    atlas.Name = spec.Name;
+    atlas.Name = plan.Name;
     atlas.Picture.Width = (used + 3) / 4 * 4;
     atlas.Picture.Height = (y + shelf + 3) / 4 * 4;
     atlas.Picture.Pixels.assign(static_cast<size_t>(atlas.Picture.Width) * atlas.Picture.Height, Rgba{0, 0, 0, 0});
@@ -425,14 +425,14 @@ Atlas BuildAtlas(const AtlasSpec& spec, const Style& style) {
     }
     for (size_t i = 0; i < drawn.size(); ++i) {
         PackedSprite s;
-        s.Name = drawn[i].Spec->Name;
+        s.Name = drawn[i].Entry->Name;
         s.X = at[i].first;
         s.Y = at[i].second;
         s.Width = drawn[i].Picture.Width;
         s.Height = drawn[i].Picture.Height;
-        if (drawn[i].Spec->Border)
-            for (double b : *drawn[i].Spec->Border) s.Border.push_back(static_cast<int>(std::lround(b * drawn[i].Scale)));
-        if (drawn[i].Spec->Pivot) s.Pivot = *drawn[i].Spec->Pivot;
+        if (drawn[i].Entry->Border)
+            for (double b : *drawn[i].Entry->Border) s.Border.push_back(static_cast<int>(std::lround(b * drawn[i].Scale)));
+        if (drawn[i].Entry->Pivot) s.Pivot = *drawn[i].Entry->Pivot;
         atlas.Sprites.push_back(std::move(s));
     }
     return atlas;

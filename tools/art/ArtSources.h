@@ -76,24 +76,24 @@ struct Image {
 // naming the file when the loader fails or nothing is drawn.
 Image Rasterize(const std::string& svg, int width, int height, const std::string& file);
 
-struct SpriteSpec {
+struct SpriteEntry {
     std::string Name;
     double Scale = 1;
     std::optional<std::vector<double>> Border;  // left, bottom, right, top (SVG units)
     std::optional<std::vector<double>> Pivot;   // x, y normalised, y up
 };
 
-struct AtlasSpec {
+struct AtlasPlan {
     std::string Name;  // folder name
     std::filesystem::path Folder;
     int MaxWidth = 2048;
     int Padding = 2;
-    std::vector<SpriteSpec> Sprites;
+    std::vector<SpriteEntry> Sprites;
 };
 
 // Reads atlas.json of folder and checks it against the folder's files and the
 // required names (tables read relative to repoRoot).
-AtlasSpec LoadAtlasSpec(const std::filesystem::path& folder, const std::filesystem::path& repoRoot);
+AtlasPlan LoadAtlasPlan(const std::filesystem::path& folder, const std::filesystem::path& repoRoot);
 
 struct PackedSprite {
     std::string Name;
@@ -110,9 +110,9 @@ struct Atlas {
     std::string Json() const;
 };
 
-// Draws every sprite of the spec and packs them (shelves, tallest first; edge pixels
+// Draws every sprite of the plan and packs them (shelves, tallest first; edge pixels
 // repeated into the padding so that filtering at a sprite's edge stays in the sprite).
-Atlas BuildAtlas(const AtlasSpec& spec, const Style& style);
+Atlas BuildAtlas(const AtlasPlan& plan, const Style& style);
 
 // Every folder below artRoot that holds an atlas.json, by name.
 std::vector<std::filesystem::path> AtlasFolders(const std::filesystem::path& artRoot);

@@ -205,3 +205,28 @@ TEST(Physics2DTest, OverlapPointByShapeAndLayerMask) {
 }
 
 }  // namespace
+
+TEST(Physics2DTest, CollidersFollowTheirTransformsBetweenQueries) {
+    auto* parent = GameObject::Create("Tower");
+    auto* cat = GameObject::Create("Cat", parent->transform());
+    cat->AddComponent<BoxCollider2D>()->SetSize({2, 2});
+    std::vector<Collider2D*> slot(1);
+    EXPECT_EQ(Physics2D::OverlapPointNonAlloc({0, 0}, slot, -1), 1);
+    parent->transform()->SetLocalPosition({0, 10, 0});  // the tower scrolls
+    EXPECT_EQ(Physics2D::OverlapPointNonAlloc({0, 0}, slot, -1), 0);
+    EXPECT_EQ(Physics2D::OverlapPointNonAlloc({0, 10.9f}, slot, -1), 1);
+    parent->transform()->SetLocalScale({3, 1, 1});
+    EXPECT_EQ(Physics2D::OverlapPointNonAlloc({2.9f, 10}, slot, -1), 1);
+    cat->transform()->SetParent(nullptr, false);  // back at its local place (0, 0)
+    EXPECT_EQ(Physics2D::OverlapPointNonAlloc({0, 10}, slot, -1), 0);
+    EXPECT_EQ(Physics2D::OverlapPointNonAlloc({0.9f, 0}, slot, -1), 1);
+    // Depth order follows moves too.
+    auto* front = GameObject::Create("Front");
+    front->AddComponent<BoxCollider2D>()->SetSize({2, 2});
+    front->transform()->SetPosition({0, 0, -1});
+    EXPECT_EQ(Physics2D::OverlapPointNonAlloc({0, 0}, slot, -1), 1);
+    EXPECT_EQ(slot[0]->gameObject(), front);
+    front->transform()->SetPosition({0, 0, 1});
+    EXPECT_EQ(Physics2D::OverlapPointNonAlloc({0, 0}, slot, -1), 1);
+    EXPECT_EQ(slot[0]->gameObject(), cat);
+}

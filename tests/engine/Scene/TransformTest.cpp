@@ -2,6 +2,10 @@
 #include "SceneTestSupport.h"
 #include "engine/Scene/RectTransform.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace Engine;
 using namespace SceneTests;
 
@@ -199,6 +203,73 @@ TEST_F(RectTransformMaths, WorldPositionKeptWhenMovedBetweenRects) {
     rt->SetParent(b->rectTransform(), true);
     ExpectNear(rt->position(), world, "kept");
     ExpectNear(rt->anchoredPosition(), {-130, -70}, "relative to b's lower-left anchor");
+}
+
+}  // namespace
+
+namespace {
+
+// The kept matrices agree with the hierarchy walk after every kind of change, of the
+// transform itself or of an ancestor.
+class TransformMatrices : public SceneFixture {
+protected:
+    static void ExpectMatricesMatch(const Transform& t, const char* after) {
+        for (Vector3 p : {Vector3{0, 0, 0}, Vector3{1, -2, 3}, Vector3{-7.5f, 4, 0.25f}}) {
+            ExpectNear(t.localToWorldMatrix().MultiplyPoint(p), t.TransformPoint(p), after, 1e-3f);
+            ExpectNear(t.worldToLocalMatrix().MultiplyPoint(p), t.InverseTransformPoint(p), after, 1e-3f);
+        }
+    }
+};
+
+TEST_F(TransformMatrices, FollowEveryChangeOfTheChain) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid", root->transform());
+    GameObject* leaf = GameObject::Create("leaf", mid->transform());
+    GameObject* other = GameObject::Create("other");
+    Transform& t = *leaf->transform();
+    ExpectMatricesMatch(t, "fresh");
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"leaf position", [&] { t.SetLocalPosition({1, 2, 3}); }},
+        {"root position", [&] { root->transform()->SetLocalPosition({-4, 5, 1}); }},
+        {"mid rotation", [&] { mid->transform()->SetLocalEulerAngles({0, 0, 30}); }},
+        {"mid world rotation", [&] { mid->transform()->SetRotation(Quaternion::Euler({10, 0, 45})); }},
+        {"root scale", [&] { root->transform()->SetLocalScale({2, 0.5f, 1}); }},
+        {"zero scale", [&] { t.SetLocalScale({0, 1, 1}); }},
+        {"scale back", [&] { t.SetLocalScale({1, 3, 1}); }},
+        {"world position", [&] { t.SetPosition({9, 9, 9}); }},
+        {"re-parented", [&] { mid->transform()->SetParent(other->transform(), false); }},
+        {"new parent moved", [&] { other->transform()->SetLocalPosition({100, 0, 0}); }},
+        {"made a root", [&] { mid->transform()->SetParent(nullptr, true); }},
+    };
+    for (const auto& [name, change] : changes) {
+        (void)t.localToWorldMatrix();  // kept clean before each change
+        change();
+        ExpectMatricesMatch(t, name);
+    }
+}
+
+TEST_F(TransformMatrices, RectTransformsFollowTheirParentsRectangle) {
+    GameObject* canvas = GameObject::CreateUI("canvas");
+    canvas->rectTransform()->SetSizeDelta({1080, 1920});
+    GameObject* panel = GameObject::CreateUI("panel", canvas->transform());
+    RectTransform& p = *panel->rectTransform();
+    p.SetAnchorMin({0, 0});
+    p.SetAnchorMax({0, 0});
+    p.SetAnchoredPosition({100, 200});
+    ExpectMatricesMatch(p, "placed");
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"parent size", [&] { canvas->rectTransform()->SetSizeDelta({2000, 1000}); }},
+        {"parent pivot", [&] { canvas->rectTransform()->SetPivot({0, 1}); }},
+        {"anchors", [&] { p.SetAnchorMax({1, 1}); }},
+        {"offset", [&] { p.SetOffsetMin({5, 5}); }},
+        {"size along an axis", [&] { p.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 30); }},
+        {"local position", [&] { p.SetLocalPosition({1, 2, 3}); }},
+    };
+    for (const auto& [name, change] : changes) {
+        (void)p.localToWorldMatrix();
+        change();
+        ExpectMatricesMatch(p, name);
+    }
 }
 
 }  // namespace

@@ -149,14 +149,19 @@ class QuitPromptTest : public GlobalPopupsTest {
 protected:
     void SetUp() override {
         GlobalPopupsTest::SetUp();
-        FA::SetSink([this](const std::string& e) { Events.push_back(e); });
+        FA::SetSink(Analytics);
         auto* go = Engine::GameObject::Create("Quit");
         go->SetActive(false);
         go->AddComponent<QuitPopupDaemon>()->_system = System;
         go->SetActive(true);
         Frame();  // the daemon registers when it starts
     }
-    std::vector<std::string> Events;
+    std::vector<std::string> EventNames() const {
+        std::vector<std::string> names;
+        for (const auto& e : Analytics->Events) names.push_back(e.Name);
+        return names;
+    }
+    std::shared_ptr<InMemoryAnalyticsSink> Analytics = std::make_shared<InMemoryAnalyticsSink>();
 };
 
 TEST_F(QuitPromptTest, TheLastBackKeyAsksAndAnotherAnswersNo) {
@@ -166,10 +171,10 @@ TEST_F(QuitPromptTest, TheLastBackKeyAsksAndAnotherAnswersNo) {
     auto* p = prompt->GetComponent<YesNoPopup>();
     EXPECT_EQ(p->Content(), GameData::Texts::Get(Localization::Common::Ask_Quit));
     EXPECT_EQ(p->YesText(), GameData::Texts::Get(Localization::Common::Button_Confirm));
-    EXPECT_EQ(Events, std::vector<std::string>{"Quit_PopupOpen"});
+    EXPECT_EQ(EventNames(), std::vector<std::string>{"Quit_PopupOpen"});
     PressBack();
     EXPECT_EQ(Stack().FindOpenedByType<YesNoPopup>(), nullptr) << "the prompt's container answers first: No";
-    EXPECT_EQ(Events.size(), 1u) << "no second prompt";
+    EXPECT_EQ(Analytics->Events.size(), 1u) << "no second prompt";
     EXPECT_FALSE(Engine::Application::IsQuitRequested());
     Frame(20);
     ExpectNothingHeld("after No");
@@ -180,7 +185,7 @@ TEST_F(QuitPromptTest, AHeldQuitLockSwallowsTheKeyAndYesQuits) {
         auto hold = System->QuitPopupLock->Lock();
         PressBack();
         EXPECT_EQ(Stack().FindOpenedByType<YesNoPopup>(), nullptr);
-        EXPECT_TRUE(Events.empty());
+        EXPECT_TRUE(Analytics->Events.empty());
     }
     PressBack();
     bool quittingSeen = false;

@@ -164,9 +164,9 @@ TEST_F(ArtSourcesTest, AtlasListsAreCheckedAgainstTheFilesAndTheTables) {
         fs::remove_all(root / "art" / "A");
         fs::path folder = MakeAtlas(c.Manifest, c.Files);
         try {
-            AtlasSpec spec = LoadAtlasSpec(folder, root);
+            AtlasPlan plan = LoadAtlasPlan(folder, root);
             EXPECT_TRUE(c.Fragment.empty()) << "accepted: " << c.Manifest;
-            EXPECT_EQ(spec.Name, "A");
+            EXPECT_EQ(plan.Name, "A");
         } catch (const ArtError& e) {
             std::string what = e.what();
             EXPECT_FALSE(c.Fragment.empty()) << what;
@@ -183,7 +183,7 @@ TEST_F(ArtSourcesTest, PackedSpritesKeepTheirPixelsApartWithEdgesRepeatedIntoThe
         {{"wide.svg", Svg(20, 6, "<rect width=\"20\" height=\"6\" fill=\"{{sage}}\"/>")},
          {"tall.svg", Svg(6, 30, "<rect width=\"6\" height=\"30\" fill=\"#FF0000\"/>")},
          {"dot.svg", Svg(4, 4, "<rect width=\"4\" height=\"4\" fill=\"#0000FF\"/>")}});
-    Tools::Art::Atlas atlas = BuildAtlas(LoadAtlasSpec(folder, root), style);
+    Tools::Art::Atlas atlas = BuildAtlas(LoadAtlasPlan(folder, root), style);
     ASSERT_EQ(atlas.Sprites.size(), 3u);
     EXPECT_LE(atlas.Picture.Width, 64);
     std::map<std::string, PackedSprite> byName;
@@ -213,7 +213,7 @@ TEST_F(ArtSourcesTest, PackedSpritesKeepTheirPixelsApartWithEdgesRepeatedIntoThe
     EXPECT_EQ(j["sprites"]["dot"]["w"], 4);
     EXPECT_FALSE(j["sprites"]["dot"].contains("border"));
     // Deterministic bytes.
-    EXPECT_EQ(EncodePng(atlas.Picture), EncodePng(BuildAtlas(LoadAtlasSpec(folder, root), style).Picture));
+    EXPECT_EQ(EncodePng(atlas.Picture), EncodePng(BuildAtlas(LoadAtlasPlan(folder, root), style).Picture));
 }
 
 TEST_F(ArtSourcesTest, TheBuilderFailsOnABadSourceWithItsNameAndWritesNothing) {

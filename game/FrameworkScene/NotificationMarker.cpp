@@ -1,0 +1,25 @@
+#include "FrameworkScene/NotificationMarker.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Framework {
+
+void NotificationMarker::Read(const nlohmann::json& j) {
+    Float0 = j.value("Float0", 0.0f);
+    Float1 = j.value("Float1", 0.0f);
+}
+
+void NotificationMarker::RegisterType() {
+    static const bool registered = [] {
+        Engine::MarkerTypes::Register<NotificationMarker>("NotificationMarker");
+        return true;
+    }();
+    (void)registered;
+}
+
+void NotificationReceiver::OnNotify(Engine::PlayableDirector&, const Engine::TimelineMarker& marker, Engine::Object*) {
+    if (!Callback || !dynamic_cast<const NotificationMarker*>(&marker)) return;
+    Callback(gameObject(), marker.GetName(), marker.time);
+}
+
+}  // namespace Framework
