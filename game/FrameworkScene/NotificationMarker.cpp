@@ -9,13 +9,8 @@ void NotificationMarker::Read(const nlohmann::json& j) {
     Float1 = j.value("Float1", 0.0f);
 }
 
-void NotificationMarker::RegisterType() {
-    static const bool registered = [] {
-        Engine::MarkerTypes::Register<NotificationMarker>("NotificationMarker");
-        return true;
-    }();
-    (void)registered;
-}
+// The marker registry belongs to the current runtime: each runtime registers again.
+void NotificationMarker::RegisterType() { Engine::MarkerTypes::Register<NotificationMarker>("NotificationMarker"); }
 
 void NotificationReceiver::OnNotify(Engine::PlayableDirector&, const Engine::TimelineMarker& marker, Engine::Object*) {
     if (!Callback || !dynamic_cast<const NotificationMarker*>(&marker)) return;

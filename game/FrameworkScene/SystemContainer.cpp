@@ -6,6 +6,7 @@
 #include "Framework/BackKeyLock.h"
 #include "FrameworkScene/GlobalPopups.h"
 #include "Framework/GlobalTapGestureLock.h"
+#include "FrameworkScene/GlobalTapGestureMask.h"
 #include "FrameworkScene/InputLock.h"
 #include "Framework/InterruptionLock.h"
 #include "FrameworkScene/LoadingIndicator.h"
@@ -30,6 +31,8 @@ void SystemContainer::InstallBindings(Engine::DiContainer& container) {
 
     container.BindInstance(shared_from_this());
     GlobalTapGestureLock = std::make_shared<Framework::GlobalTapGestureLock>();
+    GlobalTapGestureMask = std::make_shared<Framework::GlobalTapGestureMask>();
+    container.BindInstance(GlobalTapGestureMask);
     QuitPopupLock = std::make_shared<Framework::QuitPopupLock>();
     container.BindInstance(QuitPopupLock);
     TransactionNotifier = std::make_shared<Framework::TransactionNotifier>();
@@ -46,8 +49,6 @@ void SystemContainer::InstallBindings(Engine::DiContainer& container) {
 
     if (!_loadingIndicator) _loadingIndicator = std::make_shared<Framework::LoadingIndicator>();
     _loadingIndicator->SetInputLock(InputLock.get());
-    _loadingIndicator->InstallBindings(container);
-
     PopupOpener = std::make_shared<Framework::PopupOpener>(*PopupStack, container.shared_from_this(), _loadingIndicator);
     container.BindInstance(PopupOpener);
     GlobalPopupOpener = std::make_shared<Framework::GlobalPopupOpener>(*PopupStack);
@@ -57,6 +58,10 @@ void SystemContainer::InstallBindings(Engine::DiContainer& container) {
     PointerGuideFactory = std::make_shared<Framework::PointerGuideFactory>(*InputLock, *InterruptionLock);
     container.BindInterfacesAndSelfTo<Framework::PointerGuideFactory, Engine::IDisposable>().FromInstance(
         PointerGuideFactory);
+
+    // The loading indicator is an installer of its own; it binds itself after the
+    // framework's services.
+    _loadingIndicator->InstallBindings(container);
 }
 
 void ProjectFrameworkInstaller::InstallBindings(Engine::DiContainer& container) {
@@ -67,5 +72,6 @@ void ProjectFrameworkInstaller::InstallBindings(Engine::DiContainer& container) 
         std::make_shared<BackKeyInputManager>(*backKeyLock));
     container.BindInstance(std::make_shared<InterruptionLock>());
 }
+
 
 }  // namespace Framework

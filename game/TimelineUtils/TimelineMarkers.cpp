@@ -19,16 +19,14 @@ void TapticMarker::Read(const nlohmann::json& j) {
     id = j.value("id", std::string());
 }
 
+// The type registries belong to the current runtime, so each runtime registers again;
+// registering twice replaces the same entries.
 void RegisterTimelineTypes() {
-    static const bool registered = [] {
-        Engine::MarkerTypes::Register<LabelMarker>("LabelMarker");
-        Engine::MarkerTypes::Register<PauseMarker>("PauseMarker");
-        Engine::MarkerTypes::Register<PhasePauseMarker>("PhasePauseMarker");
-        Engine::MarkerTypes::Register<TapticMarker>("TapticMarker");
-        Engine::TrackTypes::Register(WeightedPositionControlTrack::TypeName, &WeightedPositionControlTrack::CreateTrackMixer);
-        return true;
-    }();
-    (void)registered;
+    Engine::MarkerTypes::Register<LabelMarker>("LabelMarker");
+    Engine::MarkerTypes::Register<PauseMarker>("PauseMarker");
+    Engine::MarkerTypes::Register<PhasePauseMarker>("PhasePauseMarker");
+    Engine::MarkerTypes::Register<TapticMarker>("TapticMarker");
+    Engine::TrackTypes::Register(WeightedPositionControlTrack::TypeName, &WeightedPositionControlTrack::CreateTrackMixer);
 }
 
 }  // namespace TimelineUtils
