@@ -5,6 +5,8 @@
 // (return, exception, a cancelled or destroyed coroutine).
 #include <utility>
 
+#include "Core/Semaphore.h"
+
 namespace Framework {
 
 template <class TLock>
@@ -34,6 +36,28 @@ public:
 private:
     explicit CountedScope(TLock* lock) : _lock(lock) {}
     TLock* _lock = nullptr;  // not owned: every lock outlives its scopes
+};
+
+// A counted lock on a semaphore: on while any hold is taken. Each lock type derives
+// from it under its own name (TDerived), so that locks of different meaning stay
+// different types for binding and their scopes cannot be mixed up.
+template <class TDerived>
+class CountedLock {
+public:
+    using Scope = CountedScope<TDerived>;
+
+    bool Set() { return _semaphore.Set(); }
+    bool Unset() { return _semaphore.Unset(); }
+    [[nodiscard]] Scope Lock() {
+        Set();
+        return Scope::Adopt(static_cast<TDerived&>(*this));
+    }
+    bool IsLocked() const { return static_cast<bool>(_semaphore); }
+    explicit operator bool() const { return IsLocked(); }
+    int Count() const { return _semaphore.Count(); }
+
+private:
+    Core::Semaphore _semaphore;
 };
 
 }  // namespace Framework
