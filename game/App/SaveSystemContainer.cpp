@@ -3,6 +3,9 @@
 #include <string>
 
 #include "App/IConflictChooser.h"
+#include "App/PopupConflictChooser.h"
+#include "Framework/InterruptionLock.h"
+#include "FrameworkScene/PopupOpener.h"
 #include "GameBase/SaveFlag.h"
 #include "GameServices/ICloudSaveManager.h"
 #include "engine/DI/DiContainer.h"
@@ -14,7 +17,11 @@ void SaveSystemContainer::InstallBindings(Engine::DiContainer& container) {
     auto savePath = container.Resolve<std::string>("SavePath");
     auto flag = container.Resolve<GameBase::SaveFlag>();
     auto cloudSaveManager = container.Resolve<GameServices::ICloudSaveManager>();
-    auto chooser = container.Resolve<IConflictChooser>();
+    // A bound chooser takes the choice; otherwise the conflict popup asks the player.
+    std::shared_ptr<IConflictChooser> chooser = container.TryResolve<IConflictChooser>();
+    if (!chooser)
+        chooser = std::make_shared<PopupConflictChooser>(container.Resolve<Framework::PopupOpener>(),
+                                                         container.Resolve<Framework::InterruptionLock>());
     auto taker = container.TryResolve<ICloudRecordTaker>();
 
     GameServices::ResolveUserData resolve = [chooser](std::shared_ptr<GameModels::UserData> local,

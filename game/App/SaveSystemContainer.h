@@ -1,7 +1,8 @@
 #pragma once
 // The tower scene's installer of the save system: makes the SaveSystem from the
 // record, the save path bound as "SavePath", the save flag and the cloud save manager,
-// with the conflict choice of the bound IConflictChooser and the hand-over of a chosen
+// with the conflict choice of the bound IConflictChooser (the conflict popup when
+// none is bound) and the hand-over of a chosen
 // cloud record to the bound ICloudRecordTaker, and binds it so that the container
 // ticks and disposes it. The instance stays readable here (the save history screen).
 #include <memory>
