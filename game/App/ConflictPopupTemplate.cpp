@@ -54,10 +54,10 @@ ConflictCell* Cell(const char* name, Engine::Transform* parent, float x, bool is
     auto* go = UiKit::Box(name, parent, {0.5f, 0.5f}, {x, -40}, {400, 640});
     UiKit::Panel(go, Palette::Hex(0xFFFFFF, 0.75f), 36);
     auto* cell = go->AddComponent<ConflictCell>();
-    auto* header = UiKit::Box("Header", go->transform(), {0.5f, 1}, {0, -55}, {360, 90});
+    auto* header = UiKit::Box("Header", go->transform(), {0.5f, 1}, {0, -55}, {370, 90});
     UiKit::Panel(header, headerColor, 30);
-    auto* headerText = UiKit::Label(header->transform(), T(isLocal ? Keys::NowPlaying : Keys::PreviousPlayData), 44,
-                                    Palette::Dark(), {10, 4});
+    auto* headerText = UiKit::Label(header->transform(), T(isLocal ? Keys::NowPlaying : Keys::PreviousPlayData), 36,
+                                    Palette::Dark(), {8, 4});
     headerText->SetFontStyle(Engine::FontStyle::Bold);
 
     Engine::Transform* t = go->transform();
@@ -95,9 +95,9 @@ Engine::Prefab ConflictPopupPrefab(std::weak_ptr<Framework::SystemContainer> wea
 
         auto* panel = UiKit::Box("Panel", root.transform(), {0.5f, 0.5f}, {0, 0}, {980, 1340});
         UiKit::PopupFrame(panel);
-        auto* ribbon = UiKit::Box("Ribbon", panel->transform(), {0.5f, 1}, {0, -30}, {760, 150});
+        auto* ribbon = UiKit::Box("Ribbon", panel->transform(), {0.5f, 1}, {0, -30}, {700, 150});
         UiKit::Ribbon(ribbon);
-        auto* title = UiKit::Label(ribbon->transform(), T(Keys::Title), 60, Palette::Cream(), {110, 26});
+        auto* title = UiKit::Label(ribbon->transform(), T(Keys::Title), 50, Palette::Cream(), {60, 26});
         title->gameObject()->rectTransform()->SetAnchoredPosition({0, 12});
         title->SetFontStyle(Engine::FontStyle::Bold);
 
@@ -108,11 +108,11 @@ Engine::Prefab ConflictPopupPrefab(std::weak_ptr<Framework::SystemContainer> wea
         popup->_localUserDataCell = Cell("LocalUserDataCell", panel->transform(), -220, true, Palette::Peach(), ref);
         popup->_remoteUserDataCell = Cell("RemoteUserDataCell", panel->transform(), 220, false, Palette::Lilac(), ref);
 
-        auto* group = UiKit::Box("ButtonGroup", panel->transform(), {0.5f, 0}, {0, 120}, {860, 150});
-        auto* reselect = UiKit::MakeButton("ReselectButton", group->transform(), {0.5f, 0.5f}, {-215, 0}, {380, 150},
-                                           Palette::Peach(), T(Keys::Reselect));
-        auto* confirm = UiKit::MakeButton("ConfirmButton", group->transform(), {0.5f, 0.5f}, {215, 0}, {380, 150},
-                                          Palette::Sage(), T(Keys::Confirm));
+        auto* group = UiKit::Box("ButtonGroup", panel->transform(), {0.5f, 0}, {0, 150}, {860, 150});
+        auto* reselect = UiKit::MakeButton("ReselectButton", group->transform(), {0.5f, 0.5f}, {-215, 0}, {400, 140},
+                                           Palette::Peach(), T(Keys::Reselect), nullptr, GameUIBase::ButtonSize::Medium);
+        auto* confirm = UiKit::MakeButton("ConfirmButton", group->transform(), {0.5f, 0.5f}, {215, 0}, {400, 140},
+                                          Palette::Sage(), T(Keys::Confirm), nullptr, GameUIBase::ButtonSize::Medium);
         reselect->onClick.AddListener([ref] {
             if (ref) ref->HandleOnClickReselect();
         });
@@ -122,7 +122,7 @@ Engine::Prefab ConflictPopupPrefab(std::weak_ptr<Framework::SystemContainer> wea
         popup->_buttonGroup = group;
         group->SetActive(false);
 
-        auto* close = UiKit::MakeButton("CloseButton", panel->transform(), {1, 1}, {-20, -20}, {110, 110}, Palette::Rose(),
+        auto* close = UiKit::MakeButton("CloseButton", panel->transform(), {1, 1}, {-75, -75}, {96, 96}, Palette::Rose(),
                                         "X", nullptr, GameUIBase::ButtonSize::Small);
         close->gameObject()->AddComponent<Framework::PopupCloseButton>();
 
