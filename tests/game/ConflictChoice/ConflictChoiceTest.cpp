@@ -2,6 +2,8 @@
 // key, the close button, the popup destroyed with its scene, a template that fails to
 // load) ends the choice and gives the interruption lock back; the popup waits for a
 // running sequence; and the open popup as drawn.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -37,6 +39,17 @@ protected:
     std::shared_ptr<App::PopupConflictChooser> Chooser;
     std::shared_ptr<GameModels::UserData> Local, Remote;
 };
+
+// Channel differences up to 24 are noise; returns the share of pixels that differ more.
+double BadFraction(const Engine::Texture& a, const Engine::Texture& b) {
+    if (a.Pixels().size() != b.Pixels().size()) return 1;
+    long bad = 0;
+    for (size_t i = 0; i < a.Pixels().size(); ++i) {
+        const Engine::Color32 p = a.Pixels()[i], q = b.Pixels()[i];
+        if (std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)}) > 24) ++bad;
+    }
+    return static_cast<double>(bad) / static_cast<double>(a.Pixels().size());
+}
 
 enum class End { KeepDevice, TakeCloud, Canceled, Faulted };
 
@@ -133,9 +146,20 @@ TEST_F(ConflictChoiceTest, TheOpenPopupAsDrawn) {
         ASSERT_TRUE(r->ReadPixels()->SavePng((std::filesystem::path(ZEL_BINARY_DIR) / name).string()));
     };
     shoot("screenshot_conflict_popup.png");
+    // The selected state is compared with the reference picture.
     Popup()->HandleOnSelectLocalUserData();
     Frame(2);
     shoot("screenshot_conflict_popup_selected.png");
+    auto shot = Engine::Texture::LoadPng((std::filesystem::path(ZEL_BINARY_DIR) / "screenshot_conflict_popup_selected.png").string());
+    ASSERT_TRUE(shot);
+    auto refPath = std::filesystem::path(ZEL_FIXTURES_DIR) / "render" / "conflict_popup_reference.png";
+    if (std::getenv("ZEL_UPDATE_REFERENCE")) ASSERT_TRUE(shot->SavePng(refPath.string()));
+    auto ref = Engine::Texture::LoadPng(refPath.string());
+    ASSERT_TRUE(ref) << "no reference image; run with ZEL_UPDATE_REFERENCE=1 to write one";
+    EXPECT_LT(BadFraction(*shot, *ref), 0.002) << "see screenshot_conflict_popup_selected.png";
+    Popup()->HandleOnClickConfirm();
+    Frame(2);
+    EXPECT_TRUE(task.IsCompletedSuccessfully());
 }
 
 }  // namespace
