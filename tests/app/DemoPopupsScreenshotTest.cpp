@@ -74,7 +74,7 @@ TEST_F(DemoPopupsScreenshotTest, AnOpenYesNoPopupOverTheDemoMatchesTheReferenceI
     auto out = std::filesystem::path(ZEL_BINARY_DIR) / "screenshot_demo_yesno.png";
     ASSERT_TRUE(shot->SavePng(out.string()));
     auto refPath = std::filesystem::path(ZEL_FIXTURES_DIR) / "render" / "demo_yesno_reference.png";
-    if (std::getenv("ZEL_UPDATE_REFERENCE")) ASSERT_TRUE(shot->SavePng(refPath.string()));
+    if (std::getenv("ZEL_UPDATE_REFERENCE")) { ASSERT_TRUE(shot->SavePng(refPath.string())); }
     auto ref = Texture::LoadPng(refPath.string());
     ASSERT_TRUE(ref) << "no reference image; run with ZEL_UPDATE_REFERENCE=1 to write one";
     int maxChannel = 0;

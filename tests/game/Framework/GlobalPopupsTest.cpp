@@ -65,7 +65,7 @@ TEST_F(GlobalPopupsTest, EveryEndOfAQuestionCompletesItsWaiter) {
         ASSERT_TRUE(answer.IsCompletedSuccessfully());
         EXPECT_EQ(answer.Result(), c.Expected);
         EXPECT_EQ(yesCalled, c.Expected);
-        if (c.Expected) EXPECT_TRUE(closedBeforeResume);
+        if (c.Expected) { EXPECT_TRUE(closedBeforeResume); }
         observer.Forget();
         // Close whatever is left before the next case.
         while (Engine::GameObject* open = Stack().FindOpenedByType<YesNoPopup>()) PopupExitUtils::ExitNearestPopup(open);

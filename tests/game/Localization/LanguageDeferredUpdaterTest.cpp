@@ -300,6 +300,6 @@ TEST(ZipArchive, SizeLimits) {
         EXPECT_FALSE(r.Ok);
         EXPECT_NE(r.Error.find(c.Error), std::string::npos) << r.Error;
         std::error_code ec;
-        if (fs::exists(out / "a.txt")) EXPECT_LE(fs::file_size(out / "a.txt", ec), 100u) << "stopped at the limit";
+        if (fs::exists(out / "a.txt")) { EXPECT_LE(fs::file_size(out / "a.txt", ec), 100u) << "stopped at the limit"; }
     }
 }

@@ -194,7 +194,7 @@ TEST(CatalogueChecks, NameTheLevelsTheyRefuse) {
         auto problems = CheckCatalogue(c.Themes, order, c.EasyLevels);
         const auto copies = CheckNearCopies(c.Themes);
         problems.insert(problems.end(), copies.begin(), copies.end());
-        if (c.Fragments.empty()) EXPECT_TRUE(problems.empty()) << c.Name << ":\n" << Join(problems);
+        if (c.Fragments.empty()) { EXPECT_TRUE(problems.empty()) << c.Name << ":\n" << Join(problems); }
         for (const auto& f : c.Fragments) EXPECT_EQ(Count(problems, f), 1) << c.Name << " wants '" << f << "':\n" << Join(problems);
     }
     EXPECT_EQ(Count(CheckCatalogue({}, Order({1, 1}, {1})), "listed twice"), 2);
@@ -262,7 +262,7 @@ TEST(DifficultyTargets, NameEachTargetThatIsMissed) {
         const auto missed = CheckDifficultyTargets(v);
         EXPECT_GE(Count(Messages(missed), c.Fragment), 1) << c.Name << ":\n" << Join(Messages(missed));
         for (const auto& m : missed)
-            if (m.Message.find(c.Fragment) != std::string::npos) EXPECT_EQ(m.Which, c.Which) << c.Name;
+            if (m.Message.find(c.Fragment) != std::string::npos) { EXPECT_EQ(m.Which, c.Which) << c.Name; }
         EXPECT_NE(DifficultyReport(v).find(c.Fragment), std::string::npos) << c.Name;
     }
 }
