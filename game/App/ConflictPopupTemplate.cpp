@@ -122,8 +122,7 @@ Engine::Prefab ConflictPopupPrefab(std::weak_ptr<Framework::SystemContainer> wea
         popup->_buttonGroup = group;
         group->SetActive(false);
 
-        auto* close = UiKit::MakeButton("CloseButton", panel->transform(), {1, 1}, {-75, -75}, {96, 96}, Palette::Rose(),
-                                        "X", nullptr, GameUIBase::ButtonSize::Small);
+        auto* close = UiKit::MakeCloseButton("CloseButton", panel->transform(), {1, 1}, {-75, -75}, {96, 96});
         close->gameObject()->AddComponent<Framework::PopupCloseButton>();
 
         auto* config = root.AddComponent<Framework::PopupConfigProvider>();

@@ -199,4 +199,14 @@ Engine::Button* UiKit::MakeButton(const std::string& name, Engine::Transform* pa
     return button;
 }
 
+Engine::Button* UiKit::MakeCloseButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 anchor,
+                                       Engine::Vector2 position, Engine::Vector2 size) {
+    if (!Sprite("button_close"))
+        return MakeButton(name, parent, anchor, position, size, Palette::Rose(), "X", nullptr, ButtonSize::Small);
+    auto* go = Box(name, parent, anchor, position, size);
+    auto* button = go->AddComponent<Engine::Button>();
+    button->SetTargetGraphic(Icon(go, "button_close"));
+    return button;
+}
+
 }  // namespace GameUIBase

@@ -98,6 +98,10 @@ public:
                                       Engine::Vector2 position, Engine::Vector2 size, Engine::Color color,
                                       const std::string& label, Engine::Text** labelOut = nullptr,
                                       ButtonSize buttonSize = ButtonSize::Large);
+    // The kit's round close button ("button_close"); a small kit button labelled "X"
+    // when the atlas is missing.
+    static Engine::Button* MakeCloseButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 anchor,
+                                           Engine::Vector2 position, Engine::Vector2 size);
 };
 
 }  // namespace GameUIBase
