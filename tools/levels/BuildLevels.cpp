@@ -20,8 +20,7 @@
 // Any unfit level fails the whole run with its name and the reason, and nothing is
 // written: a level never silently drops out of the game. The checks span the
 // catalogue too (unique names, near-copies, contrast of the revealed picture, the
-// easy-picture rules). --warn-near-copies reports near-copies without failing, for
-// the time the catalogue's pictures are being redrawn. --sheets DIR also writes DIR/difficulty.txt, the rounds of
+// easy-picture rules). --sheets DIR also writes DIR/difficulty.txt, the rounds of
 // line logic per level, theme, size and kind and quarter of each play order, with
 // the difficulty targets.
 #include <algorithm>
@@ -132,7 +131,6 @@ int main(int argc, char** argv) {
     fs::path src, out, names, sheets;
     Writer writer;
     bool explain = false;
-    bool warnNearCopies = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> fs::path { return i + 1 < argc ? fs::path(argv[++i]) : fs::path(); };
@@ -142,7 +140,6 @@ int main(int argc, char** argv) {
         else if (a == "--sheets") sheets = next();
         else if (a == "--check") writer.Check = true;
         else if (a == "--explain") explain = true;
-        else if (a == "--warn-near-copies") warnNearCopies = true;
         else {
             std::fprintf(stderr, "usage: zel-levelbuild --src DIR --out DIR [--names FILE] [--sheets DIR] [--check] [--explain]\n");
             return 2;
@@ -191,10 +188,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", p.c_str());
         ++problems;
     }
-    // While the pictures are redrawn, near-copies can be reported without failing.
     for (auto& p : CheckNearCopies(themes)) {
-        std::fprintf(stderr, "%s%s\n", warnNearCopies ? "warning: " : "", p.c_str());
-        if (!warnNearCopies) ++problems;
+        std::fprintf(stderr, "%s\n", p.c_str());
+        ++problems;
     }
     if (problems) {
         std::fprintf(stderr, "zel-levelbuild: %d problem(s); nothing written\n", problems);

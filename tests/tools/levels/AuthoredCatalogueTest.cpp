@@ -70,15 +70,8 @@ TEST(AuthoredCatalogue, PassesEveryCatalogueCheck) {
     EXPECT_TRUE(problems.empty()) << problems.size() << " problem(s):\n" << Join(problems);
 }
 
-// While the pictures are redrawn the build reports near-copies instead of failing
-// (--warn-near-copies); this test follows the build and enforces them as soon as the
-// build does.
 TEST(AuthoredCatalogue, HasNoNearCopies) {
     const auto problems = CheckNearCopies(Themes());
-    if (std::string(ZEL_LEVEL_BUILD_OPTIONS).find("--warn-near-copies") != std::string::npos) {
-        std::cout << problems.size() << " near-copies reported while the pictures are redrawn:\n" << Join(problems);
-        return;
-    }
     EXPECT_TRUE(problems.empty()) << problems.size() << " near-copies:\n" << Join(problems);
 }
 

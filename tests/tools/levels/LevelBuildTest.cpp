@@ -101,7 +101,6 @@ TEST_F(LevelBuild, NamesTheNearCopiesItFinds) {
     EXPECT_NE(r.Errors.find("Animals_01 \"Cross\""), std::string::npos) << r.Errors;
     EXPECT_NE(r.Errors.find("Nature_01 \"Plus\""), std::string::npos) << r.Errors;
     EXPECT_NE(r.Errors.find("near-copies"), std::string::npos) << r.Errors;
-    // While the pictures are redrawn the build may only report them.
-    const bool reported = std::string(ZEL_LEVEL_BUILD_OPTIONS).find("--warn-near-copies") != std::string::npos;
-    EXPECT_EQ(r.Status, reported ? 0 : 1) << r.Errors;
+    EXPECT_EQ(r.Status, 1) << r.Errors;
+    EXPECT_FALSE(fs::exists(root_ / "out" / "NonogramLevels")) << r.Errors;
 }
