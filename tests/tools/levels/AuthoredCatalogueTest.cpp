@@ -1,12 +1,11 @@
 // The authored catalogue as a whole (assets-src/levels): its play orders are the
-// game's, it passes every catalogue check, and its difficulty ladder meets the
-// targets (rounds of line logic; see Catalogue.h).
+// game's, it passes every catalogue check, it has no near-copies, and its difficulty
+// ladder meets every target (rounds of line logic; see Catalogue.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -75,23 +74,12 @@ TEST(AuthoredCatalogue, HasNoNearCopies) {
     EXPECT_TRUE(problems.empty()) << problems.size() << " near-copies:\n" << Join(problems);
 }
 
-// The targets enforced; the others are reported until the content meets them. The
-// ladder is enforced for the Hard play order only: the Normal one still drops in its
-// last quarter.
-constexpr Target kEnforcedTargets[] = {Target::HardDepth, Target::HardMinimum, Target::HardKnownShare, Target::Tutorials};
-
-bool Enforced(const MissedTarget& m) {
-    if (m.Which == Target::Ladder) return m.Message.rfind("Hard play order", 0) == 0;
-    return std::find(std::begin(kEnforcedTargets), std::end(kEnforcedTargets), m.Which) != std::end(kEnforcedTargets);
-}
-
+// Every difficulty target holds: Hard depth, Hard minimum and known share, the ladder
+// of both play orders (no quarter below the one before) and the tutorials.
 TEST(AuthoredCatalogue, DifficultyLadderMeetsItsTargets) {
     const auto figures = MeasureCatalogue(Themes(), Order());
     ASSERT_EQ(figures.size(), static_cast<std::size_t>(NonogramThemeCollection::TotalLevelCount));
-    std::vector<std::string> enforced, reported;
-    for (const auto& m : CheckDifficultyTargets(figures)) {
-        (Enforced(m) ? enforced : reported).push_back(m.Message);
-    }
-    if (!reported.empty()) std::cout << reported.size() << " difficulty target(s) not yet met:\n" << Join(reported);
-    EXPECT_TRUE(enforced.empty()) << enforced.size() << " target(s) missed:\n" << Join(enforced);
+    std::vector<std::string> missed;
+    for (const auto& m : CheckDifficultyTargets(figures)) missed.push_back(m.Message);
+    EXPECT_TRUE(missed.empty()) << missed.size() << " target(s) missed:\n" << Join(missed);
 }
