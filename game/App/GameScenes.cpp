@@ -91,14 +91,25 @@ void BuildTitle(Engine::Scene&) {
     dimRenderer->SetSprite(UiKit::DiscSprite());
     dimRenderer->SetColor(Engine::Color(0, 0, 0, 0));
     dimRenderer->SetSortingOrder(500);
+    dimRenderer->SetEnabled(false);  // drawn only while a holder fades it in
 
     // The sky follows the camera (it is the camera's backdrop); the sun and clouds too.
     auto* bg = Engine::GameObject::Create("BGAnchor", camGo->transform());
     bg->transform()->SetLocalPosition({0, 0, 20});
-    WorldSprite("sky", bg->transform(), {0, 0, 0}, {44, 10, 1}, -100);
+    // The sky's gradient as four coloured corners (the sky sprite's colours): a scaled
+    // picture of the whole screen would cost a screen-sized copy.
+    auto* sky = Engine::GameObject::Create("sky", bg->transform());
+    auto skyMesh = std::make_shared<Engine::Mesh>();
+    const Engine::Color32 top(0x9E, 0xC5, 0xE6), bottom(0xE4, 0xE6, 0xEA);
+    skyMesh->vertices = {{-30, -20, 0}, {30, -20, 0}, {30, 20, 0}, {-30, 20, 0}};
+    skyMesh->colors = {bottom, bottom, top, top};
+    skyMesh->triangles = {0, 1, 2, 2, 3, 0};
+    auto* skyRenderer = sky->AddComponent<Engine::MeshRenderer>();
+    skyRenderer->SetMesh(skyMesh);
+    skyRenderer->SetSortingOrder(-100);
     WorldSprite("sun", bg->transform(), {5.2f, 9.5f, 0}, {1.6f, 1.6f, 1}, -90);
-    WorldSprite("cloud_large", bg->transform(), {-4.5f, 4.0f, 0}, {1.8f, 1.8f, 1}, -80);
-    WorldSprite("cloud_small", bg->transform(), {5.0f, -1.5f, 0}, {1.6f, 1.6f, 1}, -80);
+    WorldSprite("cloud_large", bg->transform(), {-4.0f, -2.5f, 0}, {1.8f, 1.8f, 1}, -80);
+    WorldSprite("cloud_small", bg->transform(), {5.0f, 1.0f, 0}, {1.6f, 1.6f, 1}, -80);
     WorldSprite("cloud_small", bg->transform(), {-6.0f, -6.0f, 0}, {1.2f, 1.2f, 1}, -80);
 
     // The roof at the top of the tower: its upper floors rise into the bottom of the view.
