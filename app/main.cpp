@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <functional>
 #include <memory>
 
 #include <SDL.h>
@@ -14,6 +15,8 @@
 #include "Demo/DemoScene.h"
 #include "DemoLevel/DemoLevel.h"
 #include "DemoPopups/DemoPopups.h"
+#include "App/GameScenes.h"
+#include "App/StartupHooks.h"
 #include "Info/ZelmoraAppInfo.h"
 #include "engine/Core/AppInfo.h"
 #include "engine/Core/Application.h"
@@ -37,12 +40,16 @@ struct Options {
     long Frames = -1;  // run until closed
     std::string DataDir, CacheDir, CloudDir, Screenshot, Level;
     bool CrossKeys = false;
+    bool Demo = false;
+    bool ReportStartup = false;
 };
 
 void Usage() {
     std::puts(
         "usage: zelmora [--headless] [--frames N] [--screenshot PNG] [--data-dir DIR] [--cache-dir DIR] [--cloud-dir DIR]\n"
-        "               [--level KEY [--cross-keys]]\n"
+        "               [--demo | --level KEY [--cross-keys]] [--report-startup]\n"
+        "  The game starts at its title; a click (or tap) enters the tower. Escape asks to quit,\n"
+        "  F11 switches full screen.\n"
         "  --headless       run the frame loop without a window\n"
         "  --frames N       stop after N frames\n"
         "  --screenshot PNG save the last frame as a PNG picture (drawn offscreen when headless)\n"
@@ -50,7 +57,10 @@ void Usage() {
         "  --cache-dir DIR  keep the cache in DIR instead of $XDG_CACHE_HOME/zelmora\n"
         "  --cloud-dir DIR  the folder that stands in for the cloud saved game (default: Cloud in the data folder)\n"
         "  --level KEY      play one level: N12 is the 12th Normal level, H3 the 3rd Hard one\n"
-        "  --cross-keys     start the level with the cross-key scheme (Tab switches)");
+        "  --cross-keys     start the level with the cross-key scheme (Tab switches)\n"
+        "  --demo           show the engine's demonstration scene instead of the title\n"
+        "  --report-startup print the milliseconds from process start to the first window\n"
+        "                   frame and to the title accepting taps");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -73,10 +83,16 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--screenshot" && next(v)) o.Screenshot = v;
         else if (a == "--level" && next(v)) o.Level = v;
         else if (a == "--cross-keys") o.CrossKeys = true;
+        else if (a == "--demo") o.Demo = true;
+        else if (a == "--report-startup") o.ReportStartup = true;
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
     }
     return true;
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
 // The window's frame loop: a frame only when something may change what is shown (input,
@@ -93,9 +109,9 @@ int WatchWindow(void*, SDL_Event* e) {
 }
 
 // `ran` frames were drawn already (before the window was made).
-void RunWindowed(Engine::FrameLoop& loop, Engine::Renderer& renderer, long frames, long ran) {
+void RunWindowed(Engine::FrameLoop& loop, Engine::Renderer& renderer, long frames, long ran, const std::function<void()>& onShown) {
     using Clock = std::chrono::steady_clock;
-    const double refresh = 1.0 / 60.0;
+    const double refresh = 1.0 / Engine::Application::TargetFrameRate();
     const Uint32 wakeEvent = SDL_RegisterEvents(1);
     if (wakeEvent != static_cast<Uint32>(-1)) {
         loop.SetWaker([wakeEvent] {
@@ -115,6 +131,7 @@ void RunWindowed(Engine::FrameLoop& loop, Engine::Renderer& renderer, long frame
         // The first frame is drawn before the window appears, then put in it at once.
         renderer.Show();
         shown = true;
+        if (onShown) onShown();
         settle = true;
         settleAt = Clock::now() + std::chrono::milliseconds(8);
         if (!renderer.IsSoftware()) loop.RequestFrame();
@@ -173,6 +190,7 @@ void RunWindowed(Engine::FrameLoop& loop, Engine::Renderer& renderer, long frame
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
     Options opt;
     if (!Parse(argc, argv, opt)) {
         Usage();
@@ -197,12 +215,14 @@ int main(int argc, char** argv) {
     std::unique_ptr<Engine::Renderer> renderer;
     bool windowLater = false;
     if (!opt.Headless) {
+        // The window is a 9:16 portrait that fits the display (at most 90% of its usable
+        // height); the first frame is drawn at a likely size and again if the fit differs.
         if (Engine::Renderer::ChooseBackend() == Engine::RenderBackend::Software) {
             Engine::Renderer::BeginVideoInit();
             renderer = Engine::Renderer::CreateOffscreen(540, 960);
             windowLater = renderer != nullptr;
         } else {
-            renderer = Engine::Renderer::CreateWindowed("zelmora", 540, 960);
+            renderer = Engine::Renderer::CreateWindowed("zelmora", 0, 0);
         }
         if (!renderer) {
             std::fputs("zelmora: no window could be opened (try --headless)\n", stderr);
@@ -214,18 +234,33 @@ int main(int argc, char** argv) {
     if (renderer) {
         Engine::Renderer::SetMain(renderer.get());
         Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
-        DemoScene::Register();
-        Engine::SceneManager::LoadScene(DemoScene::Name);
-        if (opt.Level.empty()) {
-            App::DemoPopups::Install();
-        } else {
-            const auto key = App::DemoLevel::ParseLevelKey(opt.Level);
-            if (!key) {
-                std::fprintf(stderr, "zelmora: no level %s (N1 to N780, H1 to H528)\n", opt.Level.c_str());
-                return 2;
+    }
+    if (!opt.Level.empty() || opt.Demo) {
+        // The engine's demonstration scene, with one level over it or the popup demo.
+        if (renderer) {
+            DemoScene::Register();
+            Engine::SceneManager::LoadScene(DemoScene::Name);
+            if (opt.Level.empty()) {
+                App::DemoPopups::Install();
+            } else {
+                const auto key = App::DemoLevel::ParseLevelKey(opt.Level);
+                if (!key) {
+                    std::fprintf(stderr, "zelmora: no level %s (N1 to N780, H1 to H528)\n", opt.Level.c_str());
+                    return 2;
+                }
+                if (!App::DemoLevel::Start(*key, opt.CrossKeys)) return 1;
             }
-            if (!App::DemoLevel::Start(*key, opt.CrossKeys)) return 1;
         }
+    } else {
+        // The game: its title scene, then the tower on a tap.
+        if (opt.ReportStartup) {
+            App::StartupHooks::Current().TitleReady = [started] {
+                std::printf("zelmora: title-ready %.1f ms\n", MillisecondsSince(started));
+                std::fflush(stdout);
+            };
+        }
+        App::GameScenes::Register();
+        App::GameScenes::LoadTitle();
     }
     long ran = 0;
     if (windowLater) {
@@ -233,7 +268,7 @@ int main(int argc, char** argv) {
             loop.Step(1.0 / 60.0);
             ran = 1;
         }
-        if (!renderer->AttachWindow("zelmora")) {
+        if (!renderer->AttachWindow("zelmora", true)) {
             std::fputs("zelmora: no window could be opened (try --headless)\n", stderr);
             return 1;
         }
@@ -245,6 +280,7 @@ int main(int argc, char** argv) {
             SDL_GetWindowSize(r->Window(), &ww, &wh);
             float scale = ww > 0 ? static_cast<float>(r->Width()) / static_cast<float>(ww) : 1.0f;
             Engine::SdlInput::Poll(r->Height(), scale);
+            if (Engine::Input::GetKeyDown(Engine::KeyCode::F11)) r->ToggleFullscreen();
         }, -2000);
     }
     const double frame = 1.0 / 60.0;
@@ -252,7 +288,14 @@ int main(int argc, char** argv) {
         // Headless: frames one after the other, each 1/60 s of game time.
         for (long n = 0; (opt.Frames < 0 || n < opt.Frames) && !Engine::Application::IsQuitRequested(); ++n) loop.Step(frame);
     } else {
-        RunWindowed(loop, *renderer, opt.Frames, ran);
+        std::function<void()> onShown;
+        if (opt.ReportStartup) {
+            onShown = [started] {
+                std::printf("zelmora: window-shown %.1f ms\n", MillisecondsSince(started));
+                std::fflush(stdout);
+            };
+        }
+        RunWindowed(loop, *renderer, opt.Frames, ran, onShown);
     }
     int rc = 0;
     if (renderer && !opt.Screenshot.empty()) {

@@ -19,6 +19,7 @@ struct State {
     std::vector<std::pair<Application::ListenerId, Application::Listener>> listeners;
     Application::ListenerId nextId = 1;
     Application::Listener closeHandler;
+    int targetFrameRate = 60;
     bool hasFocus = true;
     bool paused = false;
     std::vector<std::pair<Application::ListenerId, Application::StateListener>> focusListeners, pauseListeners;
@@ -27,6 +28,9 @@ struct State {
 State& S() { return Runtime::Current().Get<State>(); }
 
 }  // namespace
+
+void Application::SetTargetFrameRate(int framesPerSecond) { S().targetFrameRate = framesPerSecond < 1 ? 1 : framesPerSecond; }
+int Application::TargetFrameRate() { return S().targetFrameRate; }
 
 void Application::Quit() {
     State& s = S();

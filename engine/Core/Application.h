@@ -44,6 +44,11 @@ public:
     static void NotifyFocusChanged(bool hasFocus);
     static void NotifyPauseChanged(bool paused);
 
+    // The frame rate the main loop aims at (frames a second; 60 until set). Values
+    // below 1 are taken as 1.
+    static void SetTargetFrameRate(int framesPerSecond);
+    static int TargetFrameRate();
+
     // An empty handler restores the default (Quit).
     static void SetCloseRequestHandler(Listener handler);
     static void NotifyCloseRequested();

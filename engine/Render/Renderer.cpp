@@ -114,10 +114,44 @@ void Renderer::BeginVideoInit() {
     v.Thread = std::thread([&v] { v.Result = SDL_InitSubSystem(SDL_INIT_VIDEO); });
 }
 
-bool Renderer::AttachWindow(const std::string& title) {
+Vector2Int Renderer::FitPortraitWindow(int usableWidth, int usableHeight, Vector2Int fallback) {
+    if (usableWidth <= 0 || usableHeight <= 0) return fallback;
+    // Whole multiples of 9 x 16 keep the aspect exact.
+    int unit = std::min(usableHeight * 9 / 10 / 16, usableWidth * 9 / 10 / 9);
+    unit = std::max(unit, 10);
+    return {unit * 9, unit * 16};
+}
+
+bool Renderer::UsableDisplaySize(int& width, int& height) const {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    int display = _window ? SDL_GetWindowDisplayIndex(_window) : 0;
+    if (display < 0) display = 0;
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 && SDL_GetDisplayBounds(display, &r) != 0) return false;
+    width = r.w;
+    height = r.h;
+    return r.w > 0 && r.h > 0;
+}
+
+void Renderer::ToggleFullscreen() {
+    if (!_window) return;
+    SDL_SetWindowFullscreen(_window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Renderer::IsFullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool Renderer::AttachWindow(const std::string& title, bool fitToDisplay) {
     if (_window || !_surface) return false;
     if (!FinishVideoInit()) return false;
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _width, _height,
+    int w = _width, h = _height;
+    if (int uw = 0, uh = 0; fitToDisplay && UsableDisplaySize(uw, uh)) {
+        const Vector2Int fit = FitPortraitWindow(uw, uh, {_width, _height});
+        w = fit.x;
+        h = fit.y;
+    }
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
         Log::Error(std::string("Renderer: cannot open a window: ") + SDL_GetError());
@@ -204,6 +238,13 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
     if (backend == RenderBackend::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!FinishVideoInit()) return nullptr;
     std::unique_ptr<Renderer> r(new Renderer());
+    if (width <= 0 || height <= 0) {
+        int uw = 0, uh = 0;
+        r->UsableDisplaySize(uw, uh);
+        const Vector2Int fit = FitPortraitWindow(uw, uh);
+        width = fit.x;
+        height = fit.y;
+    }
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     // The flags the renderer needs, so SDL does not re-create the window for it.
     if (backend == RenderBackend::Accelerated) flags |= SDL_WINDOW_OPENGL;

@@ -58,7 +58,8 @@ public:
     // A renderer that draws into a surface of width x height; nothing is shown.
     static std::unique_ptr<Renderer> CreateOffscreen(int width, int height);
     // A window of width x height with its renderer, hidden until Show (so its first frame
-    // can be drawn before it appears). Null (error logged) when there is no display.
+    // can be drawn before it appears). Null (error logged) when there is no display. A
+    // width or height of 0 takes FitPortraitWindow's size for the first display.
     static std::unique_ptr<Renderer> CreateWindowed(const std::string& title, int width, int height,
                                                     RenderBackend backend = RenderBackend::Auto);
     // The backend Auto stands for on this machine.
@@ -69,7 +70,22 @@ public:
     static void BeginVideoInit();
     // Gives a renderer made by CreateOffscreen a window of its size, hidden until Show,
     // drawn in software with what the surface holds. False (error logged) without a display.
-    bool AttachWindow(const std::string& title);
+    // With fitToDisplay the window takes FitPortraitWindow's size for the display instead
+    // (SyncWindowSize then gives the drawing surface that size: draw again before Show).
+    bool AttachWindow(const std::string& title, bool fitToDisplay = false);
+
+    // The window size for a portrait game of aspect 9:16 on a display whose usable area
+    // (without panels and docks) is usableWidth x usableHeight: at most 90% of the usable
+    // height and never wider than 90% of the usable width, keeping the aspect; at least
+    // 90 x 160. A display of unknown size (0) gives the fallback size.
+    static Vector2Int FitPortraitWindow(int usableWidth, int usableHeight, Vector2Int fallback = {540, 960});
+    // The usable area of the window's display (of the first display before a window
+    // exists); false without a display.
+    bool UsableDisplaySize(int& width, int& height) const;
+    // Switches the window between full screen (the desktop's size) and a window; the new
+    // size arrives as a window size change (SyncWindowSize).
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
 
     // The renderer the frame loop's Render phase draws with (may be null: nothing drawn).
     static Renderer* Main();

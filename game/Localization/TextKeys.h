@@ -105,7 +105,9 @@ namespace Localization {
     X(S, SkinCell_Locked) X(S, Bubble_Locked) X(S, Popup_NotEnoughGoldCan) X(S, Popup_AskPurchaseSkin)   \
     X(S, Notice_PurchaseCompleted)
 #define ZEL_TEXT_KEYS_TOS(X, S) X(S, Title) X(S, Message) X(S, Button_Accept) X(S, Button_TermsOfUse)
-#define ZEL_TEXT_KEYS_TitleScene(X, S) X(S, TapToStart) X(S, SyncProgress)
+#define ZEL_TEXT_KEYS_TitleScene(X, S)                                                                      \
+    X(S, TapToStart) X(S, SyncProgress) X(S, Notice_SaveRestored) X(S, Notice_SaveUnreadable)            \
+    X(S, Notice_TextsUnreadable) X(S, Notice_TablesBroken)
 #define ZEL_TEXT_KEYS_TotemMessage(X, S)                                                                \
     X(S, HelloButton) X(S, Silence) X(S, TotemSleep) X(S, ComeBackWhenBoxCompleted)                     \
     X(S, ThanksForMakingCatHappy)

@@ -130,3 +130,28 @@ TEST(RendererTest, BlendingIsSourceOverAndTheSameForEveryColumn) {
     EXPECT_EQ(out->PixelFromTop(1, 0), Color32(128, 0, 0, 255));
     EXPECT_EQ(out->PixelFromTop(6, 0), Color32(128, 0, 0, 255));
 }
+
+// The window of a portrait game: 9:16, at most 90% of the usable height and width.
+TEST(RendererWindowFit, PortraitWindowFitsTheUsableDisplay) {
+    struct Case {
+        int W, H;
+        Engine::Vector2Int Want;
+    };
+    const Case cases[] = {
+        {1920, 1050, {531, 944}},   // a desktop with a panel: the height decides
+        {1280, 1024, {513, 912}},   // the benchmark's virtual display
+        {600, 1900, {540, 960}},    // a tall narrow display: the width decides
+        {3840, 2100, {1062, 1888}}, // 4K
+        {100, 100, {90, 160}},      // tiny: the smallest window
+        {0, 0, {540, 960}},         // unknown display: the fallback
+    };
+    for (const Case& c : cases) {
+        const Engine::Vector2Int got = Engine::Renderer::FitPortraitWindow(c.W, c.H);
+        EXPECT_EQ(got, c.Want) << c.W << "x" << c.H;
+        if (c.W > 0 && got.x > 90) {
+            EXPECT_LE(got.y, c.H * 0.9);
+            EXPECT_LE(got.x, c.W * 0.9);
+            EXPECT_EQ(got.x * 16, got.y * 9);
+        }
+    }
+}
