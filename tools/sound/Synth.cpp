@@ -425,7 +425,8 @@ void RenderNote(const Note& n, const Timbre& tb, double secondsPerBeat, int rate
             double w = 2 * Pi * pf / rate;
             double c = std::cos(w), s = std::sin(w);
             const double decayStep = p.Decay > 0 ? std::exp(-1.0 / (p.Decay * rate)) : 1.0;
-            double env = 1;
+            double env = 1, swell = 1;  // swell: the attack's overshoot settling to the sustain level
+            const double swellStep = std::exp(-1.0 / (0.15 * rate));
             for (std::size_t i = 0; i < count && first + i < out.size(); ++i) {
                 const double t = static_cast<double>(i) / rate;
                 if (tb.VibratoHz > 0 && (i & 31) == 0) {
@@ -437,7 +438,8 @@ void RenderNote(const Note& n, const Timbre& tb, double secondsPerBeat, int rate
                 }
                 double a = t < tb.Attack ? t / tb.Attack : 1.0;
                 if (tb.Sustain > 0) {
-                    a *= tb.Sustain + (1 - tb.Sustain) * std::exp(-t / 0.15);
+                    a *= tb.Sustain + (1 - tb.Sustain) * swell;
+                    swell *= swellStep;
                     if (t > held) a *= std::max(0.0, 1 - (t - held) / tb.Release);
                 } else if (t > held + tb.Tail) {
                     a *= std::max(0.0, 1 - (t - held - tb.Tail) / tb.Release);
