@@ -14,7 +14,11 @@
 #include "Demo/DemoScene.h"
 #include "DemoLevel/DemoLevel.h"
 #include "DemoPopups/DemoPopups.h"
+#include "FrameworkScene/Audio/AudioServices.h"
+#include "FrameworkScene/Audio/SfxPlayerInstance.h"
+#include "FrameworkScene/Audio/Taptic.h"
 #include "Info/ZelmoraAppInfo.h"
+#include "TimelineUtils/TimelineHaptics.h"
 #include "engine/Core/AppInfo.h"
 #include "engine/Core/Application.h"
 #include "engine/Core/FrameLoop.h"
@@ -31,6 +35,14 @@
 #include "engine/UI/Canvas.h"
 
 namespace {
+
+// The timeline's haptic markers give their impacts through the game's haptics.
+class TimelineTaptic final : public TimelineUtils::IHaptics {
+public:
+    void Impact(TimelineUtils::ImpactFeedback strength) override {
+        Framework::Taptic::Impact(static_cast<Framework::ImpactFeedback>(static_cast<int>(strength)));
+    }
+};
 
 struct Options {
     bool Headless = false;
@@ -190,6 +202,14 @@ int main(int argc, char** argv) {
     auto& loop = Engine::FrameLoop::Main();
     Engine::Presentation::Install(loop);
 
+    // Sound: the device (SDL's dummy driver when headless; silent when none opens), the
+    // music and effect players and the mute flag, ticked once a frame.
+    Framework::AudioServices::OpenDevice(opt.Headless);
+    Framework::AudioServices::Initialize();
+    Framework::CommonSfxCatalog::Prewarm();
+    loop.Add(Engine::FramePhase::Update, [] { Framework::AudioServices::Tick(); });
+    TimelineUtils::TimelineHaptics::Set(std::make_shared<TimelineTaptic>());
+
     // The window (or, headless with a screenshot asked for, an offscreen surface of the
     // reference size) and the scene shown until the game's title scene exists.
     // Drawn in software, the first frame is drawn while the display opens on another
@@ -262,6 +282,7 @@ int main(int argc, char** argv) {
     // A run that ends by its frame count quits too, so that what quitting saves is saved.
     if (!Engine::Application::IsQuitRequested()) Engine::Application::Quit();
     App::DemoPopups::Shutdown();
+    Framework::AudioServices::Dispose();
     Engine::PlayerPrefs::Save();
     return rc;
 }

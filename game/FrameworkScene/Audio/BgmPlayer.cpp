@@ -58,8 +58,9 @@ struct BgmTrackLoop {
         for (;;) {
             const double target = Engine::Time::time() + def->Clip->length() / std::max(0.05f, def->Pitch) + def->Delay -
                                   BgmPlayerInstance::CrossFadeSeconds;
-            auto reached = [target] { return Engine::Time::time() >= target; };
-            co_await Engine::WaitUntil(reached);
+            // A delay on the game clock rather than a per-frame check, so that the frame
+            // loop may sleep while the item plays.
+            co_await Engine::Delay(std::max(0.0, target - Engine::Time::time()), Engine::DelayType::Scaled);
             if (!alive()) co_return;
             std::shared_ptr<BgmDef> next = def;
             if (repeats <= 0) {
