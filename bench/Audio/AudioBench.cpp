@@ -79,6 +79,7 @@ void BM_MusicPlayback(benchmark::State& state) {
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.counters["cpu_percent"] = 100.0 * (CpuSeconds() - cpu0) / wall;
+        state.counters["playing_sources"] = Engine::AudioSystem::PlayingSourceCount();
     }
     Framework::AudioServices::Dispose();
 }
