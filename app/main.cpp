@@ -17,7 +17,12 @@
 #include "DemoPopups/DemoPopups.h"
 #include "App/GameScenes.h"
 #include "App/StartupHooks.h"
+#include "FrameworkScene/Audio/AudioServices.h"
+#include "FrameworkScene/Audio/SfxPlayerInstance.h"
+#include "FrameworkScene/Audio/Taptic.h"
+#include "ServiceHooks.h"
 #include "Info/ZelmoraAppInfo.h"
+#include "TimelineUtils/TimelineHaptics.h"
 #include "engine/Core/AppInfo.h"
 #include "engine/Core/Application.h"
 #include "engine/Core/FrameLoop.h"
@@ -34,6 +39,14 @@
 #include "engine/UI/Canvas.h"
 
 namespace {
+
+// The timeline's haptic markers give their impacts through the game's haptics.
+class TimelineTaptic final : public TimelineUtils::IHaptics {
+public:
+    void Impact(TimelineUtils::ImpactFeedback strength) override {
+        Framework::Taptic::Impact(static_cast<Framework::ImpactFeedback>(static_cast<int>(strength)));
+    }
+};
 
 struct Options {
     bool Headless = false;
@@ -208,6 +221,13 @@ int main(int argc, char** argv) {
     auto& loop = Engine::FrameLoop::Main();
     Engine::Presentation::Install(loop);
 
+    // Sound: the device (SDL's dummy driver when headless; silent when none opens). The
+    // game's services are reached by the app shell through its start-up hooks; the
+    // title's service manager makes, ticks and drops the sound services through them.
+    Framework::AudioServices::OpenDevice(opt.Headless);
+    Zelmora::InstallServiceHooks();
+    TimelineUtils::TimelineHaptics::Set(std::make_shared<TimelineTaptic>());
+
     // The window (or, headless with a screenshot asked for, an offscreen surface of the
     // reference size) and the scene shown until the game's title scene exists.
     // Drawn in software, the first frame is drawn while the display opens on another
@@ -236,7 +256,11 @@ int main(int argc, char** argv) {
         Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
     }
     if (!opt.Level.empty() || opt.Demo) {
-        // The engine's demonstration scene, with one level over it or the popup demo.
+        // The engine's demonstration scene, with one level over it or the popup demo. No
+        // title runs here, so the sound services are made at once and ticked each frame.
+        Framework::AudioServices::Initialize();
+        Framework::CommonSfxCatalog::Prewarm();
+        loop.Add(Engine::FramePhase::Update, [] { Framework::AudioServices::Tick(); });
         if (renderer) {
             DemoScene::Register();
             Engine::SceneManager::LoadScene(DemoScene::Name);
@@ -305,6 +329,7 @@ int main(int argc, char** argv) {
     // A run that ends by its frame count quits too, so that what quitting saves is saved.
     if (!Engine::Application::IsQuitRequested()) Engine::Application::Quit();
     App::DemoPopups::Shutdown();
+    Framework::AudioServices::Dispose();
     Engine::PlayerPrefs::Save();
     return rc;
 }
