@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CoreScene/LayerIndex.h"
+#include "FrameworkScene/TouchLayerOrderManager.h"
 #include "GameUIBase/UiKit.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Runtime.h"
@@ -140,6 +141,7 @@ struct AdViewState {
 class AdViewBehaviour final : public Engine::Component, public Engine::ITouchLayer {
 public:
     static constexpr const char* TypeName = "AdViewBehaviour";
+    static constexpr int FrontOrder = 2000;
     std::shared_ptr<Engine::SimulatedAdSession> Session;
     Engine::Text* Countdown = nullptr;
     Engine::Image* Progress = nullptr;
@@ -157,7 +159,8 @@ public:
 
 protected:
     void Awake() override {
-        Engine::TouchManager::Instance().AddLayer(this, 0);
+        // In front of the global touch block (front order 1000) that the input lock raises.
+        Framework::TouchLayerOrderManager::Instance().AddFrontThenStatic(this, FrontOrder);
         Refresh();
     }
     void Update() override {
@@ -169,7 +172,10 @@ protected:
         Engine::FrameLoop::Main().RequestFrame();
     }
     void OnDestroy() override {
-        if (auto* r = Engine::Runtime::TryCurrent(); r && !r->TearingDown()) Engine::TouchManager::Instance().RemoveLayer(this);
+        if (auto* r = Engine::Runtime::TryCurrent(); r && !r->TearingDown()) {
+            Framework::TouchLayerOrderManager::Instance().Forget(this);
+            Engine::TouchManager::Instance().RemoveLayer(this);
+        }
     }
 
 private:
