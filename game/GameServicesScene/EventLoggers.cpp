@@ -4,6 +4,10 @@
 #include "Core/StandardTime.h"
 #include "FrameworkScene/FA.h"
 #include "GameBase/CatType.h"
+#include "GameBase/Nonogram/NonogramLevelConverter.h"
+#include "GameModels/CatRepo.h"
+#include "GameModels/NonogramResultRepo.h"
+#include "GameModels/NotiBadgeRegistry.h"
 #include "GameModels/UserData.h"
 #include "GameServicesScene/AnalyticsParamFactory.h"
 
@@ -176,6 +180,107 @@ void InteriorPurchasePopupEventLogger::LogPopupOpen(GameBase::InteriorKey interi
 void InteriorPurchasePopupEventLogger::LogPopupClosed() { FA::Log("InteriorPurchase_PopupClosed"); }
 void InteriorPurchasePopupEventLogger::LogPurchaseAttempted(GameBase::InteriorKey interior, bool canPurchase) {
     F::InteriorKey(FA::Begin("InteriorPurchase_PurchaseAttempted"), interior).Add("CanPurchase", canPurchase).Log();
+}
+
+void AlbumEventLogger::LogPopupOpen() const {
+    const int last = _catRepo->Count() > 0 ? static_cast<int>(_catRepo->Last().Type) : 0;
+    FA::Begin("Album_PopupOpen").Add("LastCatType", last).Add("CatCount", static_cast<std::int32_t>(_catRepo->Count())).Log();
+}
+void AlbumEventLogger::LogPopupClosed() const { FA::Log("Album_PopupClosed"); }
+void AlbumEventLogger::LogTapCatCell(GameBase::CatType cat) const {
+    F::CatType(FA::Begin("Album_TapCatCell"), cat).Add("IsUnlocked", _catRepo->Has(cat)).Log();
+}
+void AlbumEventLogger::LogTapComingSoon() const { FA::Log("Album_TapComingSoon"); }
+void AlbumEventLogger::LogOpenCatPage(GameBase::CatType cat) const {
+    const GameModels::CatModel* model = nullptr;
+    const bool has = _catRepo->TryGet(cat, model) && model;
+    F::CatType(FA::Begin("Album_OpenCatPage"), cat)
+        .Add("IsUnlocked", has)
+        .Add("Relationship", has ? static_cast<std::int32_t>(model->Relationship) : 0)
+        .Add("HasUndiscoveredThing", has && model->HasUndiscoveredThing())
+        .Log();
+}
+void AlbumEventLogger::LogBackToCatList() const { FA::Log("Album_BackToCatList"); }
+
+void MissionEventLogger::LogInfoPopupOpen(GameBase::MissionKey mission, bool isInProgress, bool isFulfilled) const {
+    const char* name = !isInProgress ? "Mission_InfoPopupOpenForAccept"
+                       : isFulfilled ? "Mission_InfoPopupOpenForComplete"
+                                     : "Mission_InfoPopupOpenForInfo";
+    FA fa = FA::Begin(name)
+                .Add("MKR", static_cast<std::int32_t>(mission.Requester))
+                .Add("MKS", static_cast<std::int32_t>(mission.SubIndex))
+                .Add("IsAccepted", isInProgress)
+                .Add("IsFulfilled", isFulfilled);
+    fa = F::Gold(fa, *_userData);
+    fa = F::Pencil(fa, *_userData);
+    fa = F::NonogramNormalLevel(fa, *_userData);
+    F::NonogramHardLevel(fa, *_userData).Log();
+}
+void MissionEventLogger::LogInfoPopupClosed(GameBase::MissionKey mission) const {
+    FA::Begin("Mission_InfoPopupClosed")
+        .Add("MKR", static_cast<std::int32_t>(mission.Requester))
+        .Add("MKS", static_cast<std::int32_t>(mission.SubIndex))
+        .Log();
+}
+void MissionEventLogger::LogLevelUp(int level) const {
+    FA fa = F::TowerLevel(FA::Begin("Mission_LevelUp"), level);
+    fa = F::GamePlayTime(fa, *_userData);
+    fa = F::Gold(fa, *_userData);
+    fa = F::Pencil(fa, *_userData);
+    fa = F::NonogramNormalLevel(fa, *_userData);
+    F::NonogramHardLevel(fa, *_userData).Log();
+}
+
+namespace {
+FA ThemeKey(FA fa, GameBase::Nonogram::NonogramThemeKey theme) { return fa.Add("TK", static_cast<std::int32_t>(theme)); }
+FA LevelKey(FA fa, GameBase::Nonogram::NonogramThemeLevelKey level) {
+    const auto key = GameBase::Nonogram::NonogramLevelConverter::ToLevelKey(level);
+    return fa.Add("LD", static_cast<std::int32_t>(key.Difficulty)).Add("LI", static_cast<std::int32_t>(key.LevelIndex));
+}
+}  // namespace
+
+void NonogramGalleryEventLogger::LogPopupOpen() const {
+    using GameModels::NotiBadgeCategory;
+    const auto& badges = *_userData->NotiBadgeRegistry;
+    const int claimable = badges.Count(NotiBadgeCategory::NonogramNormalThemeDone) + badges.Count(NotiBadgeCategory::NonogramHardThemeDone);
+    FA fa = F::NonogramNormalLevel(FA::Begin("NonogramGallery_PopupOpen"), *_userData);
+    fa = F::NonogramHardLevel(fa, *_userData);
+    F::ThemeCompleteCount(fa, *_userData).Add("ClaimableThemeCount", static_cast<std::int32_t>(claimable)).Log();
+}
+void NonogramGalleryEventLogger::LogPopupClosed() const { FA::Log("NonogramGallery_PopupClosed"); }
+void NonogramGalleryEventLogger::LogClaimNonogramThemeDoneReward(GameBase::Nonogram::NonogramThemeKey theme) const {
+    ThemeKey(FA::Begin("NonogramGallery_ClaimReward"), theme).Log();
+}
+void NonogramGalleryEventLogger::LogEnterInner(GameBase::Nonogram::NonogramThemeKey theme,
+                                               GameBase::Nonogram::NonogramThemeIndex themeIndex) const {
+    const auto difficulty = GameBase::Nonogram::NonogramThemeKeyUtils::Difficulty(theme);
+    const GameModels::NonogramThemeResult result = _userData->GetNonogramResultRepo(difficulty)[themeIndex];
+    int stars = 0;
+    if (result.IsPerfect()) {
+        stars = 3 * result.LevelCount();
+    } else {
+        for (int level = 1; level <= result.LevelCount(); ++level) stars += result.GetStarCount(level);
+    }
+    ThemeKey(FA::Begin("NonogramGallery_EnterInner"), theme)
+        .Add("IsUnlocked", result.HasPlayed())
+        .Add("IsPerfect", result.IsPerfect())
+        .Add(F::StarCount(stars))
+        .Log();
+}
+void NonogramGalleryEventLogger::LogExitInner(GameBase::Nonogram::NonogramThemeKey theme) const {
+    ThemeKey(FA::Begin("NonogramGallery_ExitInner"), theme).Log();
+}
+void NonogramGalleryEventLogger::LogPlayLevelTried(GameBase::Nonogram::NonogramThemeLevelKey level) const {
+    LevelKey(FA::Begin("NonogramGallery_PlayLevelTried"), level).Log();
+}
+void NonogramGalleryEventLogger::LogPlayLevelStarted(GameBase::Nonogram::NonogramThemeLevelKey level) const {
+    LevelKey(FA::Begin("NonogramGallery_PlayLevelStarted"), level).Log();
+}
+void NonogramGalleryEventLogger::LogReplayLevelTried(GameBase::Nonogram::NonogramThemeLevelKey level) const {
+    LevelKey(FA::Begin("NonogramGallery_ReplayLevelTried"), level).Log();
+}
+void NonogramGalleryEventLogger::LogReplayLevelStarted(GameBase::Nonogram::NonogramThemeLevelKey level) const {
+    LevelKey(FA::Begin("NonogramGallery_ReplayLevelStarted"), level).Log();
 }
 
 void PopupEnableDisableEventLogBehaviour::OnEnable() { FA::Begin("PopupEnabled").Add("Name", _name).Log(); }

@@ -9,11 +9,15 @@
 #include "Core/Second.h"
 #include "GameBase/CatType.h"
 #include "GameBase/InteriorKey.h"
+#include "GameBase/MissionKey.h"
+#include "GameBase/Nonogram/NonogramThemeKey.h"
+#include "GameBase/Nonogram/NonogramThemeLevelKey.h"
 #include "Localization/GameLanguage.h"
 #include "engine/Platform/SystemLanguage.h"
 #include "engine/Scene/Component.h"
 
 namespace GameModels {
+class CatRepo;
 class UserData;
 }
 
@@ -122,6 +126,50 @@ public:
     static void LogPopupOpen(GameBase::InteriorKey interior);
     static void LogPopupClosed();
     static void LogPurchaseAttempted(GameBase::InteriorKey interior, bool canPurchase);
+};
+
+class AlbumEventLogger {
+public:
+    explicit AlbumEventLogger(const GameModels::CatRepo& catRepo) : _catRepo(&catRepo) {}
+    void LogPopupOpen() const;
+    void LogPopupClosed() const;
+    void LogTapCatCell(GameBase::CatType cat) const;
+    void LogTapComingSoon() const;
+    void LogOpenCatPage(GameBase::CatType cat) const;
+    void LogBackToCatList() const;
+
+private:
+    const GameModels::CatRepo* _catRepo;
+};
+
+class MissionEventLogger {
+public:
+    explicit MissionEventLogger(std::shared_ptr<GameModels::UserData> userData) : _userData(std::move(userData)) {}
+    // "Mission_InfoPopupOpenForAccept" when not in progress, "...ForComplete" when in
+    // progress and fulfilled, "...ForInfo" when in progress and not fulfilled.
+    void LogInfoPopupOpen(GameBase::MissionKey mission, bool isInProgress, bool isFulfilled) const;
+    void LogInfoPopupClosed(GameBase::MissionKey mission) const;
+    void LogLevelUp(int level) const;
+
+private:
+    std::shared_ptr<GameModels::UserData> _userData;
+};
+
+class NonogramGalleryEventLogger {
+public:
+    explicit NonogramGalleryEventLogger(const GameModels::UserData& userData) : _userData(&userData) {}
+    void LogPopupOpen() const;
+    void LogPopupClosed() const;
+    void LogClaimNonogramThemeDoneReward(GameBase::Nonogram::NonogramThemeKey theme) const;
+    void LogEnterInner(GameBase::Nonogram::NonogramThemeKey theme, GameBase::Nonogram::NonogramThemeIndex themeIndex) const;
+    void LogExitInner(GameBase::Nonogram::NonogramThemeKey theme) const;
+    void LogPlayLevelTried(GameBase::Nonogram::NonogramThemeLevelKey level) const;
+    void LogPlayLevelStarted(GameBase::Nonogram::NonogramThemeLevelKey level) const;
+    void LogReplayLevelTried(GameBase::Nonogram::NonogramThemeLevelKey level) const;
+    void LogReplayLevelStarted(GameBase::Nonogram::NonogramThemeLevelKey level) const;
+
+private:
+    const GameModels::UserData* _userData;
 };
 
 // "PopupEnabled" / "PopupDisabled" with "Name" when its object is enabled / disabled.

@@ -129,6 +129,47 @@ TEST_F(GoldenAnalyticsTest, EachFlowWritesExactlyItsEvents) {
          },
          {E("Ad_V_LoadBegan", {{"M", 1}}), E("Ad_V_LoadEnded", {{"M", 1}, {"R", 0}}),
           E("Ad_V_PlayEnded", {{"M", 1}, {"R", 2}})}},
+        {"album",
+         [&] {
+             AlbumEventLogger logger(*User->CatRepo);
+             logger.LogPopupOpen();
+             logger.LogOpenCatPage(GameBase::CatType::Normal);
+             logger.LogOpenCatPage(GameBase::CatType(5));
+             logger.LogTapCatCell(GameBase::CatType(5));
+         },
+         {E("Album_PopupOpen", {{"LastCatType", 0}, {"CatCount", 1}}),
+          E("Album_OpenCatPage", {{"CT", 0}, {"IsUnlocked", 1}, {"Relationship", 0}, {"HasUndiscoveredThing", 1}}),
+          E("Album_OpenCatPage", {{"CT", 5}, {"IsUnlocked", 0}, {"Relationship", 0}, {"HasUndiscoveredThing", 0}}),
+          E("Album_TapCatCell", {{"CT", 5}, {"IsUnlocked", 0}})}},
+        {"mission popups",
+         [&] {
+             MissionEventLogger logger(User);
+             const GameBase::MissionKey key(GameBase::CatType(2), GameBase::MissionSubIndex::Second);
+             logger.LogInfoPopupOpen(key, false, true);
+             logger.LogInfoPopupOpen(key, true, true);
+             logger.LogInfoPopupOpen(key, true, false);
+             logger.LogInfoPopupClosed(key);
+             logger.LogLevelUp(4);
+         },
+         {E("Mission_InfoPopupOpenForAccept",
+            json::parse(R"({"MKR":2,"MKS":1,"IsAccepted":0,"IsFulfilled":1,"G":120,"P":5,"N2_NL":1,"N2_HL":1})")),
+          E("Mission_InfoPopupOpenForComplete",
+            json::parse(R"({"MKR":2,"MKS":1,"IsAccepted":1,"IsFulfilled":1,"G":120,"P":5,"N2_NL":1,"N2_HL":1})")),
+          E("Mission_InfoPopupOpenForInfo",
+            json::parse(R"({"MKR":2,"MKS":1,"IsAccepted":1,"IsFulfilled":0,"G":120,"P":5,"N2_NL":1,"N2_HL":1})")),
+          E("Mission_InfoPopupClosed", {{"MKR", 2}, {"MKS", 1}}),
+          E("Mission_LevelUp", json::parse(R"({"L":4,"GPT":0,"G":120,"P":5,"N2_NL":1,"N2_HL":1})"))}},
+        {"gallery",
+         [&] {
+             NonogramGalleryEventLogger logger(*User);
+             const auto theme = static_cast<GameBase::Nonogram::NonogramThemeKey>(1);
+             logger.LogPopupOpen();
+             logger.LogEnterInner(theme, GameBase::Nonogram::NonogramThemeIndex::First);
+             logger.LogPlayLevelTried({theme, GameBase::Nonogram::NonogramThemeLevel::First});
+         },
+         {E("NonogramGallery_PopupOpen", {{"N2_NL", 1}, {"N2_HL", 1}, {"TC", 0}, {"ClaimableThemeCount", 0}}),
+          E("NonogramGallery_EnterInner", {{"TK", 1}, {"IsUnlocked", 0}, {"IsPerfect", 0}, {"StarCount", 0}}),
+          E("NonogramGallery_PlayLevelTried", {{"LD", 0}, {"LI", 0}})}},
         {"popup behaviour",
          [] {
              auto* go = Engine::GameObject::Create("Popup");
