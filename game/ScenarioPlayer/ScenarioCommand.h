@@ -340,11 +340,11 @@ public:
 
 class CatActorAttachToAnchorScenarioCommand final : public ScenarioCommand {
 public:
-    CatActorAttachToAnchorScenarioCommand(GameBase::CatType catType, ScenarioPlayer::CatAnchorLocator locator)
+    CatActorAttachToAnchorScenarioCommand(GameBase::CatType catType, ::ScenarioPlayer::CatAnchorLocator locator)
         : CatType(catType), CatAnchorLocator(locator) {}
     ZEL_SCENARIO_COMMAND_NAME(CatActorAttachToAnchorScenarioCommand)
     const GameBase::CatType CatType;
-    const ScenarioPlayer::CatAnchorLocator CatAnchorLocator;
+    const ::ScenarioPlayer::CatAnchorLocator CatAnchorLocator;
 };
 
 // A character figure enters the current dialog panel: LoadHandle is a started load of

@@ -29,7 +29,7 @@ struct ScenarioLoadError {
 };
 
 struct ScenarioLoadResult {
-    ScenarioPlayer::Scenario Scenario;
+    ::ScenarioPlayer::Scenario Scenario;
     std::optional<ScenarioLoadError> Error;
 };
 

@@ -34,13 +34,13 @@ struct CatAnchorLocator {
 struct ScenarioMetadata {
     static constexpr float DefaultCameraSize = 5.4f;
 
-    ScenarioPlayer::CatAnchorLocator CatAnchorLocator;
+    ::ScenarioPlayer::CatAnchorLocator CatAnchorLocator;
     bool CameraSize_Override = false;
     float CameraSize = 0;
     bool ChangeBgm = false;
 
     ScenarioMetadata() = default;
-    ScenarioMetadata(ScenarioPlayer::CatAnchorLocator locator, std::optional<float> cameraSize, bool changeBgm)
+    ScenarioMetadata(::ScenarioPlayer::CatAnchorLocator locator, std::optional<float> cameraSize, bool changeBgm)
         : CatAnchorLocator(locator),
           CameraSize_Override(cameraSize.has_value()),
           CameraSize(cameraSize.value_or(0)),
