@@ -90,7 +90,7 @@ Engine::Task<void> ScenarioPlayer::PlayAsync(Scenario scenario) {
     _playing = true;
     std::exception_ptr failure;
     try {
-        _textArray = ScenarioLoader::LoadTextArray(scenario.Name);
+        _textArray = _deps.TextSource ? _deps.TextSource(scenario.Name) : ScenarioLoader::LoadTextArray(scenario.Name);
         _skipCts = std::make_shared<Engine::CancellationTokenSource>();
         _backKeyHandler = std::make_unique<Framework::BackKeyHandler>(_deps.InputLock->GetBackKeyLock());
         Framework::BackKeyHandlerUtils::PushDoNothing(*_backKeyHandler, this, 100);
@@ -126,7 +126,9 @@ Engine::Task<void> ScenarioPlayer::PlayAsync(Scenario scenario) {
 }
 
 void ScenarioPlayer::Skip() {
-    if (_skipCts) _skipCts->Cancel();
+    // Cancelling resumes waits inline, and the play may end (dropping _skipCts) inside
+    // this call: the source is kept alive until Cancel returns.
+    if (const auto skip = _skipCts) skip->Cancel();
     if (_deps.Stage.DimmedLayer) _deps.Stage.DimmedLayer->gameObject()->SetActive(false);
     if (_dialogPanel) {
         DialogPanelBase* panel = _dialogPanel;
@@ -367,12 +369,14 @@ Engine::Task<void> ScenarioPlayer::FingerGuideAsync(std::string id, Engine::Canc
     if (!_deps.PointerGuideFactory) throw Core::InvalidOperationException("The story player has no pointer guides.");
     const Engine::Vector3 p = target->transform()->position();
     Engine::TaskCompletionSource<void> tapped;
-    Framework::PointerGuideLayer* layer =
-        co_await _deps.PointerGuideFactory->CreateAsync({p.x, p.y}, [tapped]() mutable { tapped.TrySetResult(); });
+    // A named callable: g++ 12 destroys a temporary inside a co_await operand twice.
+    std::function<void()> onTap = [tapped]() mutable { tapped.TrySetResult(); };
+    Engine::Task<Framework::PointerGuideLayer*> created = _deps.PointerGuideFactory->CreateAsync({p.x, p.y}, std::move(onTap));
+    Framework::PointerGuideLayer* layer = co_await created;
     Engine::Ref<Framework::PointerGuideLayer> layerRef(layer);
     // A skip dismisses the guide: the story never waits on a hand nobody is asked to tap.
     auto registration = token.Register([tapped, layerRef]() mutable {
-        if (tapped.TrySetCanceled() && layerRef && !layerRef->IsDismissed()) layerRef->HandleOnClick();
+        if (tapped.TrySetCanceled() && layerRef && !layerRef->IsDismissed()) Engine::Destroy(layerRef->gameObject());
     });
     if (token.IsCancellationRequested()) tapped.TrySetCanceled();
     co_await tapped.Task();

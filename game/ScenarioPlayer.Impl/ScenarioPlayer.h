@@ -8,6 +8,7 @@
 // Every command that waits observes the story's skip token, the pointing-hand guide
 // included (a skip dismisses it). Scene objects are found only through the object
 // registry, and the preference command writes only keys of the allow-list.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ public:
         std::shared_ptr<IScenarioMusicPlayer> Music;                          // optional
         ScenarioPlayerStage Stage;
         std::vector<std::shared_ptr<IScenarioCommandPlayer>> CommandPlayers;
+        // Where a story's dialogue texts come from; the current language pack when empty.
+        std::function<Localization::TextArray(const std::string& name)> TextSource;
     };
 
     explicit ScenarioPlayer(Dependencies dependencies);
