@@ -14,6 +14,7 @@
 #include "Demo/DemoScene.h"
 #include "DemoLevel/DemoLevel.h"
 #include "DemoPopups/DemoPopups.h"
+#include "DemoStory/DemoStory.h"
 #include "Info/ZelmoraAppInfo.h"
 #include "engine/Core/AppInfo.h"
 #include "engine/Core/Application.h"
@@ -37,12 +38,13 @@ struct Options {
     long Frames = -1;  // run until closed
     std::string DataDir, CacheDir, CloudDir, Screenshot, Level;
     bool CrossKeys = false;
+    bool Story = false;
 };
 
 void Usage() {
     std::puts(
         "usage: zelmora [--headless] [--frames N] [--screenshot PNG] [--data-dir DIR] [--cache-dir DIR] [--cloud-dir DIR]\n"
-        "               [--level KEY [--cross-keys]]\n"
+        "               [--level KEY [--cross-keys]] [--story]\n"
         "  --headless       run the frame loop without a window\n"
         "  --frames N       stop after N frames\n"
         "  --screenshot PNG save the last frame as a PNG picture (drawn offscreen when headless)\n"
@@ -50,7 +52,8 @@ void Usage() {
         "  --cache-dir DIR  keep the cache in DIR instead of $XDG_CACHE_HOME/zelmora\n"
         "  --cloud-dir DIR  the folder that stands in for the cloud saved game (default: Cloud in the data folder)\n"
         "  --level KEY      play one level: N12 is the 12th Normal level, H3 the 3rd Hard one\n"
-        "  --cross-keys     start the level with the cross-key scheme (Tab switches)");
+        "  --cross-keys     start the level with the cross-key scheme (Tab switches)\n"
+        "  --story          play a story with a choice, then the divine message");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -73,6 +76,7 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--screenshot" && next(v)) o.Screenshot = v;
         else if (a == "--level" && next(v)) o.Level = v;
         else if (a == "--cross-keys") o.CrossKeys = true;
+        else if (a == "--story") o.Story = true;
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
     }
@@ -216,7 +220,9 @@ int main(int argc, char** argv) {
         Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
         DemoScene::Register();
         Engine::SceneManager::LoadScene(DemoScene::Name);
-        if (opt.Level.empty()) {
+        if (opt.Story) {
+            App::DemoStory::Install();
+        } else if (opt.Level.empty()) {
             App::DemoPopups::Install();
         } else {
             const auto key = App::DemoLevel::ParseLevelKey(opt.Level);
@@ -262,6 +268,7 @@ int main(int argc, char** argv) {
     // A run that ends by its frame count quits too, so that what quitting saves is saved.
     if (!Engine::Application::IsQuitRequested()) Engine::Application::Quit();
     App::DemoPopups::Shutdown();
+    App::DemoStory::Shutdown();
     Engine::PlayerPrefs::Save();
     return rc;
 }
