@@ -12,10 +12,15 @@
 
 #include "engine/Tasks/Task.h"
 
+namespace GameModels {
+class UserData;
+}
+
 namespace App {
 
 // What the title's load-ended event reports.
 struct TitleLoadEndedInfo {
+    const GameModels::UserData* UserData = nullptr;
     double Seconds = 0;
     std::uint32_t SaveId = 0;
     std::string Language;
