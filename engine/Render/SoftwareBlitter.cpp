@@ -200,20 +200,48 @@ Taps AxisTaps(int src, int dst, bool point) {
     return t;
 }
 
+// A strong 64-bit mix (splitmix64's finaliser): fingerprints of what a band was drawn from.
+std::uint64_t Mix64(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
 // Rounded to the nearest byte (v is never negative here).
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::min(255.0f, v + 0.5f)); }
 
 }  // namespace
 
+std::uint64_t SoftwareBlitter::ScaledKeyHash::Full(const ScaledKey& k) {
+    std::uint64_t h = Mix64(k.Texture) ^ Mix64(k.Version + 0x51ED27u);
+    for (int v : {k.Sx, k.Sy, k.Sw, k.Sh, k.W, k.H}) h = Mix64(h ^ static_cast<std::uint32_t>(v));
+    return h;
+}
+
 std::size_t SoftwareBlitter::ScaledKeyHash::operator()(const ScaledKey& k) const {
-    std::uint64_t h = k.Texture * 0x9E3779B97F4A7C15ull ^ k.Version;
-    for (int v : {k.Sx, k.Sy, k.Sw, k.Sh, k.W, k.H}) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    return static_cast<std::size_t>(Full(k));
+}
+
+std::uint64_t SoftwareBlitter::Fingerprint(const PendingCopy& c) {
+    std::uint64_t ident;
+    if (c.Src.Solid) ident = 0x5011D;
+    else if (c.Src.Tex) ident = Mix64(c.Src.Tex->InstanceId()) ^ Mix64(c.Src.Tex->Version() * 0x9E3779B97F4A7C15ull + 1);
+    else ident = c.Src.Ident;
+    auto u16 = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(v)); };
+    std::uint32_t mod;
+    std::memcpy(&mod, &c.Mod, sizeof mod);
+    std::uint64_t h = Mix64(ident ^ (u16(c.X0) | u16(c.Y0) << 16 | u16(c.X1) << 32 | u16(c.Y1) << 48));
+    h = Mix64(h ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.OffsetU)) << 32 |
+                   static_cast<std::uint32_t>(c.OffsetV)));
+    return Mix64(h ^ mod);
 }
 
 void SoftwareBlitter::SetTarget(BlitTarget target) {
     if (HasPending()) Finish();
     _target = target;
+    _bandHash.clear();
 }
 
 void SoftwareBlitter::Clear(Color32 color) {
@@ -252,6 +280,8 @@ bool SoftwareBlitter::CopyScaled(const Texture& tex, RectInt s, RectInt d, Color
     Scaled& e = ScaledOf(tex, s, d.width, d.height);
     e.LastUsed = _generation;
     Source src;
+    src.Ident = Mix64(ScaledKeyHash::Full(ScaledKey{tex.InstanceId(), tex.Version(), s.x, s.y, s.width, s.height,
+                                                    d.width, d.height}));
     src.Rgba = e.Rgba.empty() ? nullptr : e.Rgba.data();
     src.Alpha = e.Alpha.empty() ? nullptr : e.Alpha.data();
     src.Width = d.width;
@@ -453,9 +483,28 @@ void SoftwareBlitter::Finish() {
         const PendingCopy& c = _pending[i];
         for (int b = c.Y0 / kBand; b <= (c.Y1 - 1) / kBand; ++b) _bandItems[_bandFill[static_cast<size_t>(b)]++] = i;
     }
+    // A frame from a clear: each band's pixels follow from its copies alone, so a band
+    // drawn from the same copies as the last frame's still holds the right pixels.
+    const bool fromClear = _pendingClear.has_value();
+    const bool compare = fromClear && _bandHash.size() == static_cast<size_t>(bands);
+    _frameStats = {bands, 0};
+    if (fromClear) {
+        std::uint32_t clear;
+        std::memcpy(&clear, &*_pendingClear, sizeof clear);
+        _newHash.assign(static_cast<size_t>(bands), Mix64(clear ^ 0xC1EA2000000000ull));
+        for (int b = 0; b < bands; ++b) {
+            std::uint64_t& h = _newHash[static_cast<size_t>(b)];
+            for (std::uint32_t k = _bandStart[static_cast<size_t>(b)]; k < _bandStart[static_cast<size_t>(b) + 1]; ++k)
+                h = Mix64(h + Fingerprint(_pending[_bandItems[k]]));
+        }
+    }
     auto* base = static_cast<std::uint8_t*>(_target.Pixels);
     for (int b = 0; b < bands; ++b) {
         const int y0 = b * kBand, y1 = std::min(height, y0 + kBand);
+        if (compare && _newHash[static_cast<size_t>(b)] == _bandHash[static_cast<size_t>(b)]) {
+            ++_frameStats.BandsSkipped;
+            continue;
+        }
         if (_pendingClear) {
             std::uint32_t fill;
             std::memcpy(&fill, &*_pendingClear, sizeof fill);
@@ -467,6 +516,8 @@ void SoftwareBlitter::Finish() {
             CopyRows(c, std::max(c.Y0, y0), std::min(c.Y1, y1));
         }
     }
+    if (fromClear) _bandHash.swap(_newHash);
+    else _bandHash.clear();  // drawn over what was there: the fingerprints no longer tell
     _pending.clear();
     _pendingClear.reset();
     Trim();

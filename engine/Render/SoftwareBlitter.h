@@ -9,6 +9,11 @@
 // opaque and partly covered pixels, so clear pixels are skipped and opaque ones copied
 // without blending.
 //
+// A frame that starts with a clear leaves a fingerprint of each band (what was drawn into
+// it, from which pixels, where and how tinted); when the next such frame draws a band
+// exactly as the last one did and nothing else wrote the target meanwhile, the band's
+// pixels are still right and it is skipped. Screens where little moves cost little.
+//
 // A stretched copy is resampled once into a picture of the size it is drawn at (kept in
 // a small cache while it is drawn), which is then copied like an unscaled one: sprites
 // drawn at any scale cost about what their pixels cost. Bilinear sources are filtered by
@@ -36,14 +41,21 @@ struct BlitCacheStats {
     int Resamples = 0;  // pictures resampled since the blitter was made
 };
 
+struct BlitFrameStats {
+    int Bands = 0;         // bands of the last frame drawn
+    int BandsSkipped = 0;  // of them, those left as the frame before drew them
+};
+
 class SoftwareBlitter {
 public:
     SoftwareBlitter() = default;
     SoftwareBlitter(const SoftwareBlitter&) = delete;
     SoftwareBlitter& operator=(const SoftwareBlitter&) = delete;
 
-    // Draws what waits into the old target first.
+    // Draws what waits into the old target first. What the target held is forgotten.
     void SetTarget(BlitTarget target);
+    // Something else drew into the target (or may have): the next frame draws every band.
+    void Invalidate() { _bandHash.clear(); }
     const BlitTarget& Target() const { return _target; }
 
     // A clear of the whole target that covers everything waiting.
@@ -66,6 +78,7 @@ public:
     // Resampled pictures are kept within this many bytes (those drawn in the frame stay).
     void SetCacheBudget(std::size_t bytes) { _cacheBudget = bytes; }
     BlitCacheStats CacheStats() const;
+    BlitFrameStats FrameStats() const { return _frameStats; }
 
 private:
     struct AlphaRuns {
@@ -81,6 +94,7 @@ private:
         int Width = 0;  // pixels a row
         AlphaRuns* Runs = nullptr;
         bool Solid = false;  // a fill of the copy's colour (no pixels)
+        std::uint64_t Ident = 0;  // resampled pictures: names the picture (key and version)
     };
     struct PendingCopy {
         Source Src;
@@ -94,6 +108,7 @@ private:
         bool operator==(const ScaledKey&) const = default;
     };
     struct ScaledKeyHash {
+        static std::uint64_t Full(const ScaledKey& k);
         std::size_t operator()(const ScaledKey& k) const;
     };
     struct Scaled {
@@ -111,6 +126,7 @@ private:
     static void Resample(const Texture& texture, RectInt source, int w, int h, Scaled& out);
     void Trim();
     void CopyRows(const PendingCopy& copy, int y0, int y1);
+    static std::uint64_t Fingerprint(const PendingCopy& copy);
 
     BlitTarget _target;
     std::unordered_map<std::uint64_t, AlphaRuns> _runs;
@@ -123,6 +139,9 @@ private:
     std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> _scaled;
     std::size_t _scaledBytes = 0;
     std::size_t _cacheBudget = 24u << 20;
+    std::vector<std::uint64_t> _bandHash;  // fingerprints of the last frame's bands (empty: none)
+    std::vector<std::uint64_t> _newHash;
+    BlitFrameStats _frameStats;
     std::uint64_t _generation = 1;  // one more after each Finish
     int _resamples = 0;
 };
