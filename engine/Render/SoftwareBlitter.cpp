@@ -209,6 +209,47 @@ std::uint64_t Mix64(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
+// Coverage rows of a band: one bit a pixel, set where a later opaque pixel hides it.
+// The first index in [from, to) whose bit is `set`, or `to`.
+int FindBit(const std::uint64_t* row, int from, int to, bool set) {
+    if (from >= to) return to;
+    int w = from >> 6;
+    std::uint64_t word = (set ? row[w] : ~row[w]) & (~0ull << (from & 63));
+    const int last = (to - 1) >> 6;
+    while (!word) {
+        if (++w > last) return to;
+        word = set ? row[w] : ~row[w];
+    }
+    return std::min(to, (w << 6) + __builtin_ctzll(word));
+}
+
+// The last index in [from, to) whose bit is clear, or from - 1.
+int LastClear(const std::uint64_t* row, int from, int to) {
+    if (from >= to) return from - 1;
+    int w = (to - 1) >> 6;
+    const int rest = to & 63;
+    std::uint64_t word = ~row[w] & (rest ? (~0ull >> (64 - rest)) : ~0ull);
+    const int first = from >> 6;
+    while (!word) {
+        if (--w < first) return from - 1;
+        word = ~row[w];
+    }
+    return std::max(from - 1, (w << 6) + 63 - __builtin_clzll(word));
+}
+
+void SetBits(std::uint64_t* row, int from, int to) {
+    if (from >= to) return;
+    const int w0 = from >> 6, w1 = (to - 1) >> 6;
+    const std::uint64_t head = ~0ull << (from & 63), tail = ~0ull >> (63 - ((to - 1) & 63));
+    if (w0 == w1) {
+        row[w0] |= head & tail;
+        return;
+    }
+    row[w0] |= head;
+    for (int w = w0 + 1; w < w1; ++w) row[w] = ~0ull;
+    row[w1] |= tail;
+}
+
 // Rounded to the nearest byte (v is never negative here).
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::min(255.0f, v + 0.5f)); }
 
@@ -471,7 +512,7 @@ void SoftwareBlitter::Finish() {
         return;
     }
     constexpr int kBand = 64;  // rows: 64 x 1080 pixels fit a core's cache with the sources
-    const int height = _target.Height, width = _target.Width;
+    const int height = _target.Height;
     const int bands = (height + kBand - 1) / kBand;
     _bandStart.assign(static_cast<size_t>(bands) + 1, 0);
     for (const PendingCopy& c : _pending)
@@ -498,23 +539,13 @@ void SoftwareBlitter::Finish() {
                 h = Mix64(h + Fingerprint(_pending[_bandItems[k]]));
         }
     }
-    auto* base = static_cast<std::uint8_t*>(_target.Pixels);
     for (int b = 0; b < bands; ++b) {
         const int y0 = b * kBand, y1 = std::min(height, y0 + kBand);
         if (compare && _newHash[static_cast<size_t>(b)] == _bandHash[static_cast<size_t>(b)]) {
             ++_frameStats.BandsSkipped;
             continue;
         }
-        if (_pendingClear) {
-            std::uint32_t fill;
-            std::memcpy(&fill, &*_pendingClear, sizeof fill);
-            for (int y = y0; y < y1; ++y)
-                std::fill_n(reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(y) * _target.Pitch), width, fill);
-        }
-        for (std::uint32_t k = _bandStart[static_cast<size_t>(b)]; k < _bandStart[static_cast<size_t>(b) + 1]; ++k) {
-            const PendingCopy& c = _pending[_bandItems[k]];
-            CopyRows(c, std::max(c.Y0, y0), std::min(c.Y1, y1));
-        }
+        DrawBand(b, y0, y1);
     }
     if (fromClear) _bandHash.swap(_newHash);
     else _bandHash.clear();  // drawn over what was there: the fingerprints no longer tell
@@ -523,7 +554,107 @@ void SoftwareBlitter::Finish() {
     Trim();
 }
 
-void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1) {
+const std::vector<std::uint32_t>& SoftwareBlitter::RowRuns(const PendingCopy& c, int v) {
+    const Source& src = c.Src;
+    AlphaRuns& runs = *src.Runs;
+    const std::uint64_t version = src.Tex ? src.Tex->Version() : 1;
+    if (runs.RowVersion[static_cast<size_t>(v)] != version) {
+        if (src.Rgba) {
+            const Color32* srow = src.Rgba + static_cast<size_t>(v) * src.Width;
+            ScanRow(src.Width, [srow](int x) { return srow[x].a; }, runs.Rows[static_cast<size_t>(v)]);
+        } else {
+            const std::uint8_t* arow = src.Alpha + static_cast<size_t>(v) * src.Width;
+            ScanRow(src.Width, [arow](int x) { return arow[x]; }, runs.Rows[static_cast<size_t>(v)]);
+        }
+        runs.RowVersion[static_cast<size_t>(v)] = version;
+    }
+    return runs.Rows[static_cast<size_t>(v)];
+}
+
+void SoftwareBlitter::MarkOpaque(const PendingCopy& c, int y, std::uint64_t* cover) {
+    if (c.Src.Solid) {
+        SetBits(cover, c.X0, c.X1);
+        return;
+    }
+    const int u0 = c.X0 + c.OffsetU, u1 = c.X1 + c.OffsetU;
+    const std::vector<std::uint32_t>& row = RowRuns(c, y + c.OffsetV);
+    if (row.empty()) return;  // many short runs: nothing worth telling
+    auto k = std::upper_bound(row.begin(), row.end(), static_cast<std::uint32_t>(u0),
+                              [](std::uint32_t x, std::uint32_t run) { return x < (run >> 2); });
+    int start = k == row.begin() ? 0 : static_cast<int>(*(k - 1) >> 2);
+    for (; k != row.end() && start < u1; ++k) {
+        const int end = static_cast<int>(*k >> 2);
+        if ((*k & 3) == 1) SetBits(cover, std::max(start, u0) - c.OffsetU, std::min(end, u1) - c.OffsetU);
+        start = end;
+    }
+}
+
+void SoftwareBlitter::DrawBand(int b, int y0, int y1) {
+    auto* base = static_cast<std::uint8_t*>(_target.Pixels);
+    const int width = _target.Width;
+    const std::uint32_t first = _bandStart[static_cast<size_t>(b)], end = _bandStart[static_cast<size_t>(b) + 1];
+    std::uint32_t fill = 0;
+    if (_pendingClear) std::memcpy(&fill, &*_pendingClear, sizeof fill);
+    // Opaque copies (drawn untinted in alpha) hide what lies under them: found back to
+    // front, what they hide is neither cleared nor drawn. Bands without any draw as they are.
+    bool hides = false;
+    for (std::uint32_t k = first; k < end && !hides; ++k) hides = _pending[_bandItems[k]].Mod.a == 255;
+    if (!hides) {
+        if (_pendingClear)
+            for (int y = y0; y < y1; ++y)
+                std::fill_n(reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(y) * _target.Pitch), width, fill);
+        for (std::uint32_t k = first; k < end; ++k) {
+            const PendingCopy& c = _pending[_bandItems[k]];
+            CopyRows(c, std::max(c.Y0, y0), std::min(c.Y1, y1), nullptr);
+        }
+        return;
+    }
+    const int words = (width + 63) / 64;
+    _cover.assign(static_cast<size_t>(y1 - y0) * words, 0);
+    _spanAt.resize(end - first);
+    std::uint32_t total = 0;
+    for (std::uint32_t k = first; k < end; ++k) {
+        const PendingCopy& c = _pending[_bandItems[k]];
+        _spanAt[k - first] = total;
+        total += static_cast<std::uint32_t>(std::min(c.Y1, y1) - std::max(c.Y0, y0));
+    }
+    _spans.resize(total);
+    // Back to front: each copy's row is drawn from its first to its last pixel not hidden
+    // by a later copy (what lies between and is hidden is drawn over again anyway).
+    for (std::uint32_t k = end; k-- > first;) {
+        const PendingCopy& c = _pending[_bandItems[k]];
+        const int ys = std::max(c.Y0, y0), ye = std::min(c.Y1, y1);
+        std::uint32_t* spans = &_spans[_spanAt[k - first]];
+        for (int y = ys; y < ye; ++y) {
+            std::uint64_t* cover = &_cover[static_cast<size_t>(y - y0) * words];
+            const int a = FindBit(cover, c.X0, c.X1, false);
+            if (a >= c.X1) {
+                spans[y - ys] = 0;
+                continue;
+            }
+            const int z = LastClear(cover, a, c.X1);
+            spans[y - ys] = static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(z + 1) << 16;
+            if (c.Mod.a == 255) MarkOpaque(c, y, cover);
+        }
+    }
+    if (_pendingClear) {
+        for (int y = y0; y < y1; ++y) {
+            const std::uint64_t* cover = &_cover[static_cast<size_t>(y - y0) * words];
+            auto* drow = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(y) * _target.Pitch);
+            for (int x = FindBit(cover, 0, width, false); x < width;) {
+                const int e = FindBit(cover, x, width, true);
+                std::fill_n(drow + x, e - x, fill);
+                x = FindBit(cover, e, width, false);
+            }
+        }
+    }
+    for (std::uint32_t k = first; k < end; ++k) {
+        const PendingCopy& c = _pending[_bandItems[k]];
+        CopyRows(c, std::max(c.Y0, y0), std::min(c.Y1, y1), &_spans[_spanAt[k - first]]);
+    }
+}
+
+void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1, const std::uint32_t* spans) {
     const Source& src = c.Src;
     if (src.Solid) {
         // Source-over of one colour: opaque fills, otherwise the colour's row blended.
@@ -534,19 +665,21 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1) {
             std::fill_n(_expand.begin(), n, c.Mod);
         }
         for (int y = y0; y < y1; ++y) {
-            auto* drow = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _target.Pitch) + c.X0;
-            if (c.Mod.a == 255) std::fill_n(drow, n, c.Mod);
-            else BlendRow(drow, _expand.data(), n, false, c.Mod);
+            int sx0 = c.X0, sx1 = c.X1;
+            if (spans) {
+                sx0 = std::max(sx0, static_cast<int>(spans[y - y0] & 0xFFFF));
+                sx1 = std::min(sx1, static_cast<int>(spans[y - y0] >> 16));
+                if (sx0 >= sx1) continue;
+            }
+            auto* drow = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _target.Pitch) + sx0;
+            if (c.Mod.a == 255) std::fill_n(drow, sx1 - sx0, c.Mod);
+            else BlendRow(drow, _expand.data(), sx1 - sx0, false, c.Mod);
         }
         return;
     }
     const Color32 mod = c.Mod;
     const bool modulate = mod != Color32(255, 255, 255, 255);
-    AlphaRuns& runs = *src.Runs;
     auto* base = static_cast<std::uint8_t*>(_target.Pixels);
-    const int x0 = c.X0, x1 = c.X1;
-    const int u0 = x0 + c.OffsetU, u1 = x1 + c.OffsetU;  // source columns drawn
-    const std::uint64_t version = src.Tex ? src.Tex->Version() : 1;
 #if defined(__SSE2__)
     const BlendConsts consts(mod);
 #endif
@@ -558,15 +691,18 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1) {
         return _expand.data();
     };
     for (int y = y0; y < y1; ++y) {
+        // The pixels of this row drawn: all of the copy's, or those not hidden later.
+        int x0 = c.X0, x1 = c.X1;
+        if (spans) {
+            x0 = std::max(x0, static_cast<int>(spans[y - y0] & 0xFFFF));
+            x1 = std::min(x1, static_cast<int>(spans[y - y0] >> 16));
+            if (x0 >= x1) continue;
+        }
+        const int u0 = x0 + c.OffsetU, u1 = x1 + c.OffsetU;  // source columns drawn
         const int v = y + c.OffsetV;
         const Color32* srow = src.Rgba ? src.Rgba + static_cast<size_t>(v) * src.Width : nullptr;
         const std::uint8_t* arow = src.Alpha ? src.Alpha + static_cast<size_t>(v) * src.Width : nullptr;
-        if (runs.RowVersion[static_cast<size_t>(v)] != version) {
-            if (srow) ScanRow(src.Width, [srow](int x) { return srow[x].a; }, runs.Rows[static_cast<size_t>(v)]);
-            else ScanRow(src.Width, [arow](int x) { return arow[x]; }, runs.Rows[static_cast<size_t>(v)]);
-            runs.RowVersion[static_cast<size_t>(v)] = version;
-        }
-        const std::vector<std::uint32_t>& row = runs.Rows[static_cast<size_t>(v)];
+        const std::vector<std::uint32_t>& row = RowRuns(c, v);
         // Target pixel of source column u: drow + (u - u0).
         auto* drow = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _target.Pitch) + x0;
         if (row.empty()) {  // no long runs: blend it all

@@ -5,7 +5,8 @@
 //
 // Copies wait and are drawn band by band of target rows, so each band stays in cache
 // while every copy touching it is blended into it, in the order drawn; a clear that comes
-// first fills each band just before. Rows of a source are split into runs of clear,
+// first fills each band just before. Pixels that a later opaque copy covers are neither
+// cleared nor drawn (stacked panels, a full-screen background over the clear). Rows of a source are split into runs of clear,
 // opaque and partly covered pixels, so clear pixels are skipped and opaque ones copied
 // without blending.
 //
@@ -125,7 +126,13 @@ private:
     Scaled& ScaledOf(const Texture& texture, RectInt source, int w, int h);
     static void Resample(const Texture& texture, RectInt source, int w, int h, Scaled& out);
     void Trim();
-    void CopyRows(const PendingCopy& copy, int y0, int y1);
+    void DrawBand(int band, int y0, int y1);
+    // spans: for each row, the first and (<< 16) past-the-last target column drawn (null: all).
+    void CopyRows(const PendingCopy& copy, int y0, int y1, const std::uint32_t* spans);
+    // The runs of source row v, scanned again when the source changed.
+    const std::vector<std::uint32_t>& RowRuns(const PendingCopy& copy, int v);
+    // Sets the cover bits of target row y where the copy's pixels are opaque.
+    void MarkOpaque(const PendingCopy& copy, int y, std::uint64_t* cover);
     static std::uint64_t Fingerprint(const PendingCopy& copy);
 
     BlitTarget _target;
@@ -135,6 +142,8 @@ private:
     std::vector<PendingCopy> _pending;
     std::optional<Color32> _pendingClear;
     std::vector<std::uint32_t> _bandStart, _bandFill, _bandItems;
+    std::vector<std::uint64_t> _cover;  // a band's rows, one bit a pixel: hidden by a later copy
+    std::vector<std::uint32_t> _spans, _spanAt;
     std::vector<Color32> _expand;  // an Alpha8 row as white pixels, or a row of a fill's colour
     std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> _scaled;
     std::size_t _scaledBytes = 0;
