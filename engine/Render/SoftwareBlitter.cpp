@@ -318,16 +318,47 @@ bool SoftwareBlitter::CopyScaled(const Texture& tex, RectInt s, RectInt d, Color
         y1 = std::min(y1, clip->y + clip->height);
     }
     if (x0 >= x1 || y0 >= y1) return true;
-    Scaled& e = ScaledOf(tex, s, d.width, d.height);
+    const Uniform u = UniformOf(tex, s);
+    if (u.Rows && u.Cols) {
+        // One colour: a fill of it, tinted.
+        const Color32 p = tex.PixelFromTop(s.x, s.y);
+        const Color32 q(static_cast<std::uint8_t>(Mul255(p.r, mod.r)), static_cast<std::uint8_t>(Mul255(p.g, mod.g)),
+                        static_cast<std::uint8_t>(Mul255(p.b, mod.b)), static_cast<std::uint8_t>(Mul255(p.a, mod.a)));
+        Fill(d, q, clip);
+        return true;
+    }
+    // Uniform rows: resampled down one column; uniform columns: along one row.
+    const RectInt piece = u.Rows ? RectInt{s.x, s.y, 1, s.height} : u.Cols ? RectInt{s.x, s.y, s.width, 1} : s;
+    const int pw = u.Rows ? 1 : d.width, ph = u.Cols ? 1 : d.height;
+    Scaled& e = ScaledOf(tex, piece, pw, ph);
     e.LastUsed = _generation;
     Source src;
-    src.Ident = Mix64(ScaledKeyHash::Full(ScaledKey{tex.InstanceId(), tex.Version(), s.x, s.y, s.width, s.height,
-                                                    d.width, d.height}));
+    src.RepeatX = u.Rows;
+    src.RepeatY = u.Cols;
+    src.Ident = Mix64(ScaledKeyHash::Full(ScaledKey{tex.InstanceId(), tex.Version(), piece.x, piece.y, piece.width,
+                                                    piece.height, pw, ph}) ^ (u.Rows ? 1u : 0u) ^ (u.Cols ? 2u : 0u));
     src.Rgba = e.Rgba.empty() ? nullptr : e.Rgba.data();
     src.Alpha = e.Alpha.empty() ? nullptr : e.Alpha.data();
-    src.Width = d.width;
+    src.Width = pw;
     src.Runs = &e.Runs;
     return Queue(src, d.width, d.height, 0, 0, d.width, d.height, d.x, d.y, mod, clip);
+}
+
+SoftwareBlitter::Uniform SoftwareBlitter::UniformOf(const Texture& tex, RectInt s) {
+    const ScaledKey key{tex.InstanceId(), tex.Version(), s.x, s.y, s.width, s.height, -1, -1};
+    auto it = _uniform.find(key);
+    if (it != _uniform.end()) return it->second;
+    if (_uniform.size() > 8192) _uniform.clear();  // old versions and rectangles pile up otherwise
+    Uniform u{true, true};
+    for (int y = s.y; y < s.y + s.height && (u.Rows || u.Cols); ++y)
+        for (int x = s.x; x < s.x + s.width; ++x) {
+            const Color32 p = tex.PixelFromTop(x, y);
+            if (u.Rows && p != tex.PixelFromTop(s.x, y)) u.Rows = false;
+            if (u.Cols && p != tex.PixelFromTop(x, s.y)) u.Cols = false;
+            if (!u.Rows && !u.Cols) break;
+        }
+    _uniform.emplace(key, u);
+    return u;
 }
 
 void SoftwareBlitter::Fill(RectInt d, Color32 color, std::optional<RectInt> clip) {
@@ -494,6 +525,7 @@ void SoftwareBlitter::Forget(std::uint64_t id) {
         _lastRunsId = 0;
         _lastRuns = nullptr;
     }
+    std::erase_if(_uniform, [id](const auto& kv) { return kv.first.Texture == id; });
     for (auto it = _scaled.begin(); it != _scaled.end();) {
         if (it->first.Texture == id) {
             _scaledBytes -= it->second.Bytes();
@@ -576,8 +608,13 @@ void SoftwareBlitter::MarkOpaque(const PendingCopy& c, int y, std::uint64_t* cov
         SetBits(cover, c.X0, c.X1);
         return;
     }
+    if (c.Src.RepeatX) {
+        const int v = y + c.OffsetV;
+        if ((c.Src.Rgba ? c.Src.Rgba[v].a : c.Src.Alpha[v]) == 255) SetBits(cover, c.X0, c.X1);
+        return;
+    }
     const int u0 = c.X0 + c.OffsetU, u1 = c.X1 + c.OffsetU;
-    const std::vector<std::uint32_t>& row = RowRuns(c, y + c.OffsetV);
+    const std::vector<std::uint32_t>& row = RowRuns(c, SourceRow(c, y));
     if (row.empty()) return;  // many short runs: nothing worth telling
     auto k = std::upper_bound(row.begin(), row.end(), static_cast<std::uint32_t>(u0),
                               [](std::uint32_t x, std::uint32_t run) { return x < (run >> 2); });
@@ -698,13 +735,33 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1, const std::
             x1 = std::min(x1, static_cast<int>(spans[y - y0] >> 16));
             if (x0 >= x1) continue;
         }
+        auto* drow = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _target.Pitch) + x0;
+        if (src.RepeatX) {
+            // The row's one colour, tinted, filled or blended over the row.
+            const int v = y + c.OffsetV;
+            const Color32 p = src.Rgba ? src.Rgba[v] : Color32(255, 255, 255, src.Alpha[v]);
+            const Color32 q = modulate ? Color32(static_cast<std::uint8_t>(Mul255(p.r, mod.r)),
+                                                 static_cast<std::uint8_t>(Mul255(p.g, mod.g)),
+                                                 static_cast<std::uint8_t>(Mul255(p.b, mod.b)),
+                                                 static_cast<std::uint8_t>(Mul255(p.a, mod.a)))
+                                       : p;
+            const int n = x1 - x0;
+            if (q.a == 0) continue;
+            if (q.a == 255) {
+                std::fill_n(drow, n, q);
+                continue;
+            }
+            if (_expand.size() < static_cast<size_t>(n)) _expand.resize(static_cast<size_t>(n));
+            std::fill_n(_expand.begin(), n, q);
+            BlendRow(drow, _expand.data(), n, false, q);
+            continue;
+        }
         const int u0 = x0 + c.OffsetU, u1 = x1 + c.OffsetU;  // source columns drawn
-        const int v = y + c.OffsetV;
+        const int v = SourceRow(c, y);
         const Color32* srow = src.Rgba ? src.Rgba + static_cast<size_t>(v) * src.Width : nullptr;
         const std::uint8_t* arow = src.Alpha ? src.Alpha + static_cast<size_t>(v) * src.Width : nullptr;
         const std::vector<std::uint32_t>& row = RowRuns(c, v);
         // Target pixel of source column u: drow + (u - u0).
-        auto* drow = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _target.Pitch) + x0;
         if (row.empty()) {  // no long runs: blend it all
             BlendRow(drow, srow ? srow + u0 : expand(arow + u0, u1 - u0), u1 - u0, modulate, mod);
             continue;

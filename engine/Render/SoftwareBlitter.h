@@ -15,6 +15,10 @@
 // exactly as the last one did and nothing else wrote the target meanwhile, the band's
 // pixels are still right and it is skipped. Screens where little moves cost little.
 //
+// A stretch of a source whose rows (or columns) are each of one colour, as the middles and
+// edges of nine-sliced panels and gradients are, is resampled along the other axis only
+// and its rows filled (or its one row repeated): no picture of the drawn size is kept.
+//
 // A stretched copy is resampled once into a picture of the size it is drawn at (kept in
 // a small cache while it is drawn), which is then copied like an unscaled one: sprites
 // drawn at any scale cost about what their pixels cost. Bilinear sources are filtered by
@@ -95,6 +99,9 @@ private:
         int Width = 0;  // pixels a row
         AlphaRuns* Runs = nullptr;
         bool Solid = false;  // a fill of the copy's colour (no pixels)
+        // A picture one pixel wide whose pixel each row repeats across (RepeatX), or one
+        // row that every row repeats (RepeatY): stretches of sources uniform that way.
+        bool RepeatX = false, RepeatY = false;
         std::uint64_t Ident = 0;  // resampled pictures: names the picture (key and version)
     };
     struct PendingCopy {
@@ -120,6 +127,11 @@ private:
         std::size_t Bytes() const { return Rgba.size() * 4 + Alpha.size() + Runs.Rows.size() * 32; }
     };
 
+    struct Uniform {
+        bool Rows = false, Cols = false;  // every row one colour; every column one colour
+    };
+    Uniform UniformOf(const Texture& texture, RectInt source);
+    static int SourceRow(const PendingCopy& c, int y) { return c.Src.RepeatY ? 0 : y + c.OffsetV; }
     bool Queue(const Source& src, int srcW, int srcH, int sx, int sy, int w, int h, int dx, int dy, Color32 mod,
                std::optional<RectInt> clip);
     AlphaRuns& RunsOf(const Texture& texture);
@@ -147,6 +159,7 @@ private:
     std::vector<Color32> _expand;  // an Alpha8 row as white pixels, or a row of a fill's colour
     std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> _scaled;
     std::size_t _scaledBytes = 0;
+    std::unordered_map<ScaledKey, Uniform, ScaledKeyHash> _uniform;  // by texture, version and source
     std::size_t _cacheBudget = 24u << 20;
     std::vector<std::uint64_t> _bandHash;  // fingerprints of the last frame's bands (empty: none)
     std::vector<std::uint64_t> _newHash;
