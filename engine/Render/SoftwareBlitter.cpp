@@ -209,6 +209,13 @@ std::uint64_t Mix64(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
+// n pixels of one colour, stored as whole words (a fill of Color32 goes a byte at a time).
+inline void FillPixels(Color32* d, int n, Color32 c) {
+    std::uint32_t v;
+    std::memcpy(&v, &c, sizeof v);
+    std::fill_n(reinterpret_cast<std::uint32_t*>(d), n, v);
+}
+
 // Coverage rows of a band: one bit a pixel, set where a later opaque pixel hides it.
 // The first index in [from, to) whose bit is `set`, or `to`.
 int FindBit(const std::uint64_t* row, int from, int to, bool set) {
@@ -709,7 +716,7 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1, const std::
                 if (sx0 >= sx1) continue;
             }
             auto* drow = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _target.Pitch) + sx0;
-            if (c.Mod.a == 255) std::fill_n(drow, sx1 - sx0, c.Mod);
+            if (c.Mod.a == 255) FillPixels(drow, sx1 - sx0, c.Mod);
             else BlendRow(drow, _expand.data(), sx1 - sx0, false, c.Mod);
         }
         return;
@@ -748,7 +755,7 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1, const std::
             const int n = x1 - x0;
             if (q.a == 0) continue;
             if (q.a == 255) {
-                std::fill_n(drow, n, q);
+                FillPixels(drow, n, q);
                 continue;
             }
             if (_expand.size() < static_cast<size_t>(n)) _expand.resize(static_cast<size_t>(n));
@@ -777,7 +784,7 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1, const std::
                 break;
             case 1:
                 if (!srow) {
-                    if (mod.a == 255) std::fill_n(drow + (u - u0), n, solid);
+                    if (mod.a == 255) FillPixels(drow + (u - u0), n, solid);
                     else BlendRow(drow + (u - u0), expand(arow + u, n), n, true, mod);
                 } else if (!modulate) {
                     std::memcpy(drow + (u - u0), srow + u, static_cast<size_t>(n) * sizeof(Color32));
