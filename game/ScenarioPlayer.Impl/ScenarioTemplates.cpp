@@ -162,7 +162,7 @@ Engine::Prefab DialogSimplePrefab() {
         writer->_continueButton = TapCatcher("ContinueButton", root.transform(), [ref] {
             if (ref) ref->Proceed();
         });
-        writer->_sfxTyping = {"Sfx_Typing"};  // a group: each play picks one of its variants
+        writer->_sfxTyping = "Sfx_Typing";
         panel->_typeWriter = writer;
     });
 }
@@ -266,7 +266,7 @@ Engine::Prefab DialogZoomPrefab() {
             writer->_continueButton = TapCatcher("ContinueButton", root.transform(), [channelRef] {
                 if (channelRef) channelRef->Proceed();
             });
-            writer->_sfxTyping = {"Sfx_Typing"};  // a group: each play picks one of its variants
+            writer->_sfxTyping = "Sfx_Typing";
             channel->_typeWriter = writer;
             panel->_channels.push_back(channel);
         }
@@ -333,7 +333,7 @@ Engine::Prefab DivineMessagePrefab() {
         writer->_continueButton = TapCatcher("ContinueButton", root.transform(), [viewRef] {
             if (viewRef) viewRef->Invoke();
         });
-        writer->_sfxTyping = {"Sfx_Typing"};  // a group: each play picks one of its variants
+        writer->_sfxTyping = "Sfx_Typing";
         view->_typeWriter = writer;
     });
 }

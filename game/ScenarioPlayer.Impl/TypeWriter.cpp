@@ -1,5 +1,8 @@
 #include "ScenarioPlayer.Impl/TypeWriter.h"
 
+#include "Core/DebugLogger.h"
+#include "CoreScene/AddressableUtils.h"
+#include "FrameworkScene/Audio/SoundAssets.h"
 #include "FrameworkScene/SfxPlayer.h"
 #include "engine/Core/Random.h"
 #include "engine/Scene/GameObject.h"
@@ -17,10 +20,34 @@ void TypeWriter::SetShown(Engine::GameObject* go, bool shown) {
     if (go && !go->IsDestroyed()) go->SetActive(shown);
 }
 
+namespace {
+
+const Core::DebugLogger g_logger("TypeWriter");
+
+Engine::Task<void> LoadTypingGroup(Engine::Ref<TypeWriter> self, std::string address,
+                                   std::shared_ptr<Framework::SfxDefGroup>* slot) {
+    try {
+        Framework::SoundAssets::Register();
+        auto group = co_await Core::AddressableUtils::LoadAssetAsync<Framework::SfxDefGroup>(address);
+        if (self) *slot = std::move(group);
+    } catch (const std::exception& e) {
+        g_logger.Error("효과음을 불러올 수 없습니다: " + address);
+        g_logger.Exception(e);
+    }
+}
+
+}  // namespace
+
 void TypeWriter::OnPrintCharacter() {
     if (_sfxTyping.empty()) return;
-    const int i = Engine::Random::Range(0, static_cast<int>(_sfxTyping.size()));
-    Framework::SfxPlayer::SafePlay(_sfxTyping[static_cast<std::size_t>(i)]);
+    if (!_typingGroup) {
+        if (!_typingGroupRequested) {
+            _typingGroupRequested = true;
+            LoadTypingGroup(Engine::Ref<TypeWriter>(this), _sfxTyping, &_typingGroup).Forget();
+        }
+        return;
+    }
+    if (auto def = _typingGroup->Random()) Framework::SfxPlayer::Inst().Play(def);
 }
 
 Engine::Task<void> TypeWriter::TypeTextAsync(std::string text, bool autoFinish, Engine::CancellationToken token) {

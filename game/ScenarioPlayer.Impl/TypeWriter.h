@@ -2,6 +2,7 @@
 // One typed line as one awaitable step: the text types with a typing sound, a tap
 // first completes it, and (unless the step finishes by itself) a second tap continues.
 // The continue button shows for the whole step, the completion arrow while it waits.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 namespace Engine {
 class GameObject;
 }
+namespace Framework {
+class SfxDefGroup;
+}
 
 namespace ScenarioPlayer {
 
@@ -24,8 +28,10 @@ public:
     TextTyper* _textTyper = nullptr;
     Engine::GameObject* _completeArrow = nullptr;   // optional
     Engine::GameObject* _continueButton = nullptr;  // optional
-    // Sound addresses of the typing sounds; one is picked at random per glyph.
-    std::vector<std::string> _sfxTyping;
+    // The address of the typing sounds' group (an SfxDefGroup); one of its effects is
+    // picked at random per glyph. The group loads with the first glyph; glyphs typed
+    // before it arrives stay silent.
+    std::string _sfxTyping;
 
     // Ends when the text is typed and, unless autoFinish, the player has continued.
     Engine::Task<void> TypeTextAsync(std::string text, bool autoFinish, Engine::CancellationToken token = {});
@@ -45,6 +51,8 @@ private:
     void SetShown(Engine::GameObject* go, bool shown);
     std::optional<Engine::TaskCompletionSource<void>> _finishTCS;
     int _token = 0;
+    std::shared_ptr<Framework::SfxDefGroup> _typingGroup;
+    bool _typingGroupRequested = false;
 };
 
 // Lets a submit (a tap on the text box) drive a type writer.
