@@ -209,9 +209,12 @@ void FallbackMoneyWidgetController::Enter() {
         return;
     }
     if (!_canvasGroup) return;
-    _fadeInTweener = Engine::DOFade(*_canvasGroup, 1.0f, 0.167f).From(0.0f).SetEase(Engine::Ease::InOutSine).SetAutoKill(false);
+    // Both run from their start values on every restart: alpha from 0, scale from 0.7.
+    _canvasGroup->SetAlpha(0);
+    transform()->SetLocalScale({0.7f, 0.7f, 0.7f});
+    _fadeInTweener = Engine::DOFade(*_canvasGroup, 1.0f, 0.167f).ChangeStartValue(0.0f).SetEase(Engine::Ease::InOutSine).SetAutoKill(false);
     _scaleTweener = Engine::DOScale(*transform(), Engine::Vector3{1, 1, 1}, 0.25f)
-                        .From(Engine::Vector3{0.7f, 0.7f, 0.7f})
+                        .ChangeStartValue(Engine::Vector3{0.7f, 0.7f, 0.7f})
                         .SetEase(Engine::Ease::OutBack)
                         .SetAutoKill(false);
 }
