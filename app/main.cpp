@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include "Demo/DemoScene.h"
+#include "DemoCats/DemoCats.h"
 #include "DemoLevel/DemoLevel.h"
 #include "DemoPopups/DemoPopups.h"
 #include "Info/ZelmoraAppInfo.h"
@@ -217,6 +218,7 @@ int main(int argc, char** argv) {
         DemoScene::Register();
         Engine::SceneManager::LoadScene(DemoScene::Name);
         if (opt.Level.empty()) {
+            App::DemoCats::Install();
             App::DemoPopups::Install();
         } else {
             const auto key = App::DemoLevel::ParseLevelKey(opt.Level);
