@@ -99,7 +99,7 @@ json ReadJson(const fs::path& p) {
 using Polygon = std::vector<V2>;
 
 void Cubic(Polygon& out, V2 p0, V2 p1, V2 p2, V2 p3) {
-    const int n = 10;
+    const int n = 6;
     for (int i = 1; i <= n; ++i) {
         double t = double(i) / n, u = 1 - t;
         out.push_back(p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t));
@@ -107,7 +107,7 @@ void Cubic(Polygon& out, V2 p0, V2 p1, V2 p2, V2 p3) {
 }
 
 void Quad(Polygon& out, V2 p0, V2 p1, V2 p2) {
-    const int n = 8;
+    const int n = 5;
     for (int i = 1; i <= n; ++i) {
         double t = double(i) / n, u = 1 - t;
         out.push_back(p0 * (u * u) + p1 * (2 * u * t) + p2 * (t * t));
@@ -202,7 +202,7 @@ Polygon ParsePath(const std::string& d, const std::string& where) {
 }
 
 Polygon Ellipse(double cx, double cy, double rx, double ry) {
-    int n = std::clamp(static_cast<int>(std::max(rx, ry) / 2.5), 14, 40);
+    int n = std::clamp(static_cast<int>(std::max(rx, ry) / 3.5), 12, 24);
     Polygon out;
     for (int i = 0; i < n; ++i) {
         double a = 2 * std::numbers::pi * i / n;
