@@ -6,6 +6,7 @@
 #include "engine/Assets/Addressables.h"
 #include "engine/Core/Log.h"
 #include "engine/Scene/GameObject.h"
+#include "engine/Scene/Prefab.h"
 
 namespace WorldObjects {
 
@@ -23,6 +24,21 @@ std::shared_ptr<Engine::VectorAnimationAsset> CatClips::Load(GameBase::CatType c
     auto clip = Engine::Addressables::LoadAssetAsync<Engine::VectorAnimationAsset>(address).WaitForCompletion();
     if (!clip) Engine::Log::Error("The cat clip \"" + address + "\" could not be loaded");
     return clip;
+}
+
+void CatClips::RegisterTemplates() {
+    for (GameBase::CatType cat : GameBase::CatTypeUtils::All) {
+        Engine::Addressables::RegisterBuilder<Engine::Prefab>(GameBase::CatTypeUtils::GetCatAddress(cat), [cat] {
+            auto clip = Load(cat);
+            return std::make_shared<Engine::Prefab>(GameBase::CatTypeUtils::GetCatAddress(cat), [clip](Engine::GameObject& root) {
+                auto* renderer = root.AddComponent<Engine::VectorClip>();
+                renderer->SetAsset(clip);
+                auto* player = root.AddComponent<Engine::VectorClipController>();
+                player->SetClip(renderer);
+                root.AddComponent<CatPoseAnimationController>()->_swfClipController = player;
+            });
+        });
+    }
 }
 
 CatPoseAnimationController* CatClips::CreateCat(const std::string& name, Engine::Transform* parent,

@@ -8,6 +8,8 @@
 #include "Core/Second.h"
 #include "GameServices/PencilUpdateDaemon.h"
 #include "GameServicesScene/EarnEffect.h"
+#include "GameServicesScene/MoneyEarnEffectInstaller.h"
+#include "engine/DI/DiContainer.h"
 #include "GameUIBase/MoneyWidgetTemplates.h"
 #include "GameUIBase/MoneyWidgets.h"
 #include "engine/Core/Random.h"
@@ -213,6 +215,25 @@ TEST_F(PencilDaemonTest, RefillsOnceASecondSkipsPausedTicksAndCatchesUpAfterAnAp
     Clock->Advance(5000);
     Frames(3, 1.0);
     EXPECT_EQ(Pencils->Pencil().Raw(), 7) << "a disposed daemon does nothing";
+}
+
+}  // namespace
+}  // namespace CurrencyTest
+
+namespace CurrencyTest {
+namespace {
+
+TEST_F(EarnEffectTest, TheInstallerBindsTheEffectOverTheContainersValuesAndFlag) {
+    Engine::DiContainer container;
+    container.BindInstance(Values);
+    container.BindInstance(Flag);
+    GameServices::MoneyEarnEffectInstaller installer;
+    container.Install(installer);
+    auto effect = container.Resolve<GameServices::MoneyEarnEffect>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->_displayValues, Values);
+    EXPECT_EQ(effect->_pencilUpdateFlag, Flag);
+    EXPECT_EQ(container.Resolve<GameServices::MoneyEarnEffect>(), effect) << "one instance";
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "WorldObjects/CatPoseConfig.h"
 #include "WorldObjects/SwfRandomSequenceLooper.h"
 #include "engine/Animation/VectorAnimation.h"
+#include "engine/Assets/Addressables.h"
+#include "engine/Scene/Prefab.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Log.h"
 #include "engine/Core/Paths.h"
@@ -217,6 +219,23 @@ TEST_F(CatClipFiles, AClipThatKeysAMissingShapeIsRefusedAtLoad) {
     bool named = false;
     for (const auto& e : errors) named = named || e.find("missing shape \"tail\"") != std::string::npos;
     EXPECT_TRUE(named) << "the error names the missing shape";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CatClipFiles, TheCatTemplatesCarryTheirClipAndPoseController) {
+    CatClips::RegisterTemplates();
+    auto prefab = Engine::Addressables::LoadAssetAsync<Engine::Prefab>("Cat_09_Wizard").WaitForCompletion();
+    ASSERT_NE(prefab, nullptr);
+    Engine::GameObject* cat = Engine::Instantiate(*prefab);
+    EXPECT_EQ(cat->GetName(), "Cat_09_Wizard");
+    auto* pose = cat->GetComponent<CatPoseAnimationController>();
+    ASSERT_NE(pose, nullptr);
+    pose->PlayPose(CatPoseType::Lie);
+    EXPECT_EQ(pose->Pose(), CatPoseType::Lie);
+    EXPECT_EQ(pose->Sequence().rfind("Lie_", 0), 0u) << pose->Sequence();
 }
 
 }  // namespace
