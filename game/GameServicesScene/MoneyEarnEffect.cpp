@@ -47,9 +47,16 @@ Engine::Task<void> MoneyEarnEffect::PlayAsync(GameBase::Pencil amount, Engine::V
     auto catalog = Catalog();
     auto values = _displayValues;
     // The pause is released by the last particle's arrival, or, if that never comes
-    // (a failed or abandoned stream), when this task ends.
-    auto pause = std::make_shared<GameBase::PencilUpdatePauseScope>();
-    if (_pencilUpdateFlag) *pause = _pencilUpdateFlag->Pause();
+    // (a failed or abandoned stream), when this task ends. The hold keeps the flag alive
+    // for as long as any particle's callback can still release it.
+    struct PauseHold {
+        std::shared_ptr<GameBase::PencilUpdateFlag> Flag;  // destroyed after the scope
+        GameBase::PencilUpdatePauseScope Scope;
+        void Dispose() { Scope.Dispose(); }
+    };
+    auto pause = std::make_shared<PauseHold>();
+    pause->Flag = _pencilUpdateFlag;
+    if (pause->Flag) pause->Scope = pause->Flag->Pause();
     GameUIBase::FallbackVisibleScope hold;
     TargetPositionProvider target = CurrentTarget(GameBase::CurrencyType::Pencil, &hold);
     ReachCallback increasePencil = [values, pause](Engine::GameObject*, int count, int index) {

@@ -1,5 +1,6 @@
 #include "GameUIBase/InfoFills.h"
 
+#include "Core/DebugLogger.h"
 #include "Core/Exceptions.h"
 #include "GameAsset/InteriorThumbnailRepo.h"
 #include "GameData/Texts.h"
@@ -70,7 +71,7 @@ void InteriorOwnStateSwitcher::LoadContents(InteriorOwnState state) {
         const bool on = (state == entry.Condition) != entry.Invert;
         if (entry.Object) entry.Object->SetActive(on);
         else if (entry.Component) entry.Component->SetEnabled(on);
-        else Engine::Log::Error("[InteriorOwnStateSwitcher] Unhandled type: null");
+        else Core::DebugLogger("InteriorOwnStateSwitcher").Error("Unhandled type: null");
     }
 }
 
