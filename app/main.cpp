@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include "Demo/DemoScene.h"
+#include "DemoCats/DemoCats.h"
 #include "DemoLevel/DemoLevel.h"
 #include "DemoPopups/DemoPopups.h"
 #include "App/GameScenes.h"
@@ -278,6 +279,7 @@ int main(int argc, char** argv) {
             if (opt.Story) {
                 App::DemoStory::Install();
             } else if (opt.Level.empty()) {
+                App::DemoCats::Install();
                 App::DemoPopups::Install();
             } else {
                 const auto key = App::DemoLevel::ParseLevelKey(opt.Level);
