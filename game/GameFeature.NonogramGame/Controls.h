@@ -226,6 +226,9 @@ public:
     float TitleScale = 1;
     float TitlePositionY = 0;
     float MistakePositionY = 0;
+    // Where the hint and tip buttons sit under this scheme (their local placement kept).
+    Engine::Transform* HintButtonParent = nullptr;
+    Engine::Transform* TipButtonParent = nullptr;
 };
 
 class ControlProvider : public Engine::Component {
@@ -235,6 +238,8 @@ public:
     Engine::RectTransform* _boardContainer = nullptr;
     Engine::RectTransform* _titleContainer = nullptr;
     Engine::RectTransform* _mistakeContainer = nullptr;
+    Engine::Transform* _hintButton = nullptr;
+    Engine::Transform* _tipButton = nullptr;
 
     GameBase::Nonogram::NonogramControlType GetControlType() const { return _controlType; }
     IControl* GetControl() const;
