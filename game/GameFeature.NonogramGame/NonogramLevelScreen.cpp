@@ -488,7 +488,10 @@ void BuildScreen(NonogramGameContext& c) {
     ctx->MoneyWidgets.GoldWidget->gameObject()->SetActive(false);
     ctx->MoneyWidgets.PencilWidget->gameObject()->SetActive(false);
 
-    game->_fadeOutOnResult = {Group(title), mistakeGroup, Group(providerGo), Group(topBar)};
+    // The board's panel and clues give way too; the board itself flies into the card.
+    Engine::GameObject* panel = container->transform()->Find("BoardContainerPanel")->gameObject();
+    Engine::GameObject* clues = game->_clueLayer->gameObject();
+    game->_fadeOutOnResult = {Group(title), mistakeGroup, Group(providerGo), Group(topBar), Group(panel), Group(clues)};
 
     root->AddComponent<StrokeFeedbackDaemon>()->_context = ctx;
     root->AddComponent<NonogramSnapshotAutoSaver>()->_context = ctx;

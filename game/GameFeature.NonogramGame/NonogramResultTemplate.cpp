@@ -182,7 +182,8 @@ Engine::Prefab NonogramResultScreen::CreatePrefab() {
         auto* shareGroup = UiKit::Box("ShareOrReplay", c, {1, 1}, {-90, -250}, {130, 130});
         auto* share = shareGroup->AddComponent<ShareOrReplayButtonGroupController>();
         share->_context = ctx;
-        share->_shareRect = card->rectTransform();
+        // What is shared: the card with its ribbon.
+        share->_shareRect = UiKit::Box("ShareRect", c, {0.5f, 0.5f}, {0, 40}, {960, 1520})->rectTransform();
         const Engine::Ref<ShareOrReplayButtonGroupController> s(share);
         share->_replayButton = Button("ReplayButton", shareGroup->transform(), {0, 0}, {120, 120}, Palette::Peach(), "",
                                       [s] {
