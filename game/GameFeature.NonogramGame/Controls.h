@@ -51,6 +51,10 @@ public:
     void Set(GameBase::Nonogram::NonogramControlType type) const {
         if (_pref) _pref->SetControlType(type);
     }
+    // The board skin chosen in the same per-save settings.
+    void SetSelectedSkinKey(GameBase::NonogramSkinKey key) const {
+        if (_pref) _pref->SetSelectedSkinKey(key);
+    }
 
 private:
     std::optional<GameModels::UserNonogramGamePref> _pref;

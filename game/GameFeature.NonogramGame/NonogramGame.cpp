@@ -12,6 +12,8 @@
 #include "GameFeature.NonogramGame/Controls.h"
 #include "GameFeature.NonogramGame/Hinter.h"
 #include "GameFeature.NonogramGame/NonogramResult.h"
+#include "GameFeature.NonogramGame/NonogramSkinControllers.h"
+#include "FrameworkScene/PopupOpener.h"
 #include "GameFeature.NonogramGame/NonogramGameSeams.h"
 #include "GameFeature.NonogramGame/NonogramTexts.h"
 #include "GameFeature.NonogramGame/WrongGuessDisplay.h"
@@ -205,6 +207,24 @@ void NonogramGame::ExitGame(bool restart, bool reset) {
     if (c.EventLogger) c.EventLogger->LogLevelPaused(c.LevelKey(), c.GameModel->WrongGuessCount().Value());
     if (restart) c.ExitAsync(Mode::Restart, snapshot).Forget();
     else c.ExitAsync(c.IsReplayedFromGallery ? Mode::Gallery : Mode::Tower).Forget();
+}
+
+void NonogramGame::HandleOnClickSkinButton() { SkinSelectorFlowAsync().Forget(); }
+
+Engine::Task<void> NonogramGame::SkinSelectorFlowAsync() {
+    NonogramGameContext& c = *_context;
+    if (c.IsCompleted || !c.System || !c.System->PopupOpener) co_return;
+    const Engine::Ref<NonogramGame> self(this);
+    auto open = c.System->PopupOpener->OpenAsync("NonogramSkinSelector");
+    Engine::GameObject* popup = co_await open;
+    if (!self || !popup) co_return;
+    auto* selector = popup->GetComponentInChildren<ISkinSelector>(true);
+    if (!selector) co_return;
+    selector->OnSelect = [self](GameBase::NonogramSkinKey key) {
+        if (!self) return;
+        self->_context->ControlProvider.SetSelectedSkinKey(key);
+        self->ExitGame(true, false);
+    };
 }
 
 void NonogramGame::HandleOnClickHintButton() {

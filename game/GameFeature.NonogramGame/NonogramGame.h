@@ -81,6 +81,10 @@ public:
     void HandleOnClickHintButton();
     Engine::Task<void> HintFlowAsync();
 
+    // Opens the skin selector; a chosen skin restarts the level from its current board.
+    void HandleOnClickSkinButton();
+    Engine::Task<void> SkinSelectorFlowAsync();
+
     // The completion sequence (once); the result presenter when it got that far.
     Engine::Task<void> TryStartCompleteBoardAsync();
     NonogramResultPresenter* ResultPresenter() const { return _resultPresenter; }

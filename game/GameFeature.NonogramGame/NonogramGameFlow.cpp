@@ -44,8 +44,12 @@ NonogramGameContext* NonogramGameStarter::StartGame(NG::NonogramLevelKey levelKe
     setup.LevelKey = levelKey;
     setup.Level = std::move(levelData);
     setup.Snapshot = std::move(snapshot);
-    setup.SkinKey = _skinKey;
     setup.Pref = GameModels::UserNonogramGamePref(GameModels::UserPrefAccessor::Get(_saveId));
+    // The skin chosen in the per-save settings, when the record owns it.
+    setup.SkinKey = _skinKey;
+    const GameBase::NonogramSkinKey chosen = setup.Pref->SelectedSkinKey();
+    if (_userData && static_cast<int>(chosen) < GameBase::NonogramSkinKeyUtils::Count && _userData->NonogramSkinInven->Has(chosen))
+        setup.SkinKey = chosen;
     setup.ControlType = _controlType;
     setup.UserData = _userData;
     setup.Analytics = _analytics;

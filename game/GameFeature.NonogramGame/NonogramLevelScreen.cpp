@@ -462,6 +462,20 @@ void BuildScreen(NonogramGameContext& c) {
                                    GameUIBase::Palette::Cream(), "", nullptr, GameUIBase::ButtonSize::Small);
     UiKit::Icon(UiKit::Box("Icon", menu->transform(), {0.5f, 0.5f}, {0, 4}, {76, 76}), "icon_menu")->SetRaycastTarget(false);
     menu->gameObject()->AddComponent<Framework::BackKeyButton>();
+    // The skin button: hidden for beginners, with its "new" badge.
+    auto* skin = UiKit::MakeButton("SkinButton", topBar->transform(), {1, 0.5f}, {-95, 0}, {120, 120},
+                                   GameUIBase::Palette::Cream(), "", nullptr, GameUIBase::ButtonSize::Small);
+    UiKit::Icon(UiKit::Box("Icon", skin->transform(), {0.5f, 0.5f}, {0, 4}, {76, 76}), "icon_skin")->SetRaycastTarget(false);
+    auto* badge = UiKit::Box("Badge", skin->transform(), {1, 1}, {-14, -14}, {34, 34});
+    UiKit::Panel(badge, GameUIBase::Palette::Rose(), 17)->SetRaycastTarget(false);
+    skin->onClick.AddListener([gameRef] {
+        if (gameRef) gameRef->HandleOnClickSkinButton();
+    });
+    auto* badgeController = skin->gameObject()->AddComponent<NonogramSkinBadgeController>();
+    badgeController->_badge = badge;
+    badgeController->_context = ctx;
+    skin->gameObject()->AddComponent<NonogramSkinButtonHider>()->_context = ctx;
+
     auto* menuManager = root->AddComponent<MenuOpenManager>();
     menuManager->_context = ctx;
     menuManager->_delegate = game;

@@ -6,6 +6,10 @@
 #include "GameFeature.NonogramGame/BoardView.h"
 #include "GameFeature.NonogramGame/CompleteEffect.h"
 #include "GameFeature.NonogramGame/NonogramGameContext.h"
+#include "GameModels/CatRepo.h"
+#include "GameModels/NonogramSkinInven.h"
+#include "GameModels/UserData.h"
+#include "GameModels/UserPref.h"
 #include "GameUIBase/UiKit.h"
 #include "engine/Core/Random.h"
 #include "engine/Scene/GameObject.h"
@@ -111,6 +115,28 @@ void TreeActor::OnPointerClick(Engine::PointerEventData&) {
         Speck(_leafRoot, {x, 120}, {x * 0.3f, -260.0f - Engine::Random::Range(0, 160)}, 30, Palette::Hex(0x6FA36A), 1.2f);
     }
 }
+
+bool NonogramSkinBadgeController::ShouldActivate() const {
+    if (!_context || !_context->Record) return false;
+    if (!_context->Record->NonogramSkinInven->Has(NonogramSkinKey::SkyNight)) return true;
+    return GameModels::UserPref(static_cast<std::uint32_t>(_saveId)).NonogramPremiumSkinNotiBadgeOn.Value();
+}
+
+void NonogramSkinBadgeController::Refresh() {
+    if (ShouldActivate()) {
+        if (_badge) _badge->SetActive(true);
+        return;
+    }
+    if (_badge) _badge->SetActive(false);
+    Engine::Destroy(this);
+}
+
+bool NonogramSkinButtonHider::IsSkinUnlocked() const {
+    if (!_context || !_context->Record) return false;
+    return _context->Record->CatRepo->Count() > 2 || _context->Record->NonogramSkinInven->Count() > 1;
+}
+
+void NonogramSkinButtonHider::Start() { gameObject()->SetActive(IsSkinUnlocked()); }
 
 void NonogramSkinControllerFactory::AddControllerIfNecessary(NonogramGameContext& context) {
     if (!context.Skin || context.Skin->Key != NonogramSkinKey::Premium) return;

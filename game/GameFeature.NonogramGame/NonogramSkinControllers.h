@@ -2,10 +2,13 @@
 // What a board skin adds beyond its background and colours: the premium skin's live
 // background (a tree that shakes and sheds leaves when tapped) and its burst of sparks
 // on every filled cell.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "GameBase/Nonogram/Coord.h"
+#include "GameBase/NonogramSkinKey.h"
 #include "engine/Input/Input.h"
 #include "engine/Scene/Component.h"
 #include "engine/UI/EventSystem.h"
@@ -59,6 +62,42 @@ public:
 
 private:
     int _shakes = 0;
+};
+
+// The skin selector popup ("NonogramSkinSelector", built with the shops): it tells
+// which skin the player picked.
+class ISkinSelector {
+public:
+    virtual ~ISkinSelector() = default;
+    std::function<void(GameBase::NonogramSkinKey)> OnSelect;
+};
+
+// The "new" badge of the skin button: shown while the night sky is not owned or the
+// premium skin's badge preference is on; once it has no reason left it stops checking.
+class NonogramSkinBadgeController : public Engine::Component {
+public:
+    Engine::GameObject* _badge = nullptr;
+    NonogramGameContext* _context = nullptr;
+    std::int32_t _saveId = 0;
+
+    bool ShouldActivate() const;
+    void Refresh();
+
+protected:
+    void Start() override { Refresh(); }
+    void Update() override { Refresh(); }
+};
+
+// Hides the skin button for beginners: it shows with more than two cats or more than
+// one board skin owned.
+class NonogramSkinButtonHider : public Engine::Component {
+public:
+    NonogramGameContext* _context = nullptr;
+
+    bool IsSkinUnlocked() const;
+
+protected:
+    void Start() override;
 };
 
 class NonogramSkinControllerFactory {

@@ -18,6 +18,10 @@
 #include "GameFeature.NonogramGame/NonogramGameFlow.h"
 #include "GameFeature.NonogramGame/NonogramMenu.h"
 #include "GameFeature.NonogramGame/NonogramResult.h"
+#include "GameFeature.NonogramGame/NonogramSkinControllers.h"
+#include "GameModels/NonogramSkinInven.h"
+#include "engine/Assets/Addressables.h"
+#include "engine/Scene/Prefab.h"
 #include "GameFeature.NonogramGame/ShareUtils.h"
 #include "GameFeature.NonogramGame/WrongGuessDisplay.h"
 #include "GameModels/GameSnapshotIO.h"
@@ -384,5 +388,40 @@ TEST_F(LevelFlowTest, TheMenuOpensOnceByTheBackKeyAndSwitchesResetsAndLeaves) {
     ASSERT_TRUE(GameModels::GameSnapshotIO::TryLoad(kThird, kept));
     EXPECT_EQ(kept, board);
     ExpectNothingHeld();
+    EXPECT_TRUE(Failures.empty()) << Failures.front();
+}
+
+namespace {
+// Stands in for the shops' skin selector popup.
+class FakeSkinSelector : public Engine::Component, public ISkinSelector {};
+}  // namespace
+
+TEST_F(LevelFlowTest, AChosenSkinRestartsTheLevelWithItsBoardAndMistakes) {
+    Engine::Addressables::RegisterBuilder<Engine::Prefab>("NonogramSkinSelector", [] {
+        return std::make_shared<Engine::Prefab>(Engine::Prefab::UI("NonogramSkinSelector", [](Engine::GameObject& root) {
+            root.AddComponent<FakeSkinSelector>();
+        }));
+    });
+    Record->NonogramSkinInven->Own(GameBase::NonogramSkinKey::SkyNight);
+    auto* ctx = Start(kThird);
+    ASSERT_TRUE(ctx);
+    const auto [ex, ey] = EmptyBlankCell();
+    Click(CellPoint(ex, ey));
+    FillEverything(3);
+    const GameModels::GameSnapshot board = ctx->GameModel->CreateSnapshot();
+    Engine::GameObject* skinButton = Find(ctx->Activity, "TopBar/SkinButton");
+    ASSERT_TRUE(skinButton && skinButton->activeInHierarchy());  // two skins owned
+    Click(skinButton);
+    Frame(3);
+    auto* selector = OpenPopup<FakeSkinSelector>();
+    ASSERT_TRUE(selector && selector->OnSelect);
+    selector->OnSelect(GameBase::NonogramSkinKey::SkyNight);
+    Frame(4);
+    auto* restarted = Level();
+    ASSERT_TRUE(restarted && restarted != ctx);
+    EXPECT_EQ(restarted->Skin->Key, GameBase::NonogramSkinKey::SkyNight);
+    EXPECT_EQ(restarted->GameModel->CreateSnapshot(), board);
+    EXPECT_EQ(restarted->GameModel->WrongGuessCount().Value(), 1);
+    EXPECT_EQ(LastEvent("NonogramGame_Exit")->Int("ExitMode"), 2);
     EXPECT_TRUE(Failures.empty()) << Failures.front();
 }
