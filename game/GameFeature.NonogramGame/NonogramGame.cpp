@@ -199,7 +199,8 @@ Engine::Task<void> NonogramGame::TryStartCompleteBoardAsync() {
 
 void NonogramGame::ExitGame(bool restart, bool reset) {
     NonogramGameContext& c = *_context;
-    if (c.IsCompleted) return;
+    // Once won, or once on the way out, the level is not left again.
+    if (c.IsCompleted || c.IsExiting) return;
     if (c.Stopwatch) c.Stopwatch->StopAndYield(Core::Chrono::Now());
     const GameModels::GameSnapshot snapshot =
         reset ? GameModel(c.LevelKey(), c.LevelData()).CreateSnapshot() : c.GameModel->CreateSnapshot();

@@ -214,8 +214,8 @@ Engine::Prefab NonogramMenuPopup::CreatePrefab(float seconds) {
                                    Palette::Cream(), {60, 26});
         title->gameObject()->rectTransform()->SetAnchoredPosition({0, 12});
         Engine::Transform* p = panel->transform();
-        popup->_bgmToggle = ToggleRow(p, "BgmToggle", -250, "Music", "icon_music_on", "icon_music_off");
-        popup->_sfxToggle = ToggleRow(p, "SfxToggle", -400, "Sound", "icon_sound_on", "icon_sound_off");
+        popup->_bgmToggle = ToggleRow(p, "BgmToggle", -250, NText(Localization::SettingsPopup::Sound_Bgm_Label), "icon_music_on", "icon_music_off");
+        popup->_sfxToggle = ToggleRow(p, "SfxToggle", -400, NText(Localization::SettingsPopup::Sound_Sfx_Label), "icon_sound_on", "icon_sound_off");
         popup->_vibrationToggle = ToggleRow(p, "VibrationToggle", -550,
                                             NText(Localization::NonogramMenuPopup::Label_Vibration), "icon_vibration",
                                             "icon_vibration");

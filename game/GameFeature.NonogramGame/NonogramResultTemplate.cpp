@@ -201,12 +201,12 @@ Engine::Prefab NonogramResultScreen::CreatePrefab() {
         presenter->_shareOrReplayButtonGroupController = share;
 
         // When the win cannot be stored: a message and the way back.
-        auto* failure = UiKit::Box("FailurePanel", c, {0.5f, 0}, {0, 120}, {860, 420});
-        UiKit::Panel(failure, Palette::Cream(), 40);
-        auto* message = UiKit::Box("Message", failure->transform(), {0.5f, 1}, {0, -110}, {780, 180});
-        UiKit::Label(message->transform(), NText(Localization::Common::Noti_TryLater), 40, Palette::Dark(), {0, 0})
+        auto* failure = UiKit::Box("FailurePanel", c, {0.5f, 0}, {0, 138}, {840, 230});
+        UiKit::Panel(failure, Palette::Hex(0xF2E9DA), 40);
+        auto* message = UiKit::Box("Message", failure->transform(), {0.5f, 1}, {0, -55}, {780, 100});
+        UiKit::Label(message->transform(), NText(Localization::Common::Noti_TryLater), 36, Palette::Dark(), {0, 0})
             ->SetLineSpacing(1.1f);
-        Button("LeaveButton", failure->transform(), {0, -90}, {480, 140}, Palette::Sky(),
+        Button("LeaveButton", failure->transform(), {0, -50}, {420, 104}, Palette::Sky(),
                NText(Localization::Common::Button_Confirm), [ref] {
                    if (ref) ref->HandleClickLeaveAfterFailure();
                });

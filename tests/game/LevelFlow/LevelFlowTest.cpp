@@ -146,7 +146,9 @@ TEST_F(LevelFlowTest, AHintCrossesOnlyEmptyCellsAndARefusedHintTakesNothingAndSh
     // Now it goes through: one item, up to 3 (5 x 5) or 5 cells, all empty in the picture.
     Click(button->gameObject());
     EXPECT_TRUE(Framework::TouchLock::IsLocked());
-    Seconds(2);
+    Seconds(0.5);
+    Shot("level_flow_hint.png");
+    Seconds(1.5);
     EXPECT_EQ(Record->Wallet->HintItem(), items - 1);
     const int expected = ctx->BoardLayout.Size() == 5 ? 3 : 5;
     EXPECT_EQ(CountCells(*ctx, FillState::Negative), crossed + expected);
@@ -233,6 +235,8 @@ TEST_F(LevelFlowTest, AFailedWinShowsAMessageWithTheWayBackAndHoldsNothing) {
     Click(presenter->_acceptRewardButton);
     EXPECT_TRUE(presenter->IsWinFailed());
     EXPECT_TRUE(presenter->_failurePanel->activeInHierarchy());
+    Frame(2);
+    Shot("level_flow_result_failed.png");
     EXPECT_FALSE(presenter->IsAcceptShown());
     EXPECT_FALSE(Record->NonogramResult().IsCompleted(kThird));
     Frame(3);
@@ -287,6 +291,24 @@ TEST_F(LevelFlowTest, TheExitRunsOnceAndEveryLockIsGivenBackWhenAStepFailsOrTheL
     EXPECT_EQ(Level(), nullptr);
 }
 
+TEST_F(LevelFlowTest, LeavingTwiceFromTheMenuLeavesOnce) {
+    auto* ctx = Start(kThird);
+    ASSERT_TRUE(ctx);
+    auto* game = ctx->Activity->GetComponent<NonogramGame>();
+    game->ExitGame();
+    game->ResetGame();
+    Frame(3);
+    int paused = 0, exits = 0;
+    for (const auto& e : Sink.Events) {
+        paused += e.Name == "NonogramGame_LevelPaused";
+        exits += e.Name == "NonogramGame_Exit";
+    }
+    EXPECT_EQ(paused, 1);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(TowerExits, std::vector<int>{3});
+    ExpectNothingHeld();
+}
+
 TEST_F(LevelFlowTest, NothingStaysHeldWhenTheLevelGoesAtAnyMomentOfTheCompletion) {
     for (double at : {0.05, 0.4, 1.2, 2.0, 2.6, 3.2}) {
         SCOPED_TRACE(at);
@@ -335,6 +357,8 @@ TEST_F(LevelFlowTest, TheMenuOpensOnceByTheBackKeyAndSwitchesResetsAndLeaves) {
     Frame(3);
     auto* menu = OpenMenu();
     ASSERT_TRUE(menu);
+    Frame(2);
+    Shot("level_flow_menu.png");
     int opened = 0;
     for (const auto& e : Sink.Events) opened += e.Name == "NonogramMenu_PopupOpen";
     EXPECT_EQ(opened, 1);
