@@ -158,6 +158,8 @@ TEST_F(LevelFlowTest, AHintCrossesOnlyEmptyCellsAndARefusedHintTakesNothingAndSh
             if (ctx->BoardModel()(x, y) == FillState::Negative) EXPECT_FALSE(CellTypeUtils::IsFill(ctx->LevelData()(x, y)));
     EXPECT_EQ(ctx->GameModel->WrongGuessCount().Value(), wrong);
     ASSERT_TRUE(LastEvent("NonogramGame_HintUsed"));
+    ASSERT_TRUE(LastEvent("NonogramGame_HintUseTried"));
+    EXPECT_EQ(LastEvent("NonogramGame_HintUseTried")->Int("WrongGuessCount"), wrong);
     EXPECT_TRUE(Services().Flag->IsDirty || Services().Saves > 0);
     ExpectNothingHeld();
     EXPECT_TRUE(Failures.empty());

@@ -8,6 +8,7 @@
 #include "GameFeature.NonogramGame/AnalyticsSink.h"
 #include "GameFeature.NonogramGame/BoardView.h"
 #include "GameFeature.NonogramGame/CompleteEffect.h"
+#include "GameFeature.NonogramGame/Hinter.h"
 #include "GameFeature.NonogramGame/LaneCompleteEffectPlayer.h"
 #include "GameFeature.NonogramGame/NonogramGame.h"
 #include "GameFeature.NonogramGame/NonogramGameSeams.h"
@@ -190,4 +191,24 @@ TEST_F(LevelEffectsTest, TheMistakeAreaLightsUpWhenTheThirdStarIsLost) {
     for (int i = 0; i < 300; ++i) Ctx->GameModel->IncreaseWrongGuessCount();
     auto* text = Ctx->Activity->transform()->Find("Mistakes")->gameObject()->GetComponentInChildren<Engine::Text>();
     EXPECT_NE(text->text().find("304"), std::string::npos) << text->text();
+}
+
+TEST_F(LevelEffectsTest, TheHintButtonDrawsAttentionAfterEighteenSecondsWithoutProgress) {
+    Open(ScreenLevels::Heart5, kNormal);
+    auto* button = Ctx->Activity->GetComponentInChildren<HintButtonControl>();
+    ASSERT_TRUE(button && button->IsActive);
+    auto wait = [](double seconds) { Engine::FrameLoop::Main().StepFrames(static_cast<int>(seconds * 10), 0.1); };
+    wait(17);
+    EXPECT_FALSE(button->IsFocusing());
+    // A stroke that changes a cell starts the 18 s again.
+    Stroke(FillState::Positive, {1, 4});
+    wait(10);
+    EXPECT_FALSE(button->IsFocusing());
+    wait(8.5);
+    EXPECT_TRUE(button->IsFocusing());
+    // Dimmed, it stops.
+    button->SetActive(false);
+    EXPECT_FALSE(button->IsFocusing());
+    wait(20);
+    EXPECT_FALSE(button->IsFocusing());
 }
