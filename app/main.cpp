@@ -344,6 +344,7 @@ int main(int argc, char** argv) {
     // A run that ends by its frame count quits too, so that what quitting saves is saved.
     if (!Engine::Application::IsQuitRequested()) Engine::Application::Quit();
     App::DemoPopups::Shutdown();
+    App::DemoLevel::Shutdown();
     Framework::AudioServices::Dispose();
     App::DemoStory::Shutdown();
     Engine::PlayerPrefs::Save();
