@@ -5,6 +5,16 @@
 
 #include "App/StartupHooks.h"
 #include "Ads/AdInitializer.h"
+#include "Ads/AdPlayer.h"
+#include "Ads/AdRegistry.h"
+#include "Ads/AdsUtils.h"
+#include "Ads/WaterfallAdProvider.h"
+#include "FrameworkScene/Audio/Taptic.h"
+#include "GameBase/CatType.h"
+#include "GameFeature.NonogramGame/NonogramGameSeams.h"
+#include "WorldObjects/CatClips.h"
+#include "WorldObjects/CatPoseAnimationController.h"
+#include "engine/Scene/GameObject.h"
 #include "GameServices/AnalyticsUtils.h"
 #include "GameServices/VersionConfig.h"
 #include "GameServices/MobileNotificationManager.h"
@@ -20,7 +30,56 @@
 
 namespace Zelmora {
 
+namespace {
+
+// What a level asks of the music, the adverts, the cats and the haptics.
+void InstallLevelHooks() {
+    namespace Level = GameFeature::NonogramGame;
+    Level::NonogramGameSeams& level = Level::NonogramGameSeams::Current();
+    level.DuckBgm = [](float factor, float seconds) {
+        if (auto* p = Framework::BgmPlayer::Inst()) (void)p->DOImposeDucking(factor, seconds);
+    };
+    level.UnduckBgm = [](float seconds) {
+        if (auto* p = Framework::BgmPlayer::Inst()) (void)p->DOLiftDucking(seconds);
+    };
+    level.ApplyMute = [](bool bgmMuted, bool sfxMuted) {
+        Framework::AudioMaster::SetBgmMuted(bgmMuted);
+        Framework::AudioMaster::SetSfxMuted(sfxMuted);
+    };
+    level.CanPlayRewardedAdvert = [] { return Ads::AdsUtils::CanPlay(Ads::AdRegistry::RewardedVideo()); };
+    level.LoadRewardedAdvertIfNecessary = [] { Ads::AdsUtils::LoadImmediateIfNecessary(Ads::AdRegistry::RewardedVideo()); };
+    level.PlayRewardedAdvert = []() -> Engine::Task<Level::PlayAdResult> {
+        const Ads::PlayAdResult result = co_await Ads::AdPlayer::PlayAsync(Ads::AdRegistry::RewardedVideo());
+        switch (result) {
+            case Ads::PlayAdResult::Success: co_return Level::PlayAdResult::Success;
+            case Ads::PlayAdResult::Cancelled: co_return Level::PlayAdResult::Cancelled;
+            default: co_return Level::PlayAdResult::Failed;
+        }
+    };
+    level.SpawnCat = [](Engine::Transform* anchor, GameBase::CatType cat) -> Engine::GameObject* {
+        WorldObjects::CatClips::RegisterAddresses();
+        auto clip = WorldObjects::CatClips::Load(cat);
+        if (!clip || !anchor) return nullptr;
+        const std::string name = "Cat_" + std::string(GameBase::CatTypeUtils::ToResourceKeyString(cat));
+        auto* controller = WorldObjects::CatClips::CreateCat(name, anchor, clip);
+        if (!controller) return nullptr;
+        controller->PlayPose(GameBase::CatPoseType::Sit);
+        return controller->gameObject();
+    };
+    level.Haptic = [](int kind) {
+        switch (kind) {
+            case 0: Framework::Taptic::Impact(Framework::ImpactFeedback::Light); break;
+            case 1: Framework::Taptic::Selection(); break;
+            case 2: Framework::Taptic::Notification(Framework::NotificationFeedback::Warning); break;
+            default: break;
+        }
+    };
+}
+
+}  // namespace
+
 void InstallServiceHooks(const ServiceOptions& options) {
+    InstallLevelHooks();
     App::AudioHooks& audio = App::StartupHooks::Current().Audio;
     audio.InitializeMusic = [] {
         Framework::AudioMaster::EnsureSetUp();
