@@ -7,6 +7,8 @@
 
 #include "support/TestRuntime.h"
 
+#include <string>
+
 namespace {
 
 std::optional<Engine::Runtime>& Current() {
@@ -49,3 +51,16 @@ int main(int argc, char** argv) {
     ::testing::UnitTest::GetInstance()->listeners().Append(new RuntimePerTest);
     return RUN_ALL_TESTS();
 }
+
+namespace ZelTest {
+
+std::filesystem::path FreshTestFolder(std::string_view area) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("NoTest");
+    auto folder = std::filesystem::path(ZEL_BINARY_DIR) / std::string(area) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+}  // namespace ZelTest

@@ -16,6 +16,9 @@
 //
 // Suite-level set-up (SetUpTestSuite) runs outside any runtime: it may prepare plain
 // data, not engine state.
+#include <filesystem>
+#include <string_view>
+
 #include "engine/Core/Runtime.h"
 
 namespace ZelTest {
@@ -28,5 +31,9 @@ void EndTestRuntime();
 // launch" or of a table of independent cases uses. Whatever the test set up in the old
 // runtime (folders, clocks, preference stores...) must be set up again.
 Engine::Runtime& RestartTestRuntime();
+
+// A folder of the running test's own in the build folder: <build>/<area>/<suite>.<test>,
+// emptied (made when missing) before it is handed out.
+std::filesystem::path FreshTestFolder(std::string_view area);
 
 }  // namespace ZelTest

@@ -58,10 +58,7 @@ namespace {
 class AppShellTest : public ::testing::Test {
 public:
     void SetUp() override {
-        _root = fs::path(ZEL_BINARY_DIR) / "test-appshell" /
-                (std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "." +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_root);
+        _root = ZelTest::FreshTestFolder("test-appshell");
         fs::create_directories(_root / "data");
         Engine::Paths::SetDataFolder(_root / "data");
         Engine::Paths::SetCacheFolder(_root / "cache");

@@ -10,11 +10,8 @@
 namespace PlatformTest {
 
 void PlatformFixture::SetUp() {
-    _root = fs::path(ZEL_BINARY_DIR) / "test-platform" /
-            (std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "." +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(_root);
-    fs::create_directories(_root / "data");
+    _root = ZelTest::FreshTestFolder("test-platform");
+        fs::create_directories(_root / "data");
     _clock = std::make_shared<Engine::ManualWallClock>(FixedUtcSeconds);
     Configure();
     FrameworkFixture::SetUp();
