@@ -1,6 +1,6 @@
 // Builds the built-in language pack from the text tables.
 //
-//   langpack-builder <output folder> [--stories <folder>] <table.tsv>...
+//   langpack-builder <output folder> [--stories <folder> [--sheet <file>]] <table.tsv>...
 //
 // A table is UTF-8 text with tab-separated columns. Lines starting with "#" and
 // empty lines are skipped. The first other line is the header: "set", "key", then
@@ -22,10 +22,14 @@
 //   <language>/<story>.txt    its dialogue texts, separated by CR LF (English where a
 //                             language has no text)
 //   Scenarios/<story>.json    its metadata, when it has some
+// With --sheet, the story sheet: every story's lines in order with their speakers
+// (the story's cat, named from the CatName texts, or "You" for the player), its
+// choices and the stage directions, so that all stories can be read in one place.
 // Files whose content did not change are left alone. Any error in a table or a story
 // stops the build with the file and line.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +42,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GameBase/CatType.h"
 #include "Localization/GameLanguage.h"
 #include "Localization/TextKeys.h"
 #include "Localization/TextSetType.h"
@@ -310,7 +315,106 @@ std::optional<std::vector<std::string>> DialogueLines(const fs::path& path) {
     return lines;
 }
 
-void BuildStories(const fs::path& folder, const fs::path& out) {
+
+// The fields of a script line split at TABs, empty pieces dropped (as the story
+// parser reads them).
+std::vector<std::string> ScriptFields(const std::string& line) {
+    std::vector<std::string> fields;
+    for (auto& f : SplitTabs(line))
+        if (!f.empty()) fields.push_back(std::move(f));
+    return fields;
+}
+
+// Who speaks on channel 1: the cat the story name holds ("Mission_<Cat>_...",
+// "TotemMission_<Cat>_..."), the shopkeeper in the pencil-store introduction, Momo
+// in the tutorials and every other story.
+std::string ChannelOneSpeaker(const std::string& story, const std::map<std::string, std::string>& catNames) {
+    if (story == "PENCILSTORE_INTRO") return "Mousy";
+    for (const char* prefix : {"Mission_", "TotemMission_"}) {
+        const std::string p(prefix);
+        if (story.rfind(p, 0) != 0) continue;
+        const std::size_t end = story.find('_', p.size());
+        const auto it = catNames.find(story.substr(p.size(), end == std::string::npos ? std::string::npos : end - p.size()));
+        if (it != catNames.end()) return it->second;
+    }
+    const auto momo = catNames.find(GameBase::CatTypeUtils::ToStringFast(GameBase::CatType::Normal));
+    return momo != catNames.end() ? momo->second : "Cat";
+}
+
+// What the board commands of the tutorials do, for the sheet; none for other codes.
+const char* BoardCommandName(const std::string& code) {
+    static constexpr std::pair<const char*, const char*> names[] = {
+        {"32", "wait for the lane"},      {"33", "wait for the cells"},    {"34", "fills blink"},
+        {"35", "fills stop blinking"},    {"36", "clues blink"},           {"37", "clues stop blinking"},
+        {"38", "highlight the lane"},     {"39", "arrow at the lane"},     {"40", "highlight the block"},
+        {"41", "highlight the cell"},     {"42", "drag guide"},            {"43", "stop the effect"},
+    };
+    for (const auto& [c, name] : names)
+        if (code == c) return name;
+    return nullptr;
+}
+
+// One story of the sheet: the lines of its script with their speakers and texts.
+void AppendSheetStory(std::string& sheet, const std::string& name, const std::string& script,
+                      const std::vector<std::string>& texts, const std::string& metadata,
+                      const std::map<std::string, std::string>& catNames) {
+    const std::string cat = ChannelOneSpeaker(name, catNames);
+    auto text = [&](const std::string& index) -> std::string {
+        char* end = nullptr;
+        const long k = std::strtol(index.c_str(), &end, 10);
+        if (end == index.c_str() || k < 0 || static_cast<std::size_t>(k) >= texts.size()) return "<no text " + index + ">";
+        std::string t = texts[static_cast<std::size_t>(k)];
+        for (std::size_t at = 0; (at = t.find('\n', at)) != std::string::npos;) t.replace(at, 1, " / ");
+        return t;
+    };
+    auto speaker = [&](const std::string& channel) { return channel == "2" ? std::string("You") : channel == "1" ? cat : "Channel " + channel; };
+    sheet += "== " + name + " (" + cat + ")\n";
+    if (!metadata.empty()) sheet += "   [metadata " + metadata + "]\n";
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < script.size();) {
+        std::size_t lf = script.find('\n', start);
+        if (lf == std::string::npos) lf = script.size();
+        if (lf > start) lines.push_back(script.substr(start, lf - start));
+        start = lf + 1;
+    }
+    int choice = 0;
+    for (const std::string& line : lines) {
+        const auto f = ScriptFields(line);
+        if (f.empty()) continue;
+        if (line[0] == '\t') {
+            if (f.size() == 1) sheet += "     choice " + std::to_string(++choice) + ": " + text(f[0]) + "\n";
+            else sheet += "       " + speaker(f[0]) + ": " + text(f.back()) + "\n";
+            continue;
+        }
+        choice = 0;
+        const std::string& code = f[0];
+        const std::string arg = f.size() > 1 ? f[1] : "";
+        if (code == "15" || code == "16") sheet += "   " + speaker(code == "15" ? "1" : "2") + ": " + text(arg) + "\n";
+        else if (code == "17") sheet += "   " + cat + " asks: " + text(arg) + "\n";
+        else if (code == "1") sheet += "   [the screen dims]\n";
+        else if (code == "2") sheet += "   [the screen brightens]\n";
+        else if (code == "7") sheet += "   [pause " + arg + " s]\n";
+        else if (code == "12") sheet += "   [dialog " + arg + " shown]\n";
+        else if (code == "13") sheet += "   [dialog hidden]\n";
+        else if (code == "20") sheet += "   [pointing at " + arg + "]\n";
+        else if (code == "100") sheet += "   [" + arg + "]\n";
+        else if (const char* board = BoardCommandName(code)) {
+            std::string rest;
+            for (std::size_t k = 1; k < f.size(); ++k) rest += " " + f[k];
+            sheet += "   [board: " + std::string(board) + rest + "]\n";
+        } else {
+            std::string rest;
+            for (const auto& x : f) rest += (rest.empty() ? "" : " ") + x;
+            sheet += "   [command " + rest + "]\n";
+        }
+    }
+    sheet += "\n";
+}
+
+void BuildStories(const fs::path& folder, const fs::path& out, const std::optional<fs::path>& sheetPath,
+                  const std::map<std::string, std::string>& catNames) {
+    std::string sheet = "Story sheet: every story of the built-in pack, its English lines in order.\n"
+                        "Channel 1 is the story's cat (Momo in the tutorials), \"You\" the player.\n\n";
     std::vector<fs::path> scripts;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(folder, ec))
@@ -356,7 +460,18 @@ void BuildStories(const fs::path& folder, const fs::path& out) {
             WriteIfChanged(out / language / (name + ".txt"), joined);
         }
         const fs::path meta = folder / (name + ".meta.json");
-        if (fs::exists(meta)) WriteIfChanged(out / "Scenarios" / (name + ".json"), ReadWhole(meta));
+        std::string metadata;
+        if (fs::exists(meta)) {
+            metadata = ReadWhole(meta);
+            WriteIfChanged(out / "Scenarios" / (name + ".json"), metadata);
+            while (!metadata.empty() && (metadata.back() == '\n' || metadata.back() == ' ')) metadata.pop_back();
+        }
+        AppendSheetStory(sheet, name, text, *english, metadata, catNames);
+    }
+    if (sheetPath) {
+        std::error_code made;
+        fs::create_directories(sheetPath->parent_path(), made);
+        WriteIfChanged(*sheetPath, sheet);
     }
 }
 
@@ -370,9 +485,14 @@ int main(int argc, char** argv) {
     const fs::path out = argv[1];
     std::map<TextSetType, SetData> sets;
     std::optional<fs::path> stories;
+    std::optional<fs::path> sheet;
     for (int i = 2; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--stories" && i + 1 < argc) {
             stories = argv[++i];
+            continue;
+        }
+        if (std::string_view(argv[i]) == "--sheet" && i + 1 < argc) {
+            sheet = argv[++i];
             continue;
         }
         ReadTable(argv[i], sets);
@@ -416,6 +536,16 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::create_directories(out / "_Scenarios", ec);
-    if (stories) BuildStories(*stories, out);
+    if (stories) {
+        // The cats' English names, by cat type name, for the sheet's speakers.
+        std::map<std::string, std::string> catNames;
+        if (const auto it = sets.find(TextSetType::CatName); it != sets.end())
+            for (GameBase::CatType cat : GameBase::CatTypeUtils::All) {
+                const auto e = it->second.Entries.find(static_cast<std::uint32_t>(cat));
+                if (e != it->second.Entries.end() && e->second.Texts[0])
+                    catNames[GameBase::CatTypeUtils::ToStringFast(cat)] = *e->second.Texts[0];
+            }
+        BuildStories(*stories, out, sheet, catNames);
+    }
     return g_errors ? 1 : 0;
 }

@@ -1,11 +1,9 @@
 // The build check of the stories: every story that the code or the tables name is in
-// the built-in language pack, parses, and has a dialogue text for every text it shows.
-// The test prints the full list of named stories that are missing; it fails for the
-// missing ones among those already written (kWritten), and for all of them once
-// ZEL_STORIES_ENFORCE_ALL=1 is set (the later content issue turns that on).
+// the built-in language pack, parses, shows every dialogue line it has (and no line it
+// lacks), and has metadata that reads; and every story source is named by the code or
+// the tables.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -48,14 +46,6 @@ std::set<std::string> NamedStories() {
     return names;
 }
 
-// The stories written so far: the tutorials, the shops, the first two cats' missions
-// and every totem story.
-bool IsWritten(const std::string& name) {
-    return name.rfind("NONOGRAM_INTRO_", 0) == 0 || name == "INTERIORSHOP_INTRO" || name == "PENCILSTORE_INTRO" ||
-           name.rfind("TotemMission_", 0) == 0 || name.rfind("Mission_Normal_", 0) == 0 ||
-           name.rfind("Mission_Rock_", 0) == 0;
-}
-
 void CollectTextIndices(const ScenarioCommandList& commands, std::vector<int>& out) {
     for (const auto& c : commands) {
         if (auto* t = dynamic_cast<const TextScenarioCommand*>(c.get())) out.push_back(t->TextIndex);
@@ -79,23 +69,56 @@ std::string CheckStory(const std::string& name) {
     const auto texts = Localization::TextArray::Parse(Read(dialogue));
     std::vector<int> indices;
     CollectTextIndices(result.Scenario.Commands, indices);
-    for (int i : indices)
+    std::vector<int> uses(texts.Count(), 0);
+    for (int i : indices) {
         if (i >= static_cast<int>(texts.Count())) return "text " + std::to_string(i) + " has no dialogue line";
+        ++uses[static_cast<std::size_t>(i)];
+    }
+    // A dialogue line that no command shows, or one shown twice, is a script whose
+    // indices slipped (a choice reading its neighbour's line).
+    for (std::size_t k = 0; k < uses.size(); ++k) {
+        if (uses[k] == 0) return "dialogue line " + std::to_string(k) + " is never shown";
+        if (uses[k] > 1) return "dialogue line " + std::to_string(k) + " is shown " + std::to_string(uses[k]) + " times";
+    }
+    const fs::path meta = Pack() / "Scenarios" / (name + ".json");
+    ScenarioMetadata metadata;
+    if (fs::exists(meta) && !ScenarioLoader::ParseMetadata(Read(meta), metadata)) return "metadata does not read";
     return {};
 }
 
 TEST(StoryCatalogue, EveryNamedStoryExistsAndParses) {
-    const bool enforceAll = std::getenv("ZEL_STORIES_ENFORCE_ALL") && std::string(std::getenv("ZEL_STORIES_ENFORCE_ALL")) == "1";
-    std::vector<std::string> missing;
-    for (const std::string& name : NamedStories()) {
-        const std::string problem = CheckStory(name);
-        if (problem.empty()) continue;
-        if (problem == "missing") missing.push_back(name);
-        if (problem != "missing" || IsWritten(name) || enforceAll) ADD_FAILURE() << name << ": " << problem;
+    const auto names = NamedStories();
+    EXPECT_GT(names.size(), 100u);  // the tables were read
+    for (const std::string& name : names) EXPECT_EQ(CheckStory(name), "") << name;
+}
+
+// The code of the game and the demonstration program, for the story names it quotes.
+std::string AllSources() {
+    std::string all;
+    for (const char* root : {"game", "app"})
+        for (const auto& e : fs::recursive_directory_iterator(fs::path(ZEL_SOURCE_DIR) / root)) {
+            const auto ext = e.path().extension();
+            if (e.is_regular_file() && (ext == ".cpp" || ext == ".h")) all += Read(e.path());
+        }
+    return all;
+}
+
+TEST(StoryCatalogue, EveryStorySourceIsNamedByTheCodeOrTheTables) {
+    const auto names = NamedStories();
+    const std::string sources = AllSources();
+    int count = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(ZEL_SOURCE_DIR) / "assets-src" / "stories")) {
+        const auto ext = e.path().extension();
+        const std::string file = e.path().filename().string();
+        if (ext == ".md") continue;
+        // N.script, N.<Language>.txt, N.meta.json: the story is N.
+        const std::string name = file.substr(0, file.find('.'));
+        ++count;
+        if (names.count(name)) continue;
+        EXPECT_NE(sources.find("\"" + name + "\""), std::string::npos)
+            << file << ": no code or table names the story " << name;
     }
-    std::cout << "[ stories  ] " << missing.size() << " named stories are not written yet";
-    for (const auto& m : missing) std::cout << "\n             " << m;
-    std::cout << std::endl;
+    EXPECT_GT(count, 0);
 }
 
 TEST(StoryCatalogue, EveryStoryOfThePackParsesAndHasItsTexts) {
