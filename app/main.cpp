@@ -16,6 +16,7 @@
 #include "DemoLevel/DemoLevel.h"
 #include "DemoPopups/DemoPopups.h"
 #include "App/GameScenes.h"
+#include "TowerScene/TowerScenes.h"
 #include "App/StartupHooks.h"
 #include "Info/ZelmoraAppInfo.h"
 #include "engine/Core/AppInfo.h"
@@ -259,7 +260,7 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
             };
         }
-        App::GameScenes::Register();
+        TowerScene::TowerScenes::Register();
         App::GameScenes::LoadTitle();
     }
     long ran = 0;
