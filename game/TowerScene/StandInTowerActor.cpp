@@ -85,6 +85,10 @@ void StandInTowerActor::AddMoveInBoxOnTop(GameBase::TowerLevel unlockTowerLevel,
     _moveInBoxUnlockLevel = unlockTowerLevel;
     const int floor = FloorCount();
     auto* go = FloorCanvas("MoveInBox", transform(), TowerLayoutCalculator::CalculateBoxWorldY(floor));
+    // The empty floor the next cat moves into, drawn faintly behind its box.
+    auto* frame = GameObject::CreateUI("Frame", go->transform());
+    UiKit::Stretch(frame, {10, 10});
+    UiKit::Panel(frame, Palette::Hex(0xFFF6E5, 0.45f), 40)->SetRaycastTarget(false);
     auto* box = UiKit::Box("Box", go->transform(), {0.5f, 0}, {0, 330}, {520, 420});
     UiKit::Panel(box, Palette::Hex(0xC9A27E), 36);
     auto* tape = UiKit::Box("Tape", box->transform(), {0.5f, 1}, {0, -40}, {140, 80});
@@ -101,7 +105,7 @@ WorldObjects::MoveInBoxActionType StandInTowerActor::ClickMoveInBox() {
     const auto action = _objectEventBus ? _objectEventBus->RaiseClickMoveInBox(_moveInBoxUnlockLevel)
                                         : WorldObjects::MoveInBoxActionType::LockAnimation;
     if (_moveInBox) {
-        Engine::Transform* box = _moveInBox->transform()->GetChild(0);
+        Engine::Transform* box = _moveInBox->transform()->Find("Box");
         Engine::Tweens::Kill(box, true);
         if (action == WorldObjects::MoveInBoxActionType::LockAnimation)
             Engine::DOShakePosition(*box, 0.4f, {30, 0, 0}).SetTarget(box);
@@ -113,11 +117,39 @@ WorldObjects::MoveInBoxActionType StandInTowerActor::ClickMoveInBox() {
 
 void StandInTowerActor::RegisterRoofAndLobby(Engine::Transform* roofAnchor) {
     _roofAnchor = roofAnchor;
-    if (!roofAnchor) return;
     const int floors = FloorCount() + (_moveInBox ? 1 : 0);
-    Engine::Vector3 p = roofAnchor->position();
-    p.y = TowerLayoutCalculator::CalculateRoofWorldY(floors);
-    roofAnchor->SetPosition(p);
+    const float roofY = TowerLayoutCalculator::CalculateRoofWorldY(floors);
+    if (roofAnchor) {
+        Engine::Vector3 p = roofAnchor->position();
+        p.y = roofY;
+        roofAnchor->SetPosition(p);
+        // The title's picture of the tower's top gives way to the floors drawn here.
+        if (Engine::Transform* picture = roofAnchor->Find("Roof/tower_silhouette")) picture->gameObject()->SetActive(false);
+    }
+    if (!_roof) {
+        // The roof: a cap over the top floor.
+        _roof = FloorCanvas("Roof", transform(), 0);
+        _roof->rectTransform()->SetSizeDelta({(FloorWidth + 1) * UnitsPerWorld, 260});
+        auto* cap = GameObject::CreateUI("Cap", _roof->transform());
+        UiKit::Stretch(cap);
+        UiKit::Panel(cap, Palette::Outline(), 60)->SetRaycastTarget(false);
+        auto* tiles = GameObject::CreateUI("Tiles", cap->transform());
+        UiKit::Stretch(tiles, {18, 18});
+        UiKit::Panel(tiles, Palette::Rose(), 44)->SetRaycastTarget(false);
+        // The lobby: the ground floor under floor 0, with its door.
+        auto* lobby = FloorCanvas("Lobby", transform(), GameBase::ConfigConstants::TowerBaseY / 2);
+        lobby->rectTransform()->SetSizeDelta({30 * UnitsPerWorld, GameBase::ConfigConstants::TowerBaseY * UnitsPerWorld});
+        auto* ground = UiKit::Box("Ground", lobby->transform(), {0.5f, 0}, {0, -900}, {3000, 2000});
+        UiKit::Panel(ground, Palette::Sage(), 24)->SetRaycastTarget(false);
+        auto* hall = UiKit::Box("Hall", lobby->transform(), {0.5f, 0}, {0, 496}, {FloorWidth * UnitsPerWorld - 20, 792});
+        UiKit::Panel(hall, Palette::Outline(), 24)->SetRaycastTarget(false);
+        auto* wall = GameObject::CreateUI("Wall", hall->transform());
+        UiKit::Stretch(wall, {26, 26});
+        UiKit::Panel(wall, Palette::Cream(), 16)->SetRaycastTarget(false);
+        auto* door = UiKit::Box("Door", lobby->transform(), {0.5f, 0}, {0, 260}, {260, 320});
+        UiKit::Panel(door, Palette::Hex(0x8C6A55), 60)->SetRaycastTarget(false);
+    }
+    _roof->rectTransform()->SetPosition({0, roofY + 1.0f, 0});
 }
 
 }  // namespace TowerScene

@@ -41,6 +41,7 @@ private:
     Engine::GameObject* _moveInBox = nullptr;
     GameBase::TowerLevel _moveInBoxUnlockLevel{};
     Engine::Transform* _roofAnchor = nullptr;
+    Engine::GameObject* _roof = nullptr;
 };
 
 }  // namespace TowerScene
