@@ -44,7 +44,8 @@ Engine::Prefab StandInPopup(const std::string& address) {
         exit->_panel = panel->transform();
         exit->_canvasGroup = group;
         exit->Duration = 0.18f;
-        exit->DestroyOnExit = true;
+        // The mission popup is loaded once and reopened; the others are made per opening.
+        exit->DestroyOnExit = address != "MissionInfoPopup";
     });
 }
 
