@@ -13,12 +13,19 @@
 #include <SDL.h>
 
 #include "Demo/DemoScene.h"
+#include "DemoCats/DemoCats.h"
 #include "DemoLevel/DemoLevel.h"
 #include "DemoPopups/DemoPopups.h"
 #include "App/GameScenes.h"
 #include "TowerScene/TowerScenes.h"
 #include "App/StartupHooks.h"
+#include "FrameworkScene/Audio/AudioServices.h"
+#include "FrameworkScene/Audio/SfxPlayerInstance.h"
+#include "FrameworkScene/Audio/Taptic.h"
+#include "ServiceHooks.h"
+#include "DemoStory/DemoStory.h"
 #include "Info/ZelmoraAppInfo.h"
+#include "TimelineUtils/TimelineHaptics.h"
 #include "engine/Core/AppInfo.h"
 #include "engine/Core/Application.h"
 #include "engine/Core/FrameLoop.h"
@@ -36,19 +43,29 @@
 
 namespace {
 
+// The timeline's haptic markers give their impacts through the game's haptics.
+class TimelineTaptic final : public TimelineUtils::IHaptics {
+public:
+    void Impact(TimelineUtils::ImpactFeedback strength) override {
+        Framework::Taptic::Impact(static_cast<Framework::ImpactFeedback>(static_cast<int>(strength)));
+    }
+};
+
 struct Options {
     bool Headless = false;
     long Frames = -1;  // run until closed
-    std::string DataDir, CacheDir, CloudDir, Screenshot, Level;
+    std::string DataDir, CacheDir, CloudDir, Screenshot, Level, RemoteConfig;
     bool CrossKeys = false;
     bool Demo = false;
     bool ReportStartup = false;
+    bool Story = false;
 };
 
 void Usage() {
     std::puts(
         "usage: zelmora [--headless] [--frames N] [--screenshot PNG] [--data-dir DIR] [--cache-dir DIR] [--cloud-dir DIR]\n"
-        "               [--demo | --level KEY [--cross-keys]] [--report-startup]\n"
+        "               [--remote-config URL]\n"
+        "               [--demo | --level KEY [--cross-keys] | --story] [--report-startup]\n"
         "  The game starts at its title; a click (or tap) enters the tower. Escape asks to quit,\n"
         "  F11 switches full screen.\n"
         "  --headless       run the frame loop without a window\n"
@@ -57,11 +74,14 @@ void Usage() {
         "  --data-dir DIR   keep saves and settings in DIR instead of $XDG_DATA_HOME/zelmora\n"
         "  --cache-dir DIR  keep the cache in DIR instead of $XDG_CACHE_HOME/zelmora\n"
         "  --cloud-dir DIR  the folder that stands in for the cloud saved game (default: Cloud in the data folder)\n"
+        "  --remote-config URL  fetch the version configuration from URL (an https address\n"
+        "                   ending in /; none by default, so nothing is fetched)\n"
         "  --level KEY      play one level: N12 is the 12th Normal level, H3 the 3rd Hard one\n"
         "  --cross-keys     start the level with the cross-key scheme (Tab switches)\n"
         "  --demo           show the engine's demonstration scene instead of the title\n"
         "  --report-startup print the milliseconds from process start to the first window\n"
-        "                   frame and to the title accepting taps");
+        "                   frame and to the title accepting taps\n"
+        "  --story          play a story with a choice, then the divine message");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -81,11 +101,13 @@ bool Parse(int argc, char** argv, Options& o) {
         } else if (a == "--data-dir" && next(v)) o.DataDir = v;
         else if (a == "--cache-dir" && next(v)) o.CacheDir = v;
         else if (a == "--cloud-dir" && next(v)) o.CloudDir = v;
+        else if (a == "--remote-config" && next(v)) o.RemoteConfig = v;
         else if (a == "--screenshot" && next(v)) o.Screenshot = v;
         else if (a == "--level" && next(v)) o.Level = v;
         else if (a == "--cross-keys") o.CrossKeys = true;
         else if (a == "--demo") o.Demo = true;
         else if (a == "--report-startup") o.ReportStartup = true;
+        else if (a == "--story") o.Story = true;
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
     }
@@ -209,6 +231,16 @@ int main(int argc, char** argv) {
     auto& loop = Engine::FrameLoop::Main();
     Engine::Presentation::Install(loop);
 
+    // Sound: the device (SDL's dummy driver when headless; silent when none opens). The
+    // game's services are reached by the app shell through its start-up hooks; the
+    // title's service manager makes, ticks and drops the sound services through them.
+    Framework::AudioServices::OpenDevice(opt.Headless);
+    Zelmora::ServiceOptions services;
+    services.Headless = opt.Headless;
+    services.RemoteConfigEndpoint = opt.RemoteConfig;
+    Zelmora::InstallServiceHooks(services);
+    TimelineUtils::TimelineHaptics::Set(std::make_shared<TimelineTaptic>());
+
     // The window (or, headless with a screenshot asked for, an offscreen surface of the
     // reference size) and the scene shown until the game's title scene exists.
     // Drawn in software, the first frame is drawn while the display opens on another
@@ -236,12 +268,19 @@ int main(int argc, char** argv) {
         Engine::Renderer::SetMain(renderer.get());
         Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
     }
-    if (!opt.Level.empty() || opt.Demo) {
-        // The engine's demonstration scene, with one level over it or the popup demo.
+    if (!opt.Level.empty() || opt.Demo || opt.Story) {
+        // The engine's demonstration scene, with one level over it or the popup demo. No
+        // title runs here, so the sound services are made at once and ticked each frame.
+        Framework::AudioServices::Initialize();
+        Framework::CommonSfxCatalog::Prewarm();
+        loop.Add(Engine::FramePhase::Update, [] { Framework::AudioServices::Tick(); });
         if (renderer) {
             DemoScene::Register();
             Engine::SceneManager::LoadScene(DemoScene::Name);
-            if (opt.Level.empty()) {
+            if (opt.Story) {
+                App::DemoStory::Install();
+            } else if (opt.Level.empty()) {
+                App::DemoCats::Install();
                 App::DemoPopups::Install();
             } else {
                 const auto key = App::DemoLevel::ParseLevelKey(opt.Level);
@@ -306,6 +345,9 @@ int main(int argc, char** argv) {
     // A run that ends by its frame count quits too, so that what quitting saves is saved.
     if (!Engine::Application::IsQuitRequested()) Engine::Application::Quit();
     App::DemoPopups::Shutdown();
+    App::DemoLevel::Shutdown();
+    Framework::AudioServices::Dispose();
+    App::DemoStory::Shutdown();
     Engine::PlayerPrefs::Save();
     return rc;
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "FrameworkScene/Audio/BgmPlayer.h"
+#include "FrameworkScene/Audio/Taptic.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Renderer2D.h"
@@ -202,6 +204,9 @@ void Build(Scene&) {
     buttonImage->SetType(Image::Type::Sliced);
     buttonImage->SetColor(Color(0.35f, 0.6f, 0.95f));
     auto* button = buttonGo->AddComponent<Button>();
+    // The button clicks, and the scene plays the tower's music.
+    buttonGo->AddComponent<Framework::UIFeedback>()->PointerClickSfxAddress = "Sfx_Button";
+    if (auto* music = Framework::BgmPlayer::Inst()) music->Play("Bgm_TowerScene");
     Text* label = Label(buttonGo->transform(), "<b>Press me</b>", 56, Color::white(), TextAnchor::MiddleCenter);
     H().button = button;
     H().buttonLabel = label;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "FrameworkScene/Audio/Taptic.h"
 #include "FrameworkScene/GlobalPopups.h"
 #include "FrameworkScene/Noticer.h"
 #include "FrameworkScene/QuitPopupDaemon.h"
@@ -70,6 +71,7 @@ void Install(float popupAnimationSeconds) {
     auto* button = GameUIBase::UiKit::MakeButton("AskButton", canvasGo->transform(), {0.5f, 0}, {0, 78}, {560, 120},
                                                  GameUIBase::Palette::Lilac(), "<b>Ask the cats</b>");
     button->onClick.AddListener([] { Ask(); });
+    button->gameObject()->AddComponent<Framework::UIFeedback>()->PointerClickSfxAddress = "Sfx_Button";
     auto* quit = Engine::GameObject::Create("QuitPopupDaemon", canvasGo->transform());
     quit->AddComponent<Framework::QuitPopupDaemon>()->_system = s.system;
     canvasGo->SetActive(true);

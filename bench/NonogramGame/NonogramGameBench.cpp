@@ -59,7 +59,8 @@ void BM_StrokeAcross15x15(benchmark::State& state) {
 BENCHMARK(BM_StrokeAcross15x15)->Unit(benchmark::kMicrosecond);
 
 // One frame of the level screen at 15 x 15 drawn offscreen at the reference size, with
-// a stroke each frame so that the board mesh is rebuilt.
+// a stroke each frame so that the board mesh is rebuilt. Only the bands of rows that
+// changed are drawn again; bands_kept tells the share left as they were.
 void BM_PuzzleScreenFrame15x15(benchmark::State& state) {
     Engine::Runtime runtime;  // the engine world of this benchmark
     Engine::PlayerPrefs::Use(std::make_shared<Engine::PreferenceStore>());
@@ -85,14 +86,26 @@ void BM_PuzzleScreenFrame15x15(benchmark::State& state) {
     auto renderer = Engine::Renderer::CreateOffscreen(1080, 1920);
     auto& loop = Engine::FrameLoop::Main();
     loop.StepFrames(3, 1.0 / 60);
+    Engine::RenderPipeline::RenderFrame(*renderer);
+    const int firstResamples = renderer->ScaledCacheStats().Resamples;
     int x = 0;
+    double skipped = 0;
     for (auto _ : state) {
         ctx->EventBus.OnStroke.Invoke(FillState::Negative, Stroke(Coord(x % 15, 14)));
         ++x;
         loop.Step(1.0 / 60);
+        if (state.range(0) == 2) renderer->ForgetDrawnFrame();
         Engine::RenderPipeline::RenderFrame(*renderer);
+        const auto bands = renderer->BandStats();
+        skipped += bands.Bands ? static_cast<double>(bands.BandsSkipped) / bands.Bands : 0;
     }
+    state.counters["bands_kept"] = benchmark::Counter(skipped, benchmark::Counter::kAvgIterations);
+    state.counters["draw_calls"] = renderer->Stats().DrawCalls;
+    state.counters["resamples_per_frame"] = benchmark::Counter(
+        renderer->ScaledCacheStats().Resamples - firstResamples, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_PuzzleScreenFrame15x15)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Argument 2: the whole screen drawn anew each frame (the first frame of the screen, or
+// everything moving), not only the bands of rows that changed.
+BENCHMARK(BM_PuzzleScreenFrame15x15)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The UI atlas loaded from the built resources (read, PNG decode, sprite list), and
 // one offscreen frame at 1080 x 1920 of 500 nine-sliced kit panels: button-sized ones
 // (100-200 x 80-150, second argument 0) or popup-sized ones (160-520 x 130-330, 1).
+// Panels overlap: those drawn later hide what their opaque middles cover.
 #include <benchmark/benchmark.h>
 
 #include <optional>
@@ -74,13 +75,19 @@ void BM_NineSlicedPanels(benchmark::State& state) {
     RenderPipeline::SetPreRender(&Canvas::UpdateAllRootLayouts);
     RenderPipeline::RenderFrame(*r);  // uploads the atlas and builds the meshes once
     r->Flush();
+    const bool whole = state.range(2) != 0;
     for (auto _ : state) {
+        if (whole) r->ForgetDrawnFrame();
         RenderPipeline::RenderFrame(*r);
         r->Flush();
         benchmark::ClobberMemory();
     }
     state.counters["draw_calls"] = r->Stats().DrawCalls;
+    state.counters["bands_kept"] = r->BandStats().BandsSkipped;
 }
-BENCHMARK(BM_NineSlicedPanels)->Args({500, 0})->Args({500, 1})->Unit(benchmark::kMillisecond);
+// Third argument 1: every panel drawn anew each frame (what drawing them costs); 0: the
+// frame repeats the last one, whose bands of rows are kept as they were.
+BENCHMARK(BM_NineSlicedPanels)->Args({500, 0, 1})->Args({500, 1, 1})->Args({500, 0, 0})->Args({500, 1, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -79,18 +79,21 @@ void RenderContext::DrawQuads(const Texture* texture, const Affine2D& map, std::
         }
     }
     if (map.AxisAligned() && texture) {
-        // One fast copy per quad when every quad has one colour and is not mirrored.
+        // One fast copy per quad when every quad has one colour and is not mirrored. A
+        // quad that the mapping squeezes to no width or height (a nine-slice's edge piece
+        // of a panel smaller than its borders) covers nothing and is left out.
         bool fast = true;
         for (size_t q = 0; q + 3 < local.size() && fast; q += 4) {
             for (int k = 1; k < 4; ++k)
                 if (local[q + k].color != local[q].color) fast = false;
             Vector2 a = map.Apply(local[q].position), b = map.Apply(local[q + 2].position);
-            if (!(b.x > a.x && b.y < a.y && local[q + 2].uv.x > local[q].uv.x && local[q + 2].uv.y < local[q].uv.y))
+            if (!(b.x >= a.x && b.y <= a.y && local[q + 2].uv.x > local[q].uv.x && local[q + 2].uv.y < local[q].uv.y))
                 fast = false;
         }
         if (fast) {
             for (size_t q = 0; q + 3 < local.size(); q += 4) {
                 Vector2 a = map.Apply(local[q].position), b = map.Apply(local[q + 2].position);
+                if (b.x == a.x || b.y == a.y) continue;
                 float u0 = local[q].uv.x, v1 = local[q].uv.y, u1 = local[q + 2].uv.x, v0 = local[q + 2].uv.y;
                 Backend->DrawQuad(texture, Rect::MinMaxRect(a.x, b.y, b.x, a.y), Rect::MinMaxRect(u0, v0, u1, v1),
                                   Fade(local[q].color, alpha));

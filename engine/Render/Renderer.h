@@ -138,6 +138,11 @@ public:
     const RenderStats& Stats() const { return _stats; }
     void ResetStats() { _stats = {}; }
     BlitCacheStats ScaledCacheStats() const { return _blitter.CacheStats(); }
+    // Forgets what the surface holds: the next software frame draws every band anew
+    // (benchmarks of whole frames).
+    void ForgetDrawnFrame() { _blitter.Invalidate(); }
+    // Bands of rows the last software frame drew, and those it left as they were.
+    BlitFrameStats BandStats() const { return _blitter.FrameStats(); }
 
     // Drops the uploaded copies of a texture that is going away (every live renderer).
     static void ForgetTexture(std::uint64_t instanceId);
@@ -160,7 +165,12 @@ private:
     void UploadPixels(const Texture& texture, Uploaded& entry);
     // Our own copies apply while drawing into the surface (not into a target texture).
     bool Blits() const { return _surface && !_targetHandle; }
-    void Queued() { _sdlQueued = true; }
+    // SDL drew (into the surface or a target): the blitter can no longer tell what the
+    // surface holds, so its next frame draws everything.
+    void Queued() {
+        _sdlQueued = true;
+        _blitter.Invalidate();
+    }
     // Called before anything SDL draws or reads: what the blitter keeps waiting comes first.
     void FinishPending() const {
         if (_blitter.HasPending()) _blitter.Finish();

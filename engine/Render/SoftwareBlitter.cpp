@@ -200,20 +200,96 @@ Taps AxisTaps(int src, int dst, bool point) {
     return t;
 }
 
+// A strong 64-bit mix (splitmix64's finaliser): fingerprints of what a band was drawn from.
+std::uint64_t Mix64(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// n pixels of one colour, stored as whole words (a fill of Color32 goes a byte at a time).
+inline void FillPixels(Color32* d, int n, Color32 c) {
+    std::uint32_t v;
+    std::memcpy(&v, &c, sizeof v);
+    std::fill_n(reinterpret_cast<std::uint32_t*>(d), n, v);
+}
+
+// Coverage rows of a band: one bit a pixel, set where a later opaque pixel hides it.
+// The first index in [from, to) whose bit is `set`, or `to`.
+int FindBit(const std::uint64_t* row, int from, int to, bool set) {
+    if (from >= to) return to;
+    int w = from >> 6;
+    std::uint64_t word = (set ? row[w] : ~row[w]) & (~0ull << (from & 63));
+    const int last = (to - 1) >> 6;
+    while (!word) {
+        if (++w > last) return to;
+        word = set ? row[w] : ~row[w];
+    }
+    return std::min(to, (w << 6) + __builtin_ctzll(word));
+}
+
+// The last index in [from, to) whose bit is clear, or from - 1.
+int LastClear(const std::uint64_t* row, int from, int to) {
+    if (from >= to) return from - 1;
+    int w = (to - 1) >> 6;
+    const int rest = to & 63;
+    std::uint64_t word = ~row[w] & (rest ? (~0ull >> (64 - rest)) : ~0ull);
+    const int first = from >> 6;
+    while (!word) {
+        if (--w < first) return from - 1;
+        word = ~row[w];
+    }
+    return std::max(from - 1, (w << 6) + 63 - __builtin_clzll(word));
+}
+
+void SetBits(std::uint64_t* row, int from, int to) {
+    if (from >= to) return;
+    const int w0 = from >> 6, w1 = (to - 1) >> 6;
+    const std::uint64_t head = ~0ull << (from & 63), tail = ~0ull >> (63 - ((to - 1) & 63));
+    if (w0 == w1) {
+        row[w0] |= head & tail;
+        return;
+    }
+    row[w0] |= head;
+    for (int w = w0 + 1; w < w1; ++w) row[w] = ~0ull;
+    row[w1] |= tail;
+}
+
 // Rounded to the nearest byte (v is never negative here).
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::min(255.0f, v + 0.5f)); }
 
 }  // namespace
 
+std::uint64_t SoftwareBlitter::ScaledKeyHash::Full(const ScaledKey& k) {
+    std::uint64_t h = Mix64(k.Texture) ^ Mix64(k.Version + 0x51ED27u);
+    for (int v : {k.Sx, k.Sy, k.Sw, k.Sh, k.W, k.H}) h = Mix64(h ^ static_cast<std::uint32_t>(v));
+    return h;
+}
+
 std::size_t SoftwareBlitter::ScaledKeyHash::operator()(const ScaledKey& k) const {
-    std::uint64_t h = k.Texture * 0x9E3779B97F4A7C15ull ^ k.Version;
-    for (int v : {k.Sx, k.Sy, k.Sw, k.Sh, k.W, k.H}) h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull;
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    return static_cast<std::size_t>(Full(k));
+}
+
+std::uint64_t SoftwareBlitter::Fingerprint(const PendingCopy& c) {
+    std::uint64_t ident;
+    if (c.Src.Solid) ident = 0x5011D;
+    else if (c.Src.Tex) ident = Mix64(c.Src.Tex->InstanceId()) ^ Mix64(c.Src.Tex->Version() * 0x9E3779B97F4A7C15ull + 1);
+    else ident = c.Src.Ident;
+    auto u16 = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(v)); };
+    std::uint32_t mod;
+    std::memcpy(&mod, &c.Mod, sizeof mod);
+    std::uint64_t h = Mix64(ident ^ (u16(c.X0) | u16(c.Y0) << 16 | u16(c.X1) << 32 | u16(c.Y1) << 48));
+    h = Mix64(h ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.OffsetU)) << 32 |
+                   static_cast<std::uint32_t>(c.OffsetV)));
+    return Mix64(h ^ mod);
 }
 
 void SoftwareBlitter::SetTarget(BlitTarget target) {
     if (HasPending()) Finish();
     _target = target;
+    _bandHash.clear();
 }
 
 void SoftwareBlitter::Clear(Color32 color) {
@@ -249,14 +325,47 @@ bool SoftwareBlitter::CopyScaled(const Texture& tex, RectInt s, RectInt d, Color
         y1 = std::min(y1, clip->y + clip->height);
     }
     if (x0 >= x1 || y0 >= y1) return true;
-    Scaled& e = ScaledOf(tex, s, d.width, d.height);
+    const Uniform u = UniformOf(tex, s);
+    if (u.Rows && u.Cols) {
+        // One colour: a fill of it, tinted.
+        const Color32 p = tex.PixelFromTop(s.x, s.y);
+        const Color32 q(static_cast<std::uint8_t>(Mul255(p.r, mod.r)), static_cast<std::uint8_t>(Mul255(p.g, mod.g)),
+                        static_cast<std::uint8_t>(Mul255(p.b, mod.b)), static_cast<std::uint8_t>(Mul255(p.a, mod.a)));
+        Fill(d, q, clip);
+        return true;
+    }
+    // Uniform rows: resampled down one column; uniform columns: along one row.
+    const RectInt piece = u.Rows ? RectInt{s.x, s.y, 1, s.height} : u.Cols ? RectInt{s.x, s.y, s.width, 1} : s;
+    const int pw = u.Rows ? 1 : d.width, ph = u.Cols ? 1 : d.height;
+    Scaled& e = ScaledOf(tex, piece, pw, ph);
     e.LastUsed = _generation;
     Source src;
+    src.RepeatX = u.Rows;
+    src.RepeatY = u.Cols;
+    src.Ident = Mix64(ScaledKeyHash::Full(ScaledKey{tex.InstanceId(), tex.Version(), piece.x, piece.y, piece.width,
+                                                    piece.height, pw, ph}) ^ (u.Rows ? 1u : 0u) ^ (u.Cols ? 2u : 0u));
     src.Rgba = e.Rgba.empty() ? nullptr : e.Rgba.data();
     src.Alpha = e.Alpha.empty() ? nullptr : e.Alpha.data();
-    src.Width = d.width;
+    src.Width = pw;
     src.Runs = &e.Runs;
     return Queue(src, d.width, d.height, 0, 0, d.width, d.height, d.x, d.y, mod, clip);
+}
+
+SoftwareBlitter::Uniform SoftwareBlitter::UniformOf(const Texture& tex, RectInt s) {
+    const ScaledKey key{tex.InstanceId(), tex.Version(), s.x, s.y, s.width, s.height, -1, -1};
+    auto it = _uniform.find(key);
+    if (it != _uniform.end()) return it->second;
+    if (_uniform.size() > 8192) _uniform.clear();  // old versions and rectangles pile up otherwise
+    Uniform u{true, true};
+    for (int y = s.y; y < s.y + s.height && (u.Rows || u.Cols); ++y)
+        for (int x = s.x; x < s.x + s.width; ++x) {
+            const Color32 p = tex.PixelFromTop(x, y);
+            if (u.Rows && p != tex.PixelFromTop(s.x, y)) u.Rows = false;
+            if (u.Cols && p != tex.PixelFromTop(x, s.y)) u.Cols = false;
+            if (!u.Rows && !u.Cols) break;
+        }
+    _uniform.emplace(key, u);
+    return u;
 }
 
 void SoftwareBlitter::Fill(RectInt d, Color32 color, std::optional<RectInt> clip) {
@@ -423,6 +532,7 @@ void SoftwareBlitter::Forget(std::uint64_t id) {
         _lastRunsId = 0;
         _lastRuns = nullptr;
     }
+    std::erase_if(_uniform, [id](const auto& kv) { return kv.first.Texture == id; });
     for (auto it = _scaled.begin(); it != _scaled.end();) {
         if (it->first.Texture == id) {
             _scaledBytes -= it->second.Bytes();
@@ -441,7 +551,7 @@ void SoftwareBlitter::Finish() {
         return;
     }
     constexpr int kBand = 64;  // rows: 64 x 1080 pixels fit a core's cache with the sources
-    const int height = _target.Height, width = _target.Width;
+    const int height = _target.Height;
     const int bands = (height + kBand - 1) / kBand;
     _bandStart.assign(static_cast<size_t>(bands) + 1, 0);
     for (const PendingCopy& c : _pending)
@@ -453,26 +563,142 @@ void SoftwareBlitter::Finish() {
         const PendingCopy& c = _pending[i];
         for (int b = c.Y0 / kBand; b <= (c.Y1 - 1) / kBand; ++b) _bandItems[_bandFill[static_cast<size_t>(b)]++] = i;
     }
-    auto* base = static_cast<std::uint8_t*>(_target.Pixels);
-    for (int b = 0; b < bands; ++b) {
-        const int y0 = b * kBand, y1 = std::min(height, y0 + kBand);
-        if (_pendingClear) {
-            std::uint32_t fill;
-            std::memcpy(&fill, &*_pendingClear, sizeof fill);
-            for (int y = y0; y < y1; ++y)
-                std::fill_n(reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(y) * _target.Pitch), width, fill);
-        }
-        for (std::uint32_t k = _bandStart[static_cast<size_t>(b)]; k < _bandStart[static_cast<size_t>(b) + 1]; ++k) {
-            const PendingCopy& c = _pending[_bandItems[k]];
-            CopyRows(c, std::max(c.Y0, y0), std::min(c.Y1, y1));
+    // A frame from a clear: each band's pixels follow from its copies alone, so a band
+    // drawn from the same copies as the last frame's still holds the right pixels.
+    const bool fromClear = _pendingClear.has_value();
+    const bool compare = fromClear && _bandHash.size() == static_cast<size_t>(bands);
+    _frameStats = {bands, 0};
+    if (fromClear) {
+        std::uint32_t clear;
+        std::memcpy(&clear, &*_pendingClear, sizeof clear);
+        _newHash.assign(static_cast<size_t>(bands), Mix64(clear ^ 0xC1EA2000000000ull));
+        for (int b = 0; b < bands; ++b) {
+            std::uint64_t& h = _newHash[static_cast<size_t>(b)];
+            for (std::uint32_t k = _bandStart[static_cast<size_t>(b)]; k < _bandStart[static_cast<size_t>(b) + 1]; ++k)
+                h = Mix64(h + Fingerprint(_pending[_bandItems[k]]));
         }
     }
+    for (int b = 0; b < bands; ++b) {
+        const int y0 = b * kBand, y1 = std::min(height, y0 + kBand);
+        if (compare && _newHash[static_cast<size_t>(b)] == _bandHash[static_cast<size_t>(b)]) {
+            ++_frameStats.BandsSkipped;
+            continue;
+        }
+        DrawBand(b, y0, y1);
+    }
+    if (fromClear) _bandHash.swap(_newHash);
+    else _bandHash.clear();  // drawn over what was there: the fingerprints no longer tell
     _pending.clear();
     _pendingClear.reset();
     Trim();
 }
 
-void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1) {
+const std::vector<std::uint32_t>& SoftwareBlitter::RowRuns(const PendingCopy& c, int v) {
+    const Source& src = c.Src;
+    AlphaRuns& runs = *src.Runs;
+    const std::uint64_t version = src.Tex ? src.Tex->Version() : 1;
+    if (runs.RowVersion[static_cast<size_t>(v)] != version) {
+        if (src.Rgba) {
+            const Color32* srow = src.Rgba + static_cast<size_t>(v) * src.Width;
+            ScanRow(src.Width, [srow](int x) { return srow[x].a; }, runs.Rows[static_cast<size_t>(v)]);
+        } else {
+            const std::uint8_t* arow = src.Alpha + static_cast<size_t>(v) * src.Width;
+            ScanRow(src.Width, [arow](int x) { return arow[x]; }, runs.Rows[static_cast<size_t>(v)]);
+        }
+        runs.RowVersion[static_cast<size_t>(v)] = version;
+    }
+    return runs.Rows[static_cast<size_t>(v)];
+}
+
+void SoftwareBlitter::MarkOpaque(const PendingCopy& c, int y, std::uint64_t* cover) {
+    if (c.Src.Solid) {
+        SetBits(cover, c.X0, c.X1);
+        return;
+    }
+    if (c.Src.RepeatX) {
+        const int v = y + c.OffsetV;
+        if ((c.Src.Rgba ? c.Src.Rgba[v].a : c.Src.Alpha[v]) == 255) SetBits(cover, c.X0, c.X1);
+        return;
+    }
+    const int u0 = c.X0 + c.OffsetU, u1 = c.X1 + c.OffsetU;
+    const std::vector<std::uint32_t>& row = RowRuns(c, SourceRow(c, y));
+    if (row.empty()) return;  // many short runs: nothing worth telling
+    auto k = std::upper_bound(row.begin(), row.end(), static_cast<std::uint32_t>(u0),
+                              [](std::uint32_t x, std::uint32_t run) { return x < (run >> 2); });
+    int start = k == row.begin() ? 0 : static_cast<int>(*(k - 1) >> 2);
+    for (; k != row.end() && start < u1; ++k) {
+        const int end = static_cast<int>(*k >> 2);
+        if ((*k & 3) == 1) SetBits(cover, std::max(start, u0) - c.OffsetU, std::min(end, u1) - c.OffsetU);
+        start = end;
+    }
+}
+
+void SoftwareBlitter::DrawBand(int b, int y0, int y1) {
+    auto* base = static_cast<std::uint8_t*>(_target.Pixels);
+    const int width = _target.Width;
+    const std::uint32_t first = _bandStart[static_cast<size_t>(b)], end = _bandStart[static_cast<size_t>(b) + 1];
+    std::uint32_t fill = 0;
+    if (_pendingClear) std::memcpy(&fill, &*_pendingClear, sizeof fill);
+    // Opaque copies (drawn untinted in alpha) hide what lies under them: found back to
+    // front, what they hide is neither cleared nor drawn. Bands without any draw as they are.
+    bool hides = false;
+    for (std::uint32_t k = first; k < end && !hides; ++k) hides = _pending[_bandItems[k]].Mod.a == 255;
+    if (!hides) {
+        if (_pendingClear)
+            for (int y = y0; y < y1; ++y)
+                std::fill_n(reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(y) * _target.Pitch), width, fill);
+        for (std::uint32_t k = first; k < end; ++k) {
+            const PendingCopy& c = _pending[_bandItems[k]];
+            CopyRows(c, std::max(c.Y0, y0), std::min(c.Y1, y1), nullptr);
+        }
+        return;
+    }
+    const int words = (width + 63) / 64;
+    _cover.assign(static_cast<size_t>(y1 - y0) * words, 0);
+    _spanAt.resize(end - first);
+    std::uint32_t total = 0;
+    for (std::uint32_t k = first; k < end; ++k) {
+        const PendingCopy& c = _pending[_bandItems[k]];
+        _spanAt[k - first] = total;
+        total += static_cast<std::uint32_t>(std::min(c.Y1, y1) - std::max(c.Y0, y0));
+    }
+    _spans.resize(total);
+    // Back to front: each copy's row is drawn from its first to its last pixel not hidden
+    // by a later copy (what lies between and is hidden is drawn over again anyway).
+    for (std::uint32_t k = end; k-- > first;) {
+        const PendingCopy& c = _pending[_bandItems[k]];
+        const int ys = std::max(c.Y0, y0), ye = std::min(c.Y1, y1);
+        std::uint32_t* spans = &_spans[_spanAt[k - first]];
+        for (int y = ys; y < ye; ++y) {
+            std::uint64_t* cover = &_cover[static_cast<size_t>(y - y0) * words];
+            const int a = FindBit(cover, c.X0, c.X1, false);
+            if (a >= c.X1) {
+                spans[y - ys] = 0;
+                continue;
+            }
+            const int z = LastClear(cover, a, c.X1);
+            spans[y - ys] = static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(z + 1) << 16;
+            if (c.Mod.a == 255) MarkOpaque(c, y, cover);
+        }
+    }
+    if (_pendingClear) {
+        for (int y = y0; y < y1; ++y) {
+            const std::uint64_t* cover = &_cover[static_cast<size_t>(y - y0) * words];
+            auto* drow = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(y) * _target.Pitch);
+            for (int x = FindBit(cover, 0, width, false); x < width;) {
+                const int e = FindBit(cover, x, width, true);
+                std::fill_n(drow + x, e - x, fill);
+                x = FindBit(cover, e, width, false);
+            }
+        }
+    }
+    for (std::uint32_t k = first; k < end; ++k) {
+        const PendingCopy& c = _pending[_bandItems[k]];
+        CopyRows(c, std::max(c.Y0, y0), std::min(c.Y1, y1), &_spans[_spanAt[k - first]]);
+    }
+}
+
+void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1, const std::uint32_t* spans) {
     const Source& src = c.Src;
     if (src.Solid) {
         // Source-over of one colour: opaque fills, otherwise the colour's row blended.
@@ -483,19 +709,21 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1) {
             std::fill_n(_expand.begin(), n, c.Mod);
         }
         for (int y = y0; y < y1; ++y) {
-            auto* drow = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _target.Pitch) + c.X0;
-            if (c.Mod.a == 255) std::fill_n(drow, n, c.Mod);
-            else BlendRow(drow, _expand.data(), n, false, c.Mod);
+            int sx0 = c.X0, sx1 = c.X1;
+            if (spans) {
+                sx0 = std::max(sx0, static_cast<int>(spans[y - y0] & 0xFFFF));
+                sx1 = std::min(sx1, static_cast<int>(spans[y - y0] >> 16));
+                if (sx0 >= sx1) continue;
+            }
+            auto* drow = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _target.Pitch) + sx0;
+            if (c.Mod.a == 255) FillPixels(drow, sx1 - sx0, c.Mod);
+            else BlendRow(drow, _expand.data(), sx1 - sx0, false, c.Mod);
         }
         return;
     }
     const Color32 mod = c.Mod;
     const bool modulate = mod != Color32(255, 255, 255, 255);
-    AlphaRuns& runs = *src.Runs;
     auto* base = static_cast<std::uint8_t*>(_target.Pixels);
-    const int x0 = c.X0, x1 = c.X1;
-    const int u0 = x0 + c.OffsetU, u1 = x1 + c.OffsetU;  // source columns drawn
-    const std::uint64_t version = src.Tex ? src.Tex->Version() : 1;
 #if defined(__SSE2__)
     const BlendConsts consts(mod);
 #endif
@@ -507,17 +735,40 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1) {
         return _expand.data();
     };
     for (int y = y0; y < y1; ++y) {
-        const int v = y + c.OffsetV;
+        // The pixels of this row drawn: all of the copy's, or those not hidden later.
+        int x0 = c.X0, x1 = c.X1;
+        if (spans) {
+            x0 = std::max(x0, static_cast<int>(spans[y - y0] & 0xFFFF));
+            x1 = std::min(x1, static_cast<int>(spans[y - y0] >> 16));
+            if (x0 >= x1) continue;
+        }
+        auto* drow = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _target.Pitch) + x0;
+        if (src.RepeatX) {
+            // The row's one colour, tinted, filled or blended over the row.
+            const int v = y + c.OffsetV;
+            const Color32 p = src.Rgba ? src.Rgba[v] : Color32(255, 255, 255, src.Alpha[v]);
+            const Color32 q = modulate ? Color32(static_cast<std::uint8_t>(Mul255(p.r, mod.r)),
+                                                 static_cast<std::uint8_t>(Mul255(p.g, mod.g)),
+                                                 static_cast<std::uint8_t>(Mul255(p.b, mod.b)),
+                                                 static_cast<std::uint8_t>(Mul255(p.a, mod.a)))
+                                       : p;
+            const int n = x1 - x0;
+            if (q.a == 0) continue;
+            if (q.a == 255) {
+                FillPixels(drow, n, q);
+                continue;
+            }
+            if (_expand.size() < static_cast<size_t>(n)) _expand.resize(static_cast<size_t>(n));
+            std::fill_n(_expand.begin(), n, q);
+            BlendRow(drow, _expand.data(), n, false, q);
+            continue;
+        }
+        const int u0 = x0 + c.OffsetU, u1 = x1 + c.OffsetU;  // source columns drawn
+        const int v = SourceRow(c, y);
         const Color32* srow = src.Rgba ? src.Rgba + static_cast<size_t>(v) * src.Width : nullptr;
         const std::uint8_t* arow = src.Alpha ? src.Alpha + static_cast<size_t>(v) * src.Width : nullptr;
-        if (runs.RowVersion[static_cast<size_t>(v)] != version) {
-            if (srow) ScanRow(src.Width, [srow](int x) { return srow[x].a; }, runs.Rows[static_cast<size_t>(v)]);
-            else ScanRow(src.Width, [arow](int x) { return arow[x]; }, runs.Rows[static_cast<size_t>(v)]);
-            runs.RowVersion[static_cast<size_t>(v)] = version;
-        }
-        const std::vector<std::uint32_t>& row = runs.Rows[static_cast<size_t>(v)];
+        const std::vector<std::uint32_t>& row = RowRuns(c, v);
         // Target pixel of source column u: drow + (u - u0).
-        auto* drow = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _target.Pitch) + x0;
         if (row.empty()) {  // no long runs: blend it all
             BlendRow(drow, srow ? srow + u0 : expand(arow + u0, u1 - u0), u1 - u0, modulate, mod);
             continue;
@@ -533,7 +784,7 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1) {
                 break;
             case 1:
                 if (!srow) {
-                    if (mod.a == 255) std::fill_n(drow + (u - u0), n, solid);
+                    if (mod.a == 255) FillPixels(drow + (u - u0), n, solid);
                     else BlendRow(drow + (u - u0), expand(arow + u, n), n, true, mod);
                 } else if (!modulate) {
                     std::memcpy(drow + (u - u0), srow + u, static_cast<size_t>(n) * sizeof(Color32));

@@ -5,9 +5,19 @@
 //
 // Copies wait and are drawn band by band of target rows, so each band stays in cache
 // while every copy touching it is blended into it, in the order drawn; a clear that comes
-// first fills each band just before. Rows of a source are split into runs of clear,
+// first fills each band just before. Pixels that a later opaque copy covers are neither
+// cleared nor drawn (stacked panels, a full-screen background over the clear). Rows of a source are split into runs of clear,
 // opaque and partly covered pixels, so clear pixels are skipped and opaque ones copied
 // without blending.
+//
+// A frame that starts with a clear leaves a fingerprint of each band (what was drawn into
+// it, from which pixels, where and how tinted); when the next such frame draws a band
+// exactly as the last one did and nothing else wrote the target meanwhile, the band's
+// pixels are still right and it is skipped. Screens where little moves cost little.
+//
+// A stretch of a source whose rows (or columns) are each of one colour, as the middles and
+// edges of nine-sliced panels and gradients are, is resampled along the other axis only
+// and its rows filled (or its one row repeated): no picture of the drawn size is kept.
 //
 // A stretched copy is resampled once into a picture of the size it is drawn at (kept in
 // a small cache while it is drawn), which is then copied like an unscaled one: sprites
@@ -36,14 +46,21 @@ struct BlitCacheStats {
     int Resamples = 0;  // pictures resampled since the blitter was made
 };
 
+struct BlitFrameStats {
+    int Bands = 0;         // bands of the last frame drawn
+    int BandsSkipped = 0;  // of them, those left as the frame before drew them
+};
+
 class SoftwareBlitter {
 public:
     SoftwareBlitter() = default;
     SoftwareBlitter(const SoftwareBlitter&) = delete;
     SoftwareBlitter& operator=(const SoftwareBlitter&) = delete;
 
-    // Draws what waits into the old target first.
+    // Draws what waits into the old target first. What the target held is forgotten.
     void SetTarget(BlitTarget target);
+    // Something else drew into the target (or may have): the next frame draws every band.
+    void Invalidate() { _bandHash.clear(); }
     const BlitTarget& Target() const { return _target; }
 
     // A clear of the whole target that covers everything waiting.
@@ -66,6 +83,7 @@ public:
     // Resampled pictures are kept within this many bytes (those drawn in the frame stay).
     void SetCacheBudget(std::size_t bytes) { _cacheBudget = bytes; }
     BlitCacheStats CacheStats() const;
+    BlitFrameStats FrameStats() const { return _frameStats; }
 
 private:
     struct AlphaRuns {
@@ -81,6 +99,10 @@ private:
         int Width = 0;  // pixels a row
         AlphaRuns* Runs = nullptr;
         bool Solid = false;  // a fill of the copy's colour (no pixels)
+        // A picture one pixel wide whose pixel each row repeats across (RepeatX), or one
+        // row that every row repeats (RepeatY): stretches of sources uniform that way.
+        bool RepeatX = false, RepeatY = false;
+        std::uint64_t Ident = 0;  // resampled pictures: names the picture (key and version)
     };
     struct PendingCopy {
         Source Src;
@@ -94,6 +116,7 @@ private:
         bool operator==(const ScaledKey&) const = default;
     };
     struct ScaledKeyHash {
+        static std::uint64_t Full(const ScaledKey& k);
         std::size_t operator()(const ScaledKey& k) const;
     };
     struct Scaled {
@@ -104,13 +127,25 @@ private:
         std::size_t Bytes() const { return Rgba.size() * 4 + Alpha.size() + Runs.Rows.size() * 32; }
     };
 
+    struct Uniform {
+        bool Rows = false, Cols = false;  // every row one colour; every column one colour
+    };
+    Uniform UniformOf(const Texture& texture, RectInt source);
+    static int SourceRow(const PendingCopy& c, int y) { return c.Src.RepeatY ? 0 : y + c.OffsetV; }
     bool Queue(const Source& src, int srcW, int srcH, int sx, int sy, int w, int h, int dx, int dy, Color32 mod,
                std::optional<RectInt> clip);
     AlphaRuns& RunsOf(const Texture& texture);
     Scaled& ScaledOf(const Texture& texture, RectInt source, int w, int h);
     static void Resample(const Texture& texture, RectInt source, int w, int h, Scaled& out);
     void Trim();
-    void CopyRows(const PendingCopy& copy, int y0, int y1);
+    void DrawBand(int band, int y0, int y1);
+    // spans: for each row, the first and (<< 16) past-the-last target column drawn (null: all).
+    void CopyRows(const PendingCopy& copy, int y0, int y1, const std::uint32_t* spans);
+    // The runs of source row v, scanned again when the source changed.
+    const std::vector<std::uint32_t>& RowRuns(const PendingCopy& copy, int v);
+    // Sets the cover bits of target row y where the copy's pixels are opaque.
+    void MarkOpaque(const PendingCopy& copy, int y, std::uint64_t* cover);
+    static std::uint64_t Fingerprint(const PendingCopy& copy);
 
     BlitTarget _target;
     std::unordered_map<std::uint64_t, AlphaRuns> _runs;
@@ -119,10 +154,16 @@ private:
     std::vector<PendingCopy> _pending;
     std::optional<Color32> _pendingClear;
     std::vector<std::uint32_t> _bandStart, _bandFill, _bandItems;
+    std::vector<std::uint64_t> _cover;  // a band's rows, one bit a pixel: hidden by a later copy
+    std::vector<std::uint32_t> _spans, _spanAt;
     std::vector<Color32> _expand;  // an Alpha8 row as white pixels, or a row of a fill's colour
     std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> _scaled;
     std::size_t _scaledBytes = 0;
+    std::unordered_map<ScaledKey, Uniform, ScaledKeyHash> _uniform;  // by texture, version and source
     std::size_t _cacheBudget = 24u << 20;
+    std::vector<std::uint64_t> _bandHash;  // fingerprints of the last frame's bands (empty: none)
+    std::vector<std::uint64_t> _newHash;
+    BlitFrameStats _frameStats;
     std::uint64_t _generation = 1;  // one more after each Finish
     int _resamples = 0;
 };

@@ -1,7 +1,9 @@
 #include "engine/Render/SpriteAtlas.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
 
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -26,29 +28,87 @@ std::unordered_map<std::string, std::shared_ptr<SpriteAtlas>>& Loaded() {
     return Runtime::Current().Get<AtlasCache>().Loaded;
 }
 
-std::shared_ptr<Texture> DecodePicture(const std::vector<std::uint8_t>& bytes, const std::string& what) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!loaded) throw AssetError("SpriteAtlas: cannot decode " + what + ": " + IMG_GetError());
-    SDL_Surface* rgba = loaded->format->format == SDL_PIXELFORMAT_ABGR8888
-                            ? loaded
-                            : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    if (rgba != loaded) SDL_FreeSurface(loaded);
-    if (!rgba) throw AssetError("SpriteAtlas: cannot convert " + what + ": " + SDL_GetError());
-    auto tex = std::make_shared<Texture>(rgba->w, rgba->h);
-    tex->SetName(what);
-    SDL_LockSurface(rgba);
-    auto& pixels = tex->MutablePixels();
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&pixels[static_cast<size_t>(y) * rgba->w],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return tex;
+// The atlas picture (a PNG the build wrote: 8-bit RGBA, or anything libpng turns into
+// it) decoded by libpng straight into the texture's rows. The zlib checksum is not
+// verified: the chunk CRCs already guard the data, and the checksum pass costs a tenth
+// of the load. Errors become AssetError naming the picture.
+struct PngReader {
+    const std::uint8_t* Data;
+    std::size_t Size, At = 0;
+    char Error[160] = {};
+};
+
+void SetError(PngReader& r, const char* message) { std::snprintf(r.Error, sizeof r.Error, "%s", message); }
+
+void ReadPng(png_structp png, png_bytep out, png_size_t n) {
+    auto* r = static_cast<PngReader*>(png_get_io_ptr(png));
+    if (n > r->Size - r->At) png_error(png, "the picture ends early");
+    std::memcpy(out, r->Data + r->At, n);
+    r->At += n;
+}
+
+[[noreturn]] void PngFailed(png_structp png, png_const_charp message) {
+    SetError(*static_cast<PngReader*>(png_get_error_ptr(png)), message);
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+// Reads the picture into `out`; false with reader.Error set on failure. Kept free of
+// C++ objects that live across libpng's longjmp.
+bool ReadPngInto(png_structp png, png_infop info, PngReader& reader, std::shared_ptr<Texture>& out,
+                 std::vector<png_bytep>& rows) {
+    constexpr png_uint_32 kMaxSide = 16384;  // beyond any atlas: refused before memory is taken
+    if (setjmp(png_jmpbuf(png))) return false;
+#if defined(PNG_IGNORE_ADLER32)
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+    png_set_read_fn(png, &reader, &ReadPng);
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, type = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &type, nullptr, nullptr, nullptr);
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) png_error(png, "unsupported size");
+    // Whatever the file holds becomes 8-bit RGBA.
+    if (depth == 16) png_set_strip_16(png);
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (trns) png_set_tRNS_to_alpha(png);
+    if (!(type & PNG_COLOR_MASK_ALPHA) && !trns) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4) png_error(png, "unsupported pixel format");
+    out = std::make_shared<Texture>(static_cast<int>(w), static_cast<int>(h));
+    auto* base = reinterpret_cast<png_bytep>(out->MutablePixels().data());
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = base + static_cast<std::size_t>(y) * w * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    return true;
 }
 
 }  // namespace
+
+std::shared_ptr<Texture> SpriteAtlas::DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& what) {
+    PngReader reader{bytes.data(), bytes.size()};
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
+        throw AssetError("SpriteAtlas: cannot decode " + what + ": not a PNG");
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, &PngFailed, &PngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        throw AssetError("SpriteAtlas: cannot decode " + what + ": out of memory");
+    }
+    std::shared_ptr<Texture> tex;
+    std::vector<png_bytep> rows;
+    const bool ok = ReadPngInto(png, info, reader, tex, rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok) throw AssetError("SpriteAtlas: cannot decode " + what + ": " + reader.Error);
+    tex->SetName(what);
+    return tex;
+}
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Get(const std::string& name) {
     auto& loaded = Loaded();
@@ -61,7 +121,7 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::Get(const std::string& name) {
         auto picture = Resources::ReadBytes(base + ".png");
         if (!picture) throw AssetError("SpriteAtlas: no picture " + base + ".png in the resources");
         atlas = FromJson(name, std::string_view(reinterpret_cast<const char*>(json->data()), json->size()),
-                         DecodePicture(*picture, base + ".png"));
+                         DecodePng(*picture, base + ".png"));
     } catch (const AssetError& e) {
         Log::Error(e.what());
     }

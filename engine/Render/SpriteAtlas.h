@@ -27,6 +27,9 @@ public:
     // is malformed or a rectangle or border leaves the picture.
     static std::shared_ptr<SpriteAtlas> FromJson(const std::string& name, std::string_view json,
                                                  std::shared_ptr<Texture> texture);
+    // An atlas picture decoded from PNG bytes (rows from the top, 8-bit RGBA). Throws
+    // AssetError naming `what` when the bytes are not a whole PNG or its sides exceed 16384.
+    static std::shared_ptr<Texture> DecodePng(const std::vector<std::uint8_t>& bytes, const std::string& what);
     // The sprite of that name; throws AssetError naming the atlas and the sprite when there
     // is none.
     std::shared_ptr<Sprite> GetSprite(std::string_view name) const;

@@ -20,6 +20,7 @@ namespace App {
 
 // What the title's load-ended event reports.
 struct TitleLoadEndedInfo {
+    const GameModels::UserData* UserData = nullptr;
     double Seconds = 0;
     std::uint32_t SaveId = 0;
     std::string Language;
@@ -60,8 +61,8 @@ struct PlatformHooks {
     // Crash reporting of error logs is on while the app is in the foreground.
     std::function<void(bool enabled)> SetCrashReportingEnabled;
     // The app's foreground (with whether a notification launched it) and background events.
-    std::function<void(bool launchedFromNotification)> LogApplicationForeground;
-    std::function<void()> LogApplicationBackground;
+    std::function<void(const GameModels::UserData&, bool launchedFromNotification)> LogApplicationForeground;
+    std::function<void(const GameModels::UserData&)> LogApplicationBackground;
     // The remote version configuration flow (started, not awaited).
     std::function<void()> RunVersionConfigFlow;
     // Advert start-up (one second after the deferred start begins).

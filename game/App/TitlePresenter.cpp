@@ -188,6 +188,7 @@ Engine::Task<void> TitlePresenter::LoadAsync() {
     PlatformHooks& platform = StartupHooks::Current().Platform;
     TitleLoadEndedInfo info;
     info.Seconds = (Core::Chrono::LocalNow() - started).TotalSeconds();
+    info.UserData = userData.get();
     info.SaveId = userData->SaveId;
     info.Language = std::string(Localization::GameLanguageUtils::ToStringFast(Localization::LangPackCache::Language()));
     info.CloudSaveEnabled = cloud && cloud->Enabled();

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "Core/DebugLogger.h"
+#include "FrameworkScene/Audio/SfxPlayerInstance.h"
 #include "engine/Core/Runtime.h"
 
 namespace Framework {
@@ -31,6 +32,19 @@ void SfxPlayer::SafePlay(const std::string& address) {
         g_logger.Error("효과음을 재생할 수 없습니다: " + address);
         g_logger.Exception(e);
     }
+}
+
+void SfxPlayer::Initialize() {
+    auto& slot = Slot();
+    if (auto* old = dynamic_cast<SfxPlayerInstance*>(slot.get())) old->Dispose();
+    slot = std::make_shared<SfxPlayerInstance>();
+}
+
+void SfxPlayer::Dispose() {
+    auto* installed = Engine::Runtime::FindCurrent<Installed>();
+    if (!installed) return;
+    if (auto* p = dynamic_cast<SfxPlayerInstance*>(installed->Player.get())) p->Dispose();
+    installed->Player.reset();
 }
 
 }  // namespace Framework

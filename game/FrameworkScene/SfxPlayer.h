@@ -7,11 +7,15 @@
 
 namespace Framework {
 
+class SfxDef;
+
 class ISfxPlayer {
 public:
     virtual ~ISfxPlayer() = default;
     // Loads the sound definition at the address and plays it once, detached.
     virtual void LoadAndPlayAsync(const std::string& address) = 0;
+    // Plays a definition already loaded (null logs an error); nothing by default.
+    virtual void Play(const std::shared_ptr<SfxDef>& def) {}
 };
 
 class SilentSfxPlayer final : public ISfxPlayer {
@@ -26,6 +30,10 @@ public:
     static void SetInstance(std::shared_ptr<ISfxPlayer> player);
     // Plays through Inst(), logging (never passing on) a failure of the player.
     static void SafePlay(const std::string& address);
+    // Installs the game's effect player (SfxPlayerInstance, Audio/SfxPlayerInstance.h)
+    // and, on Dispose, disposes it and restores the silent one.
+    static void Initialize();
+    static void Dispose();
 };
 
 }  // namespace Framework

@@ -314,6 +314,8 @@ void ControlProvider::ChangeControlType(NonogramControlType type) {
         }
         if (_mistakeContainer)
             _mistakeContainer->SetAnchoredPosition({_mistakeContainer->anchoredPosition().x, layout->MistakePositionY});
+        if (_hintButton && layout->HintButtonParent) _hintButton->SetParent(layout->HintButtonParent, false);
+        if (_tipButton && layout->TipButtonParent) _tipButton->SetParent(layout->TipButtonParent, false);
     }
 }
 

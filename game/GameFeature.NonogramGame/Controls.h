@@ -51,6 +51,10 @@ public:
     void Set(GameBase::Nonogram::NonogramControlType type) const {
         if (_pref) _pref->SetControlType(type);
     }
+    // The board skin chosen in the same per-save settings.
+    void SetSelectedSkinKey(GameBase::NonogramSkinKey key) const {
+        if (_pref) _pref->SetSelectedSkinKey(key);
+    }
 
 private:
     std::optional<GameModels::UserNonogramGamePref> _pref;
@@ -226,6 +230,9 @@ public:
     float TitleScale = 1;
     float TitlePositionY = 0;
     float MistakePositionY = 0;
+    // Where the hint and tip buttons sit under this scheme (their local placement kept).
+    Engine::Transform* HintButtonParent = nullptr;
+    Engine::Transform* TipButtonParent = nullptr;
 };
 
 class ControlProvider : public Engine::Component {
@@ -235,6 +242,8 @@ public:
     Engine::RectTransform* _boardContainer = nullptr;
     Engine::RectTransform* _titleContainer = nullptr;
     Engine::RectTransform* _mistakeContainer = nullptr;
+    Engine::Transform* _hintButton = nullptr;
+    Engine::Transform* _tipButton = nullptr;
 
     GameBase::Nonogram::NonogramControlType GetControlType() const { return _controlType; }
     IControl* GetControl() const;

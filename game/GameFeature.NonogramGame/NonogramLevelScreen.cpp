@@ -1,6 +1,34 @@
 #include "GameFeature.NonogramGame/NonogramLevelScreen.h"
 
+#include "CoreScene/GlobalStage.h"
+#include "FrameworkScene/BackKeyHandler.h"
+#include "FrameworkScene/BackKeyHandlerUtils.h"
+#include "CoreScene/GlobalStage.h"
+#include "FrameworkScene/BackKeyHandler.h"
+#include "FrameworkScene/BackKeyHandlerUtils.h"
 #include "GameBase/Nonogram/NonogramLevelConverter.h"
+#include "GameData/Texts.h"
+#include "GameFeature.NonogramGame/CompleteEffect.h"
+#include "GameFeature.NonogramGame/Hinter.h"
+#include "GameFeature.NonogramGame/NonogramMenu.h"
+#include "GameFeature.NonogramGame/NonogramSkinControllers.h"
+#include "GameFeature.NonogramGame/WrongGuessDisplay.h"
+#include "GameModels/DisplayValues.h"
+#include "engine/Assets/Addressables.h"
+#include "engine/Render/SpriteAtlas.h"
+#include "engine/Scene/Prefab.h"
+#include "engine/Scene/Ref.h"
+#include "GameData/Texts.h"
+#include "GameFeature.NonogramGame/CompleteEffect.h"
+#include "GameFeature.NonogramGame/Hinter.h"
+#include "GameFeature.NonogramGame/NonogramMenu.h"
+#include "GameFeature.NonogramGame/NonogramSkinControllers.h"
+#include "GameFeature.NonogramGame/WrongGuessDisplay.h"
+#include "GameModels/DisplayValues.h"
+#include "engine/Assets/Addressables.h"
+#include "engine/Render/SpriteAtlas.h"
+#include "engine/Scene/Prefab.h"
+#include "engine/Scene/Ref.h"
 #include "GameFeature.NonogramGame/AnalyticsSink.h"
 #include "GameFeature.NonogramGame/BoardArt.h"
 #include "GameFeature.NonogramGame/BoardView.h"
@@ -148,6 +176,7 @@ void BuildTouchControl(NonogramGameContext& ctx, ControlProvider& provider, Engi
     layout->TitlePositionY = -80;
     layout->TitleScale = 1;
     layout->MistakePositionY = -175;
+    layout->HintButtonParent = Corner("HintAnchor", go->transform(), {620, 130}, {0, 0})->transform();
     touch->_eventBus = &ctx.EventBus;
     auto* shadow = Child("Shadow", go->transform());
     UiKit::Stretch(shadow, {-4, -4});
@@ -223,6 +252,7 @@ void BuildCrossControl(NonogramGameContext& ctx, ControlProvider& provider, Engi
     layout->TitlePositionY = -80;
     layout->TitleScale = 1;
     layout->MistakePositionY = -175;
+    layout->HintButtonParent = Corner("HintAnchor", go->transform(), {930, 470}, {0, 0})->transform();
     cross->_eventBus = &ctx.EventBus;
     cross->_chipset = &ctx.ColorChipset();
     cross->_size = ctx.BoardLayout.Size();
@@ -243,15 +273,54 @@ void BuildCrossControl(NonogramGameContext& ctx, ControlProvider& provider, Engi
     provider._crossControl = cross;
 }
 
+// A small currency pill (icon and number) at a corner of the screen.
+Engine::RectTransform* MoneyWidget(Engine::Transform* parent, const char* name, Vector2 anchor, Vector2 position,
+                                   const char* icon, const std::string& value, Engine::Text** textOut) {
+    auto* go = UiKit::Box(name, parent, anchor, position, {250, 96});
+    go->AddComponent<Engine::CanvasGroup>()->SetBlocksRaycasts(false);
+    UiKit::Panel(go, GameUIBase::Palette::Hex(0xFFF6E5, 0.92f), 48)->SetRaycastTarget(false);
+    UiKit::Icon(UiKit::Box("Icon", go->transform(), {0, 0.5f}, {48, 0}, {84, 84}), icon);
+    auto* box = UiKit::Box("Value", go->transform(), {0, 0.5f}, {155, 0}, {150, 80});
+    auto* text = UiKit::Label(box->transform(), value, 44, GameUIBase::Palette::Dark(), {0, 0});
+    text->SetFontStyle(Engine::FontStyle::Bold);
+    if (textOut) *textOut = text;
+    return go->rectTransform();
+}
+
+Engine::CanvasGroup* Group(GameObject* go) {
+    auto* group = go->GetComponent<Engine::CanvasGroup>();
+    return group ? group : go->AddComponent<Engine::CanvasGroup>();
+}
+
+void BuildScreen(NonogramGameContext& context);
+
 }  // namespace
 
+void NonogramGameActivityView::Build() {
+    if (_built) return;
+    _built = true;
+    if (auto* ctx = gameObject()->GetComponent<NonogramGameContext>()) BuildScreen(*ctx);
+}
+
+void NonogramGameActivityView::Awake() { Build(); }
+
+Engine::Prefab NonogramLevelScreen::ActivityPrefab() {
+    return Engine::Prefab::UI("NonogramGameActivity", [](GameObject& root) {
+        UiKit::Stretch(&root);
+        root.AddComponent<NonogramGameContext>()->Activity = &root;
+        root.AddComponent<NonogramGameActivityView>();
+    });
+}
+
+void NonogramLevelScreen::Register() {
+    Engine::Addressables::RegisterBuilder<Engine::Prefab>("NonogramGameActivity",
+                                                          [] { return std::make_shared<Engine::Prefab>(ActivityPrefab()); });
+}
+
 NonogramGameContext* NonogramLevelScreen::Create(Engine::Transform* parent, NonogramLevelSetup setup) {
-    // Staged under an inactive object until the context is filled.
-    auto* root = Child("NonogramGameActivity", parent);
-    root->SetActive(false);
-    UiKit::Stretch(root);
-    auto* ctx = root->AddComponent<NonogramGameContext>();
-    ctx->Activity = root;
+    // Made asleep on the stage; nothing starts before the context is filled.
+    GameObject* root = Engine::Instantiate(ActivityPrefab(), Core::GlobalStage::Get());
+    auto* ctx = root->GetComponent<NonogramGameContext>();
     ctx->GameModel = setup.Snapshot ? std::make_shared<GameModel>(setup.LevelKey, setup.Level, *setup.Snapshot)
                                     : std::make_shared<GameModel>(setup.LevelKey, setup.Level);
     ctx->ThemeLevelKey = NG::NonogramLevelConverter::ToThemeLevelKey(setup.LevelKey);
@@ -262,29 +331,70 @@ NonogramGameContext* NonogramLevelScreen::Create(Engine::Transform* parent, Nono
     if (setup.Pref) ctx->Stopwatch = std::make_unique<NonogramGameStopwatch>(*setup.Pref, setup.LevelKey);
     if (setup.UserData && setup.Analytics && ctx->Stopwatch)
         ctx->EventLogger = std::make_shared<NonogramGameEventLogger>(setup.UserData, *ctx->Stopwatch, *setup.Analytics);
+    ctx->Analytics = setup.Analytics;
     ctx->IsReplay = setup.IsReplay;
-    const ColorChipset& chips = ctx->ColorChipset();
+    ctx->IsReplayedFromGallery = setup.IsReplayedFromGallery;
+    ctx->Exit = std::move(setup.Exit);
+    ctx->Servant = std::move(setup.Servant);
+    ctx->System = std::move(setup.System);
+    ctx->Record = std::move(setup.UserData);
+    ctx->Transactor = std::move(setup.Transactor);
+    ctx->DisplayValues = std::move(setup.DisplayValues);
+    NonogramSkinControllerFactory::AddControllerIfNecessary(*ctx);
+    // Built while still asleep, so that every part wakes with its fields set.
+    root->GetComponent<NonogramGameActivityView>()->Build();
+    root->transform()->SetParent(parent, false);
+    UiKit::Stretch(root);
+    return ctx;
+}
 
+namespace {
+
+void BuildScreen(NonogramGameContext& c) {
+    NonogramGameContext* ctx = &c;
+    GameObject* root = c.Activity;
+    const ColorChipset& chips = ctx->ColorChipset();
+    const NG::NonogramLevelKey levelKey = ctx->LevelKey();
+
+    if (ctx->System) root->AddComponent<Framework::BackKeyHandlerBehaviour>()->_system = ctx->System;
+
+    // The skin's background: its drawn picture, or its gradient when the art is missing.
     auto* bg = Child("Background", root->transform());
     UiKit::Stretch(bg);
-    Picture(bg, Gradient(ctx->Skin->BgTop, ctx->Skin->BgBottom), Color(1, 1, 1, 1));
+    std::shared_ptr<Engine::Sprite> bgSprite;
+    if (auto atlas = Engine::SpriteAtlas::Get("BoardSkins"))
+        bgSprite = atlas->FindSprite("board_bg_" + GameBase::NonogramSkinKeyUtils::ToStringFast(ctx->Skin->Key));
+    Picture(bg, bgSprite ? bgSprite : Gradient(ctx->Skin->BgTop, ctx->Skin->BgBottom), Color(1, 1, 1, 1));
+    auto* bgAnchor = Child("BgAnchor", root->transform());
+    UiKit::Stretch(bgAnchor);
+    NonogramSkinControllerFactory::AddBackground(*ctx, bgAnchor->transform());
 
     auto* title = UiKit::Box("Title", root->transform(), {0.5f, 1}, {0, -80}, {760, 110});
     UiKit::Panel(title, chips[ColorChip::Ribbon_Normal], 60)->SetRaycastTarget(false);
-    UiKit::Label(title->transform(), "<b>Level " + std::to_string(static_cast<int>(setup.LevelKey.LevelIndex) + 1) + "</b>", 58,
-                 chips[ColorChip::Ribbon_RibbonTitle]);
+    std::string levelName;
+    if (ctx->IsReplay) {
+        try {
+            levelName = GameData::Texts::GetNonogramLevelName(ctx->ThemeLevelKey);
+        } catch (const std::exception&) {
+        }
+    }
+    if (levelName.empty()) levelName = "Level " + std::to_string(static_cast<int>(levelKey.LevelIndex) + 1);
+    UiKit::Label(title->transform(), "<b>" + levelName + "</b>", 58, chips[ColorChip::Ribbon_RibbonTitle]);
     auto* mistakes = UiKit::Box("Mistakes", root->transform(), {0.5f, 1}, {0, -175}, {420, 72});
     UiKit::Panel(mistakes, chips[ColorChip::Mistake_Bg], 38)->SetRaycastTarget(false);
-    auto* label = UiKit::Label(mistakes->transform(), "Mistakes", 36, chips[ColorChip::Mistake_Label], {28, 6});
-    label->SetAlignment(Engine::TextAnchor::MiddleLeft);
-    auto* value = UiKit::Label(mistakes->transform(), "0", 42, chips[ColorChip::Mistake_Value], {28, 6});
-    value->SetAlignment(Engine::TextAnchor::MiddleRight);
+    auto* value = UiKit::Label(mistakes->transform(), "", 40, chips[ColorChip::Mistake_Value], {28, 6});
     value->SetFontStyle(Engine::FontStyle::Bold);
+    auto* mistakeGroup = Group(mistakes);
+    auto* presenter = mistakes->AddComponent<WrongGuessCountPresenter>();
+    presenter->_context = ctx;
+    presenter->_text = value;
+    auto* switcher = mistakes->AddComponent<WrongGuessCountSwitcher>();
+    switcher->_context = ctx;
+    switcher->_target = mistakeGroup;
 
     auto* container = Corner("BoardContainer", root->transform(), {0, 0}, {1080, 1920});
     auto* game = root->AddComponent<NonogramGame>();
     game->_context = ctx;
-    game->_mistakeText = value;
     auto* providerGo = Child("Controls", root->transform());
     UiKit::Stretch(providerGo);
     auto* provider = providerGo->AddComponent<ControlProvider>();
@@ -296,10 +406,111 @@ NonogramGameContext* NonogramLevelScreen::Create(Engine::Transform* parent, Nono
     BuildCrossControl(*ctx, *provider, providerGo->transform());
     BuildBoard(*ctx, *game, container->transform());
 
-    auto* saver = root->AddComponent<NonogramSnapshotAutoSaver>();
-    saver->_context = ctx;
-    root->SetActive(true);
-    return ctx;
+    // Over the board, in its origin: the lane flashes and hint markers in board units,
+    // the wrong-guess bubbles in screen units.
+    const float scale = ctx->BoardLayout.GetBoardSizeConfig().Scale;
+    auto* effects = Corner("BoardEffectRoot", game->_boardOrigin, {0, 0}, {0, 0});
+    effects->transform()->SetLocalScale({scale, scale, 1});
+    game->_boardEffectRoot = effects->rectTransform();
+    auto* hints = Corner("HintLayer", game->_boardOrigin, {0, 0}, {0, 0});
+    hints->transform()->SetLocalScale({scale, scale, 1});
+    game->_hinter = hints->AddComponent<Hinter>();
+    game->_hinter->_context = ctx;
+    auto* bubbles = Corner("WrongGuessBubbles", game->_boardOrigin, {0, 0}, {0, 0});
+    auto* popper = bubbles->AddComponent<WrongGuessBubblePopper>();
+    popper->_context = ctx;
+    popper->_bubblePrefab = WrongGuessBubblePopper::DefaultBubblePrefab();
+    popper->_positiveSprite = BoardArt::SquareSprite();
+    popper->_negativeSprite = BoardArt::CrossSprite();
+    game->_wrongGuessBubblePopper = popper;
+
+    // The hint button, under the board on the right, and the menu button at the top.
+    auto* hintGo = UiKit::Box("HintButton", providerGo->transform(), {0, 0}, {0, 0}, {190, 190});
+    hintGo->AddComponent<RaycastArea>();
+    auto* hintFace = UiKit::Box("Face", hintGo->transform(), {0.5f, 0.5f}, {0, 0}, {190, 190});
+    UiKit::Panel(hintFace, chips[ColorChip::Control_PushControl], 95)->SetRaycastTarget(false);
+    UiKit::Icon(UiKit::Box("Icon", hintFace->transform(), {0.5f, 0.5f}, {0, 6}, {120, 120}), "icon_hint")
+        ->SetRaycastTarget(false);
+    auto* amount = UiKit::Box("Amount", hintFace->transform(), {1, 1}, {-22, -22}, {76, 76});
+    UiKit::Panel(amount, GameUIBase::Palette::Rose(), 38)->SetRaycastTarget(false);
+    auto* amountText = UiKit::Label(amount->transform(), "0", 38, GameUIBase::Palette::Cream(), {0, 0});
+    amountText->SetFontStyle(Engine::FontStyle::Bold);
+    auto* adIcon = UiKit::Box("AdIcon", hintFace->transform(), {1, 1}, {-22, -22}, {76, 76});
+    UiKit::Panel(adIcon, GameUIBase::Palette::Sky(), 38)->SetRaycastTarget(false);
+    UiKit::Label(adIcon->transform(), "<b>AD</b>", 30, GameUIBase::Palette::Dark(), {0, 0});
+    auto* hintButton = hintGo->AddComponent<Engine::Button>();
+    auto* hintControl = hintGo->AddComponent<HintButtonControl>();
+    hintControl->_canvasGroup = Group(hintGo);
+    hintControl->_amountContainer = amount;
+    hintControl->_amountText = amountText;
+    hintControl->_adIcon = adIcon;
+    hintControl->_focusTarget = hintFace->transform();
+    hintControl->_context = ctx;
+    game->_hintButtonControl = hintControl;
+    provider->_hintButton = hintGo->transform();
+    hintGo->transform()->SetParent(provider->_touchControl->GetComponent<ControlLayout>()->HintButtonParent, false);
+    const Engine::Ref<NonogramGame> gameRef(game);
+    hintButton->onClick.AddListener([gameRef] {
+        if (!gameRef) return;
+        if (gameRef->_hintButtonControl) gameRef->_hintButtonControl->HandleOnClick();
+        gameRef->HandleOnClickHintButton();
+    });
+
+    auto* topBar = Corner("TopBar", root->transform(), {0, 1780}, {1080, 140});
+    Group(topBar);
+    auto* menu = UiKit::MakeButton("MenuButton", topBar->transform(), {0, 0.5f}, {95, 0}, {120, 120},
+                                   GameUIBase::Palette::Cream(), "", nullptr, GameUIBase::ButtonSize::Small);
+    UiKit::Icon(UiKit::Box("Icon", menu->transform(), {0.5f, 0.5f}, {0, 4}, {76, 76}), "icon_menu")->SetRaycastTarget(false);
+    menu->gameObject()->AddComponent<Framework::BackKeyButton>();
+    // The skin button: hidden for beginners, with its "new" badge.
+    auto* skin = UiKit::MakeButton("SkinButton", topBar->transform(), {1, 0.5f}, {-95, 0}, {120, 120},
+                                   GameUIBase::Palette::Cream(), "", nullptr, GameUIBase::ButtonSize::Small);
+    UiKit::Icon(UiKit::Box("Icon", skin->transform(), {0.5f, 0.5f}, {0, 4}, {76, 76}), "icon_skin")->SetRaycastTarget(false);
+    auto* badge = UiKit::Box("Badge", skin->transform(), {1, 1}, {-14, -14}, {34, 34});
+    UiKit::Panel(badge, GameUIBase::Palette::Rose(), 17)->SetRaycastTarget(false);
+    skin->onClick.AddListener([gameRef] {
+        if (gameRef) gameRef->HandleOnClickSkinButton();
+    });
+    auto* badgeController = skin->gameObject()->AddComponent<NonogramSkinBadgeController>();
+    badgeController->_badge = badge;
+    badgeController->_context = ctx;
+    skin->gameObject()->AddComponent<NonogramSkinButtonHider>()->_context = ctx;
+
+    auto* menuManager = root->AddComponent<MenuOpenManager>();
+    menuManager->_context = ctx;
+    menuManager->_delegate = game;
+
+    // The cat's seat beside the board (the cat comes from the cat rig, when there is one).
+    auto* catAnchor = UiKit::Box("CatAnchor", root->transform(), {0, 0}, {170, 360}, {260, 260});
+    Group(catAnchor)->SetBlocksRaycasts(false);
+    catAnchor->AddComponent<NonogramGameCatAnimationSpawner>()->_context = ctx;
+
+    // The result screen's parent, above the level's parts and below the currency widgets.
+    auto* resultRoot = Child("ResultRoot", root->transform());
+    UiKit::Stretch(resultRoot);
+    Group(resultRoot);
+    game->_resultRoot = resultRoot->rectTransform();
+
+    const std::string gold = ctx->DisplayValues ? std::to_string(ctx->DisplayValues->Gold.Raw()) : "0";
+    const std::string pencils = ctx->DisplayValues ? std::to_string(ctx->DisplayValues->Pencil.Raw()) : "0";
+    ctx->MoneyWidgets.GoldWidget =
+        MoneyWidget(root->transform(), "GoldWidget", {1, 1}, {-160, -70}, "icon_gold", gold, &ctx->MoneyWidgets.GoldText);
+    ctx->MoneyWidgets.PencilWidget =
+        MoneyWidget(root->transform(), "PencilWidget", {1, 1}, {-430, -70}, "icon_pencil", pencils, nullptr);
+
+    // The widgets show on the result screen only.
+    ctx->MoneyWidgets.GoldWidget->gameObject()->SetActive(false);
+    ctx->MoneyWidgets.PencilWidget->gameObject()->SetActive(false);
+
+    // The board's panel and clues give way too; the board itself flies into the card.
+    Engine::GameObject* panel = container->transform()->Find("BoardContainerPanel")->gameObject();
+    Engine::GameObject* clues = game->_clueLayer->gameObject();
+    game->_fadeOutOnResult = {Group(title), mistakeGroup, Group(providerGo), Group(topBar), Group(panel), Group(clues)};
+
+    root->AddComponent<StrokeFeedbackDaemon>()->_context = ctx;
+    root->AddComponent<NonogramSnapshotAutoSaver>()->_context = ctx;
 }
+
+}  // namespace
 
 }  // namespace GameFeature::NonogramGame

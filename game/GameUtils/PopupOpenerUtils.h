@@ -1,7 +1,5 @@
 #pragma once
 // Popups that several features open the same way.
-#include <functional>
-
 #include "GameBase/CatType.h"
 #include "engine/Tasks/Task.h"
 
@@ -10,13 +8,6 @@ class PopupOpener;
 }
 
 namespace GameUtils {
-
-// The haptic feedback these flows give, set by the game's haptics; none does nothing.
-struct PopupFlowHaptics {
-    std::function<void()> Warning;
-    // The hooks of the current engine runtime.
-    static PopupFlowHaptics& Current();
-};
 
 class PopupOpenerUtils {
 public:

@@ -23,11 +23,11 @@ void TowerSceneSentinel::OnApplicationFocus(bool hasFocus) {
         App::StartupHooks::Call(platform.DeleteAllNotifications);
         App::StartupHooks::Call(platform.SetCrashReportingEnabled, true);
         const bool fromNotification = platform.LaunchedFromNotification && platform.LaunchedFromNotification();
-        App::StartupHooks::Call(platform.LogApplicationForeground, fromNotification);
+        if (_userData && platform.LogApplicationForeground) platform.LogApplicationForeground(*_userData, fromNotification);
     } else {
         if (_userData && platform.ReservePencilRefillNotification) platform.ReservePencilRefillNotification(*_userData);
         App::StartupHooks::Call(platform.SetCrashReportingEnabled, false);
-        App::StartupHooks::Call(platform.LogApplicationBackground);
+        if (_userData && platform.LogApplicationBackground) platform.LogApplicationBackground(*_userData);
     }
 }
 

@@ -1,6 +1,6 @@
 // Builds the built-in language pack from the text tables.
 //
-//   langpack-builder <output folder> <table.tsv>...
+//   langpack-builder <output folder> [--stories <folder>] <table.tsv>...
 //
 // A table is UTF-8 text with tab-separated columns. Lines starting with "#" and
 // empty lines are skipped. The first other line is the header: "set", "key", then
@@ -17,8 +17,13 @@
 // Output, for every text set:
 //   _TextSets/<set>.bin       the keys, ascending, 4 bytes little-endian each
 //   <language>/<set>.txt      the texts in key order, separated by CR LF
-// and an empty _Scenarios/ folder. Files whose content did not change are left
-// alone. Any error in a table stops the build with the file and line.
+// and, for every story of the stories folder (assets-src/stories/README.md):
+//   _Scenarios/<story>.txt    the script, as written
+//   <language>/<story>.txt    its dialogue texts, separated by CR LF (English where a
+//                             language has no text)
+//   Scenarios/<story>.json    its metadata, when it has some
+// Files whose content did not change are left alone. Any error in a table or a story
+// stops the build with the file and line.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -274,6 +279,87 @@ bool WriteIfChanged(const fs::path& path, const std::string& content) {
     return true;
 }
 
+std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The lines of a dialogue source: LF-separated, a CR before the LF dropped, the last
+// empty piece (after the final LF) dropped, escapes undone.
+std::optional<std::vector<std::string>> DialogueLines(const fs::path& path) {
+    std::string text = ReadWhole(path);
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    if (!ValidUtf8(text)) {
+        Error(path.string(), "not valid UTF-8");
+        return std::nullopt;
+    }
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    int number = 0;
+    while (start < text.size()) {
+        std::size_t lf = text.find('\n', start);
+        if (lf == std::string::npos) lf = text.size();
+        std::string line = text.substr(start, lf - start);
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto unescaped = Unescape(line, path.string() + ":" + std::to_string(number));
+        if (!unescaped) return std::nullopt;
+        lines.push_back(std::move(*unescaped));
+        start = lf + 1;
+    }
+    return lines;
+}
+
+void BuildStories(const fs::path& folder, const fs::path& out) {
+    std::vector<fs::path> scripts;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().extension() == ".script") scripts.push_back(e.path());
+    if (ec) {
+        Error(folder.string(), "cannot list the stories: " + ec.message());
+        return;
+    }
+    std::sort(scripts.begin(), scripts.end());
+    for (const fs::path& script : scripts) {
+        const std::string name = script.stem().string();
+        const std::string text = ReadWhole(script);
+        if (!ValidUtf8(text)) {
+            Error(script.string(), "not valid UTF-8");
+            continue;
+        }
+        if (text.find('\r') != std::string::npos) {
+            Error(script.string(), "CR LF line ends (story scripts use LF)");
+            continue;
+        }
+        const fs::path englishPath = folder / (name + ".English.txt");
+        if (!fs::exists(englishPath)) {
+            Error(script.string(), "no English dialogue file " + englishPath.filename().string());
+            continue;
+        }
+        auto english = DialogueLines(englishPath);
+        if (!english) continue;
+        WriteIfChanged(out / "_Scenarios" / (name + ".txt"), text);
+        for (std::size_t l = 0; l < LanguageCount; ++l) {
+            std::vector<std::string> texts = *english;
+            const std::string language(GameLanguageUtils::MemberNames[l]);
+            const fs::path translation = folder / (name + "." + language + ".txt");
+            if (l != 0 && fs::exists(translation)) {
+                auto lines = DialogueLines(translation);
+                if (!lines) continue;
+                if (lines->size() > texts.size())
+                    Error(translation.string(), "more lines than the English dialogue");
+                for (std::size_t k = 0; k < lines->size() && k < texts.size(); ++k)
+                    if (!(*lines)[k].empty()) texts[k] = (*lines)[k];
+            }
+            std::string joined;
+            for (std::size_t k = 0; k < texts.size(); ++k) joined += (k ? "\r\n" : "") + texts[k];
+            WriteIfChanged(out / language / (name + ".txt"), joined);
+        }
+        const fs::path meta = folder / (name + ".meta.json");
+        if (fs::exists(meta)) WriteIfChanged(out / "Scenarios" / (name + ".json"), ReadWhole(meta));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -283,7 +369,14 @@ int main(int argc, char** argv) {
     }
     const fs::path out = argv[1];
     std::map<TextSetType, SetData> sets;
-    for (int i = 2; i < argc; ++i) ReadTable(argv[i], sets);
+    std::optional<fs::path> stories;
+    for (int i = 2; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--stories" && i + 1 < argc) {
+            stories = argv[++i];
+            continue;
+        }
+        ReadTable(argv[i], sets);
+    }
 
     // Every key needs its English text, and every named key needs a text.
     for (const auto& [set, data] : sets)
@@ -323,5 +416,6 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     fs::create_directories(out / "_Scenarios", ec);
+    if (stories) BuildStories(*stories, out);
     return g_errors ? 1 : 0;
 }

@@ -1,6 +1,9 @@
 // Stretched copies and coverage-only textures drawn by our own blitter offscreen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/Render/Renderer.h"
 
 using namespace Engine;
@@ -96,6 +99,52 @@ TEST(ScaledCopyTest, CoverageTexturesMatchTheirRgbaTwinsAndResamplesAreKept) {
     r->Flush();
     EXPECT_EQ(r->ScaledCacheStats().Resamples, 2);
     EXPECT_EQ(r->Stats().Uploads, 0);
+}
+
+// Stretches of sources whose rows (a vertical gradient, a panel's middle or edge) or
+// columns are each of one colour take a shorter way; they must give what the general
+// resampling gives. The twins differ only in the colour of clear pixels, which the
+// premultiplied resampling ignores but which makes the twin not uniform.
+TEST(ScaledCopyTest, UniformRowsAndColumnsStretchAsTheGeneralResampling) {
+    for (bool rows : {true, false}) {
+        auto uniform = std::make_shared<Texture>(6, 10), twin = std::make_shared<Texture>(6, 10);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const int i = rows ? y : x;  // the line each pixel's colour follows
+                const auto a = static_cast<std::uint8_t>(i == 2 ? 0 : std::min(255, 40 + i * 50));
+                const Color32 c(static_cast<std::uint8_t>(250 - i * 20), static_cast<std::uint8_t>(30 + i * 20), 90, a);
+                uniform->SetPixel(x, y, a ? c : Color32(0, 0, 0, 0));
+                twin->SetPixel(x, y, a ? c : Color32(static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 20), 7, 0));
+            }
+        uniform->Apply();
+        twin->Apply();
+        for (Color32 tint : {kWhite, Color32(200, 60, 30, 220)})
+            for (Rect dst : {Rect(3, 2, 30, 25), Rect(1.5f, 0.5f, 41, 7), Rect(0, 0, 6, 37)}) {
+                auto a = Renderer::CreateOffscreen(48, 40), b = Renderer::CreateOffscreen(48, 40);
+                for (auto* r : {a.get(), b.get()}) r->Clear(Color(0.1f, 0.5f, 0.9f, 1));
+                a->DrawQuad(uniform.get(), dst, {0, 0, 1, 1}, tint);
+                b->DrawQuad(twin.get(), dst, {0, 0, 1, 1}, tint);
+                auto pa = a->ReadPixels(), pb = b->ReadPixels();
+                int off = 0;
+                for (size_t i = 0; i < pa->Pixels().size(); ++i) {
+                    const Color32 p = pa->Pixels()[i], q = pb->Pixels()[i];
+                    const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+                    EXPECT_LE(d, 1) << (rows ? "rows " : "columns ") << dst.width << " pixel " << i;
+                    off += d != 0;
+                }
+                EXPECT_LE(off, 4) << "off by one: " << off;
+            }
+    }
+    // A one-colour source is a fill of that colour, tinted.
+    auto r = Renderer::CreateOffscreen(20, 20);
+    auto one = std::make_shared<Texture>(3, 3, Color32(100, 200, 50, 255));
+    r->Clear(Color::black());
+    r->DrawQuad(one.get(), {2, 2, 15, 11}, {0, 0, 1, 1}, Color32(255, 128, 255, 255));
+    auto px = r->ReadPixels();
+    EXPECT_EQ(px->PixelFromTop(2, 2), Color32(100, 100, 50, 255));
+    EXPECT_EQ(px->PixelFromTop(16, 12), Color32(100, 100, 50, 255));
+    EXPECT_EQ(px->PixelFromTop(17, 12), Color32(0, 0, 0, 255));
+    EXPECT_EQ(r->ScaledCacheStats().Resamples, 0);
 }
 
 // Only the changed part is named to renderers; a whole change or too long ago names all.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/Assets/AssetError.h"
 #include "engine/Core/Log.h"
@@ -135,3 +137,28 @@ TEST_F(SpriteAtlasTest, ANineSlicedAtlasSpriteKeepsItsCornersAtAnySize) {
 }
 
 }  // namespace
+
+// The atlas picture decoder gives SDL_image's pixels for the built atlas; cut or foreign
+// bytes are an error naming the picture, never a crash.
+TEST_F(SpriteAtlasTest, PicturesDecodeAsSdlImageDoesAndBadBytesAreErrors) {
+    const std::string path = std::string(ZEL_BINARY_DIR) + "/assets/Resources/Atlases/UI.png";
+    auto reference = Texture::LoadPng(path);
+    ASSERT_TRUE(reference) << path;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto decoded = SpriteAtlas::DecodePng(bytes, "UI.png");
+    ASSERT_EQ(decoded->width(), reference->width());
+    ASSERT_EQ(decoded->height(), reference->height());
+    EXPECT_TRUE(decoded->Pixels() == reference->Pixels());
+    std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+    std::vector<std::uint8_t> header(bytes.begin(), bytes.begin() + 30);
+    std::vector<std::uint8_t> foreign = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0};
+    for (const auto* bad : {&cut, &header, &foreign}) {
+        try {
+            SpriteAtlas::DecodePng(*bad, "Bad.png");
+            ADD_FAILURE() << "decoded " << bad->size() << " bad bytes";
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find("Bad.png"), std::string::npos) << e.what();
+        }
+    }
+}

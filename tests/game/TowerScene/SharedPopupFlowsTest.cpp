@@ -12,6 +12,7 @@
 
 #include "GameBase/IContentsLoader_MissionKey.h"
 #include "GameData/Texts.h"
+#include "FrameworkScene/Audio/Taptic.h"
 #include "FrameworkScene/PopupTweenExit.h"
 #include "GameUIBase/UiKit.h"
 #include "Localization/TextKeys.h"
@@ -132,14 +133,15 @@ TEST_F(SharedPopupFlowsTest, TheMissionPopupIsOneInstanceFilledWithTheMission) {
 
 TEST_F(SharedPopupFlowsTest, TheNotEnoughPencilPopupOpensWithAWarningHaptic) {
     TowerScene::StandInPopups::RegisterMissing();
-    int warnings = 0;
-    GameUtils::PopupFlowHaptics::Current().Warning = [&] { ++warnings; };
+    auto haptics = std::make_shared<Framework::DesktopHapticDevice>();
+    Framework::Taptic::SetDevice(haptics);
+    const std::vector<std::string> warning = {"Notification:1"};
     auto open = GameUtils::PopupOpenerUtils::OpenNotEnoughPencilAsync(*System->PopupOpener);
-    EXPECT_EQ(warnings, 0) << "only once it has opened";
+    EXPECT_TRUE(haptics->Calls.empty()) << "only once it has opened";
     Frame(3);
     ASSERT_TRUE(open.IsCompletedSuccessfully());
     EXPECT_NE(Stack().FindOpenedByName(GameUtils::PopupOpenerUtils::NotEnoughPencilPopupAddress), nullptr);
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(haptics->Calls, warning);
 }
 
 }  // namespace

@@ -204,10 +204,10 @@ TEST_F(TowerSceneTest, LosingAndRegainingTheFocusSchedulesAndCancelsTheReminder)
     platform.DeleteAllNotifications = [&] { calls.push_back("cancel"); };
     platform.SetCrashReportingEnabled = [&](bool on) { calls.push_back(on ? "crash on" : "crash off"); };
     platform.LaunchedFromNotification = [] { return true; };
-    platform.LogApplicationForeground = [&](bool fromNotification) {
+    platform.LogApplicationForeground = [&](const GameModels::UserData&, bool fromNotification) {
         calls.push_back(fromNotification ? "foreground (notification)" : "foreground");
     };
-    platform.LogApplicationBackground = [&] { calls.push_back("background"); };
+    platform.LogApplicationBackground = [&](const GameModels::UserData&) { calls.push_back("background"); };
     EnterTowerFromTitle();
     calls.clear();  // the title's start-up cancels notifications too
     for (int i = 0; i < 2; ++i) {
