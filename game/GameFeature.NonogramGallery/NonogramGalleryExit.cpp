@@ -7,6 +7,7 @@
 #include "GameServices/GameEventBus.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Scene/GameObject.h"
+#include "engine/Scene/Ref.h"
 
 namespace GameFeature::NonogramGallery {
 
@@ -25,7 +26,9 @@ Engine::Task<void> NonogramGalleryExit::ExitToPlayNewOrContinueLevelAsync(Nonogr
     GameServices::GameEventBus::OptionalTask answer =
         GameServices::GameEventBus::Raise(_eventBus->RequestNonogramPlayLevel, NonogramGalleryRules::ToLevelKey(theme, level));
     if (!answer) co_return;  // not started: the not-enough-pencil popup has opened instead
+    const Engine::Ref<NonogramGalleryExit> self(this);
     co_await std::move(*answer);
+    if (!self) co_return;  // the popup went while the level started
     LeaveForLevel();
     if (_context && _context->EventLogger) _context->EventLogger->LogPlayLevelStarted(key);
 }
@@ -36,7 +39,9 @@ Engine::Task<void> NonogramGalleryExit::ExitToReplayLevelAsync(NonogramThemeKey 
     if (!_eventBus) co_return;
     Engine::Task<void> answer =
         GameServices::GameEventBus::Raise(_eventBus->RequestNonogramReplayLevel, NonogramGalleryRules::ToLevelKey(theme, level));
+    const Engine::Ref<NonogramGalleryExit> self(this);
     co_await std::move(answer);
+    if (!self) co_return;
     LeaveForLevel();
     if (_context && _context->EventLogger) _context->EventLogger->LogReplayLevelStarted(key);
 }
