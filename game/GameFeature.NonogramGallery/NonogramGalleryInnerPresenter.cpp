@@ -97,7 +97,7 @@ void NonogramGalleryInnerPresenter::LoadContents(NonogramThemeKey theme, int ini
 Engine::Component* NonogramGalleryInnerPresenter::CreateNew(int index, Engine::Vector2 localPosition,
                                                            Engine::RectTransform* parent) {
     auto* cell = Engine::Instantiate<NonogramLevelCell>(_cellPrefab, parent);
-    cell->gameObject()->rectTransform()->SetAnchoredPosition(localPosition);
+    cell->transform()->SetLocalPosition({localPosition.x, localPosition.y, 0});
     Recycle(cell, index);
     return cell;
 }

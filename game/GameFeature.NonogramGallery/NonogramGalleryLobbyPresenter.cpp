@@ -204,7 +204,7 @@ Engine::Component* NonogramGalleryLobbyPresenter::CreateNew(int index, Engine::V
                                                            Engine::RectTransform* parent) {
     auto* row = Engine::GameObject::CreateUI(std::to_string(index), parent);
     row->rectTransform()->SetSizeDelta({860, _rowSize});
-    row->rectTransform()->SetAnchoredPosition(localPosition);
+    row->transform()->SetLocalPosition({localPosition.x, localPosition.y, 0});
     for (int c = 0; c < 2; ++c) {
         auto* cell = Engine::Instantiate<NonogramThemeCell>(_cellPrefab, row->transform());
         cell->gameObject()->rectTransform()->SetAnchoredPosition({c == 0 ? -215.0f : 215.0f, 0});

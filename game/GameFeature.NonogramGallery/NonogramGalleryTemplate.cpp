@@ -225,6 +225,7 @@ Engine::Prefab NonogramGalleryTemplate::Prefab() {
         auto* carouselGo = UiKit::Box("Carousel", innerGo->transform(), {0.5f, 1}, {0, -580}, {1080, 860});
         inner->_listView = MakeList(carouselGo, true, {0, 820});
         inner->_listView->ScrollRect->decelerationRate = 0.05f;
+        inner->_listView->Space = NonogramGalleryRules::LevelSpacing;  // centres _cellSize + 76 apart
         inner->_cellPrefab = LevelCellPrefab(catalog);
         inner->_cellSize = 600;
         inner->_width = 1080;
@@ -271,7 +272,7 @@ Engine::Prefab NonogramGalleryTemplate::Prefab() {
             if (presenterRef) presenterRef->SwitchToLobby();
         });
         auto* cats = UiKit::Box("Cats", innerGo->transform(), {0.5f, 0}, {0, 110}, {600, 80});
-        TextBox("Done", cats->transform(), {0.5f, 0.5f}, {0, 0}, {600, 80}, "* * *", 48, Palette::Gold(), true);
+        for (int i = 0; i < 3; ++i) IconBox("Star", cats->transform(), {0.5f, 0.5f}, {(i - 1) * 90.0f, 0}, {72, 72}, "icon_star_full");
         inner->_cats = cats;
         innerGo->SetActive(false);
 
