@@ -59,6 +59,7 @@ struct Options {
     bool ReportStartup = false;
     bool Story = false;
     int Gallery = -1;  // -1 off, 0 the lobby, else a theme key
+    int GalleryLevel = 1;
 };
 
 void Usage() {
@@ -83,7 +84,7 @@ void Usage() {
         "                   frame and to the title accepting taps\n"
         "  --story          play a story with a choice, then the divine message\n"
         "  --gallery        open the level gallery with a sample record\n"
-        "  --gallery-theme N  the same, on the page of theme N (1 to 132)");
+        "  --gallery-theme N[:L]  the same, on the page of theme N (1 to 132) at its level L");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -114,8 +115,11 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--gallery-theme" && next(v)) {
             char* end = nullptr;
             const long key = std::strtol(v.c_str(), &end, 10);
-            if (!end || *end || key < 1 || key > 132 || key == 20) return false;
+            long level = 1;
+            if (end && *end == ':') level = std::strtol(end + 1, &end, 10);
+            if (!end || *end || key < 1 || key > 132 || key == 20 || level < 1 || level > 12) return false;
             o.Gallery = static_cast<int>(key);
+            o.GalleryLevel = static_cast<int>(level);
         }
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
@@ -287,7 +291,7 @@ int main(int argc, char** argv) {
             DemoScene::Register();
             Engine::SceneManager::LoadScene(DemoScene::Name);
             if (opt.Gallery >= 0) {
-                App::DemoGallery::Install(opt.Gallery);
+                App::DemoGallery::Install(opt.Gallery, opt.GalleryLevel);
             } else if (opt.Story) {
                 App::DemoStory::Install();
             } else if (opt.Level.empty()) {

@@ -1,5 +1,6 @@
 #include "DemoGallery/DemoGallery.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -56,7 +57,7 @@ std::shared_ptr<GameModels::UserData> SampleRecord() {
 
 }  // namespace
 
-void Install(int themeKey) {
+void Install(int themeKey, int level) {
     State& s = S();
     s.container = std::make_shared<Engine::DiContainer>();
     Framework::ProjectFrameworkInstaller project;
@@ -90,7 +91,11 @@ void Install(int themeKey) {
     s.opener = std::make_shared<GameFeature::NonogramGallery::NonogramGalleryPopupOpener>(
         s.container, data, s.system->PopupOpener, nullptr);
     std::optional<NonogramThemeLevelKey> at;
-    if (themeKey > 0) at = NonogramThemeLevelKey{static_cast<NonogramThemeKey>(themeKey), NonogramThemeLevel::First};
+    if (themeKey > 0) {
+        const auto theme = static_cast<NonogramThemeKey>(themeKey);
+        level = std::clamp(level, 1, NonogramThemeKeyUtils::LevelCount(theme));
+        at = NonogramThemeLevelKey{theme, NonogramThemeLevelUtils::FromIndex(level - 1)};
+    }
     s.opener->Open(GameFeature::NonogramGallery::NonogramGalleryTemplate::Prefab(), at);
 }
 

@@ -5,8 +5,8 @@
 // starting a level.
 namespace App::DemoGallery {
 
-// themeKey 0 opens the lobby.
-void Install(int themeKey);
+// themeKey 0 opens the lobby; a level beyond the theme's last shows its last.
+void Install(int themeKey, int level = 1);
 void Shutdown();
 
 }  // namespace App::DemoGallery

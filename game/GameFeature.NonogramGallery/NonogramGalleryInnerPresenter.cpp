@@ -13,6 +13,7 @@
 #include "GameFeature.NonogramGallery/NonogramGalleryLobbyPresenter.h"
 #include "GameModels/GameSnapshotIO.h"
 #include "GameModels/UserData.h"
+#include "GameUIBase/UiKit.h"
 #include "Localization/Formatter.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Input/Input.h"
@@ -49,7 +50,14 @@ void NonogramGalleryInnerPresenter::Inject(Engine::InjectContext& context) {
     if (!_userData) _userData = context.TryResolve<GameModels::UserData>();
 }
 
-void NonogramGalleryInnerPresenter::Awake() {
+void NonogramGalleryInnerPresenter::Awake() { CaptureTemplateLook(); }
+
+// The template's action button colour and text x, read once before anything changes
+// them (the popup may load the page before it first wakes).
+void NonogramGalleryInnerPresenter::CaptureTemplateLook() {
+    if (_templateLookCaptured) return;
+    _templateLookCaptured = true;
+    if (_actionButton) _actionButtonColor = _actionButton->color();
     if (_actionButtonText)
         _originalActionButtonTextX = _actionButtonText->gameObject()->rectTransform()->anchoredPosition().x;
 }
@@ -59,6 +67,7 @@ float NonogramGalleryInnerPresenter::ContentX() const {
 }
 
 void NonogramGalleryInnerPresenter::LoadContents(NonogramThemeKey theme, int initialLevel) {
+    CaptureTemplateLook();
     _themeKey = theme;
     _difficulty = NonogramThemeKeyUtils::Difficulty(theme);
     _themeIndex = NonogramThemeCollection::ToIndex(theme);
@@ -244,7 +253,14 @@ void NonogramGalleryInnerPresenter::UpdateActionButton(int position) {
             break;
         case LevelActionType::Locked: text = GameData::Texts::Get(Keys::Button_NotYetCompleted); break;
     }
-    if (_actionButton) _actionButton->SetOverrideSprite(_actionType == LevelActionType::Locked ? _actionButtonInactiveSprite : nullptr);
+    if (_actionButton) {
+        const bool locked = _actionType == LevelActionType::Locked;
+        // The kit's pressed look would replace the locked sprite: it rests while locked
+        // (the locked button still takes taps, for its feedback).
+        if (auto* look = _actionButton->gameObject()->GetComponent<GameUIBase::ButtonLook>()) look->SetEnabled(!locked);
+        _actionButton->SetOverrideSprite(locked ? _actionButtonInactiveSprite : nullptr);
+        _actionButton->SetColor(locked ? Engine::Color(1, 1, 1, _actionButtonColor.a) : _actionButtonColor);
+    }
     if (_actionButtonText) {
         _actionButtonText->SetText(text);
         auto* rt = _actionButtonText->gameObject()->rectTransform();

@@ -85,6 +85,7 @@ public:
     int _nearestLevelIndex = 0;
     int _targetLevelIndex = 0;
     float _originalActionButtonTextX = 0;
+    Engine::Color _actionButtonColor = Engine::Color::white();
     LevelActionType _actionType = LevelActionType::Locked;
 
     void Inject(Engine::InjectContext& context) override;
@@ -111,7 +112,9 @@ protected:
 private:
     void UpdateActionButton(int position);
     void TweenToTarget();
+    void CaptureTemplateLook();
     bool _loadedOnce = false;
+    bool _templateLookCaptured = false;
 };
 
 // Forwards the carousel's drag start and end to the inner page.
