@@ -8,6 +8,8 @@
 //                           frame without drawing (logic_ms) and with it (frame_ms)
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include "GameBase/SaveFlag.h"
 #include "GameData/Tables.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryContext.h"
+#include "GameFeature.NonogramGallery/NonogramGalleryInnerPresenter.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryLobbyPresenter.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryPresenter.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryTemplate.h"
@@ -135,7 +138,7 @@ void BM_ScrollEveryTheme(benchmark::State& state) {
                 const auto t0 = std::chrono::steady_clock::now();
                 loop.Step(1.0 / 60);
                 const auto t1 = std::chrono::steady_clock::now();
-                Engine::RenderPipeline::RenderFrame(*renderer);
+                if (state.range(0)) Engine::RenderPipeline::RenderFrame(*renderer);
                 const auto t2 = std::chrono::steady_clock::now();
                 logicSeconds += std::chrono::duration<double>(t1 - t0).count();
                 frameSeconds += std::chrono::duration<double>(t2 - t0).count();
@@ -144,12 +147,16 @@ void BM_ScrollEveryTheme(benchmark::State& state) {
         }
     }
     const long after = RssKb();
+    malloc_trim(0);
+    const long trimmed = RssKb();
+    state.counters["rss_growth_trimmed_mib"] = static_cast<double>(trimmed - before) / 1024.0;
+    state.counters["scaled_cache_mib"] = static_cast<double>(renderer->ScaledCacheStats().Bytes) / (1024.0 * 1024.0);
     state.counters["rss_before_mib"] = static_cast<double>(before) / 1024.0;
     state.counters["rss_growth_mib"] = static_cast<double>(after - before) / 1024.0;
     state.counters["logic_ms"] = frames ? logicSeconds * 1000.0 / static_cast<double>(frames) : 0;
     state.counters["frame_ms"] = frames ? frameSeconds * 1000.0 / static_cast<double>(frames) : 0;
     state.counters["frames"] = static_cast<double>(frames);
 }
-BENCHMARK(BM_ScrollEveryTheme)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScrollEveryTheme)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "GameFeature.NonogramGallery/NonogramGalleryContext.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryExit.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryLobbyPresenter.h"
+#include "GameFeature.NonogramGallery/NonogramThumbnail.h"
 #include "GameModels/GameSnapshotIO.h"
 #include "GameModels/UserData.h"
 #include "GameUIBase/UiKit.h"
@@ -125,8 +126,11 @@ void NonogramGalleryInnerPresenter::Recycle(Engine::Component* view, int index) 
         const bool easy = NonogramDifficultyUtils::IsNormal(_difficulty) && _userData &&
                           _userData->NonogramProgress->IsEasySwitchOnAt(levelKey.LevelIndex);
         std::shared_ptr<Engine::Texture> picture;
-        if (auto texture = GameData::NonogramLevelLoader::GetLevelTexture(key, easy))
-            picture = Engine::Texture::FromPixelsBottomUp(texture->width(), texture->height(), texture->GetPixels32());
+        if (auto texture = GameData::NonogramLevelLoader::GetLevelTexture(key, easy); texture && cell->LevelImage) {
+            NonogramThumbnail::Draw(*texture, cell->_thumbnail,
+                                    static_cast<int>(cell->LevelImage->gameObject()->rectTransform()->sizeDelta().x));
+            picture = cell->_thumbnail;
+        }
         if (cell->LevelImage) {
             cell->LevelImage->SetTexture(std::move(picture));
             cell->LevelImage->gameObject()->SetActive(true);

@@ -23,6 +23,7 @@ class Image;
 class RawImage;
 class Text;
 class Sprite;
+class Texture;
 }
 namespace GameModels {
 class UserData;
@@ -43,6 +44,8 @@ public:
     std::shared_ptr<Engine::Sprite> StarSprite, EmptyStarSprite;
     Engine::Image* BrownCover = nullptr;
     std::shared_ptr<const NonogramGalleryAssetCatalog> _assetCatalog;
+    // The cell's own picture texture, drawn again for every level it shows.
+    std::shared_ptr<Engine::Texture> _thumbnail;
 
     void LoadContents(GameBase::Nonogram::NonogramDifficulty difficulty, int starCount);
 };

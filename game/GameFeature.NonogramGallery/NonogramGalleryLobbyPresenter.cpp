@@ -9,6 +9,7 @@
 #include "GameData/NonogramLevelLoader.h"
 #include "GameData/Texts.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryContext.h"
+#include "GameFeature.NonogramGallery/NonogramThumbnail.h"
 #include "GameModels/UserData.h"
 #include "GameModels/UserPref.h"
 #include "GameUIBase/UiKit.h"
@@ -101,6 +102,14 @@ void NonogramThemeCell::SetToMystery() {
     }
     if (Level_Mystery) Level_Mystery->SetActive(true);
     if (Star) Star->gameObject()->SetActive(false);
+}
+
+bool NonogramThemeCell::DrawPicture(NonogramThemeKey theme) {
+    auto picture = GameData::NonogramLevelLoader::GetNormalLevelTexture(NonogramThemeLevelKey::First(theme));
+    if (!picture || !LevelImage) return false;
+    const int size = static_cast<int>(LevelImage->gameObject()->rectTransform()->sizeDelta().x);
+    NonogramThumbnail::Draw(*picture, _thumbnail, size);
+    return true;
 }
 
 void NonogramThemeCell::ReleasePicture() {
@@ -228,6 +237,7 @@ void NonogramGalleryLobbyPresenter::Recycle(Engine::Component* view, int index) 
         const bool inside = p < ThemeCount();
         cell->gameObject()->SetActive(inside);
         if (inside) Fill(*cell, _themeList->Data[static_cast<std::size_t>(p)]);
+        else cell->ReleasePicture();
     }
 }
 
@@ -244,9 +254,7 @@ void NonogramGalleryLobbyPresenter::Fill(NonogramThemeCell& cell, NonogramThemeK
     const GameModels::NonogramThemeResult result = _userData ? _userData->GetNonogramResultRepo(difficulty)[index]
                                                              : GameModels::NonogramThemeResult(difficulty);
     if (result.HasPlayed()) {
-        std::shared_ptr<Engine::Texture> picture;
-        if (auto texture = GameData::NonogramLevelLoader::GetNormalLevelTexture(NonogramThemeLevelKey::First(theme)))
-            picture = Engine::Texture::FromPixelsBottomUp(texture->width(), texture->height(), texture->GetPixels32());
+        std::shared_ptr<Engine::Texture> picture = cell.DrawPicture(theme) ? cell._thumbnail : nullptr;
         cell.SetToPlayed(theme, std::move(picture), result.IsPerfect() ? nullptr : _starBronzeSprite,
                          result.IsCompletedAll());
     } else {

@@ -66,11 +66,15 @@ public:
     std::shared_ptr<const NonogramGalleryAssetCatalog> _catalog;
     GameBase::Nonogram::NonogramThemeKey LoadedNonogramThemeKey{};
     bool _isMystery = false;
+    // The cell's own picture texture, drawn again for every theme it shows.
+    std::shared_ptr<Engine::Texture> _thumbnail;
 
     void SetToPlayed(GameBase::Nonogram::NonogramThemeKey theme, std::shared_ptr<Engine::Texture> picture,
                      std::shared_ptr<Engine::Sprite> starSprite, bool completed);
     void SetToMystery();
-    // Gives the picture back (the row left the view).
+    // Draws the theme's first picture into the cell's texture; false when it is missing.
+    bool DrawPicture(GameBase::Nonogram::NonogramThemeKey theme);
+    // Takes the picture off the cell (the row left the view).
     void ReleasePicture();
 };
 

@@ -11,6 +11,8 @@
 #include "GameBase/Config.h"
 #include "GameData/Texts.h"
 #include "GameModels/NotiBadgeRegistry.h"
+#include "GameFeature.NonogramGallery/NonogramThumbnail.h"
+#include "engine/Assets/Texture2D.h"
 #include "engine/Render/Texture.h"
 #include "engine/Tasks/TaskCompletionSource.h"
 #include "engine/Tasks/Tasks.h"
@@ -320,14 +322,14 @@ TEST_F(GalleryFixture, UnplayedThemesShowTheMysteryLookAndAnOddListHidesTheLastC
 
 // --- memory while scrolling ---
 
-TEST_F(GalleryFixture, ScrollingThroughEveryThemeKeepsOnlyTheShownPictures) {
+TEST_F(GalleryFixture, ScrollingThroughEveryThemeKeepsOnlyTheShownPicturesAndMakesNoTextures) {
     for (int i = 0; i < NonogramThemeCollection::NormalThemeCount; ++i)
         Clear(NonogramThemeCollection::ToKey(static_cast<NonogramThemeIndex>(i), NonogramDifficulty::Normal), 1, 3);
     for (int i = 0; i < NonogramThemeCollection::HardThemeCount; ++i)
         Clear(NonogramThemeCollection::ToKey(static_cast<NonogramThemeIndex>(i), NonogramDifficulty::Hard), 1, 3);
     Open();
 
-    std::vector<std::weak_ptr<Engine::Texture>> seen;
+    std::set<const Engine::Texture*> buffers;  // every texture a cell ever showed
     std::set<NonogramThemeKey> shownThemes;
     std::size_t peakCells = 0;
     float lastY = -1;
@@ -338,18 +340,43 @@ TEST_F(GalleryFixture, ScrollingThroughEveryThemeKeepsOnlyTheShownPictures) {
         auto cells = Root->transform()->GetComponentsInChildren<NonogramThemeCell>(true);
         peakCells = std::max(peakCells, cells.size());
         for (auto* cell : cells) {
-            if (!cell->gameObject()->activeInHierarchy()) continue;
-            shownThemes.insert(cell->LoadedNonogramThemeKey);
-            if (auto t = cell->LevelImage->texture()) {
-                const bool known = std::any_of(seen.begin(), seen.end(), [&](const auto& w) { return w.lock() == t; });
-                if (!known) seen.push_back(t);
+            if (!cell->gameObject()->activeInHierarchy()) {
+                ASSERT_EQ(cell->LevelImage->texture(), nullptr) << "a cell out of view holds no picture";
+                continue;
             }
+            shownThemes.insert(cell->LoadedNonogramThemeKey);
+            ASSERT_NE(cell->LevelImage->texture(), nullptr) << "every theme is played here";
+            buffers.insert(cell->LevelImage->texture().get());
         }
-        const auto alive = std::count_if(seen.begin(), seen.end(), [](const auto& w) { return !w.expired(); });
-        const auto shownRows = Lobby()->_listView->IterateShownItems().size();
-        ASSERT_LE(static_cast<std::size_t>(alive), shownRows * 2) << "pictures of rows out of view are released";
     }
     EXPECT_EQ(shownThemes.size(), static_cast<std::size_t>(Lobby()->ThemeCount())) << "every theme was shown";
-    EXPECT_GE(seen.size(), static_cast<std::size_t>(Lobby()->ThemeCount())) << "each theme's picture was loaded";
     EXPECT_LE(peakCells, 2u * 6u) << "rows are reused, not made per theme";
+    EXPECT_LE(buffers.size(), peakCells) << "pictures are drawn into the cells' own textures, none made per theme";
+}
+
+TEST(GalleryThumbnailTest, APictureIsEnlargedUprightIntoTheCellsOwnTexture) {
+    using Engine::Color32;
+    const Color32 red(255, 0, 0, 255), blue(0, 0, 255, 255), clear(0, 0, 0, 0);
+    // 2 x 1, bottom row first: red left, blue right.
+    Engine::Texture2D wide("wide", 2, 1, {red, blue});
+    std::shared_ptr<Engine::Texture> target;
+    NonogramThumbnail::Draw(wide, target, 4);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->width(), 4);
+    const auto at = [&](int x, int yFromTop) { return target->PixelFromTop(x, yFromTop); };
+    EXPECT_EQ(at(0, 0), clear) << "a wide picture is centred with clear bands above and below";
+    EXPECT_EQ(at(0, 1), red);
+    EXPECT_EQ(at(1, 2), red);
+    EXPECT_EQ(at(3, 1), blue);
+    EXPECT_EQ(at(3, 3), clear);
+
+    // 1 x 2, bottom row first: green at the bottom, white on top; drawn into the same texture.
+    const Color32 green(0, 255, 0, 255), white(255, 255, 255, 255);
+    Engine::Texture2D tall("tall", 1, 2, {green, white});
+    const Engine::Texture* same = target.get();
+    NonogramThumbnail::Draw(tall, target, 4);
+    EXPECT_EQ(target.get(), same) << "the texture is reused";
+    EXPECT_EQ(at(1, 0), white);
+    EXPECT_EQ(at(2, 3), green);
+    EXPECT_EQ(at(0, 0), clear);
 }
