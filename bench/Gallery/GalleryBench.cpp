@@ -3,9 +3,12 @@
 //                           lobby loads its rows and pictures) and drawing that frame
 //                           offscreen; the goal is under 50 ms
 //   BM_ScrollEveryTheme     the lobby scrolled from the first theme to the last and back,
-//                           a quarter row per frame; counters: resident memory before and
-//                           after (rss_growth_mib, goal within 10 MiB) and the time of one
-//                           frame without drawing (logic_ms) and with it (frame_ms)
+//                           a quarter row per frame, drawn offscreen (argument 1) or not
+//                           (0); counters: resident memory before and after
+//                           (rss_growth_mib, goal within 10 MiB; rss_growth_trimmed_mib the
+//                           same after giving the allocator's free memory back), the time of
+//                           one frame without drawing (logic_ms) and with it (frame_ms), and
+//                           the renderer's resampled-copy cache (resamples, scaled_cache_mib)
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -127,6 +130,7 @@ void BM_ScrollEveryTheme(benchmark::State& state) {
     auto* lobby = popup->GetComponent<NonogramGalleryPresenter>()->_lobby;
     Engine::RenderPipeline::RenderFrame(*renderer);
     const long before = RssKb();
+    const int resamplesBefore = renderer->ScaledCacheStats().Resamples;
     double logicSeconds = 0, frameSeconds = 0;
     long frames = 0;
     for (auto _ : state) {
@@ -150,6 +154,7 @@ void BM_ScrollEveryTheme(benchmark::State& state) {
     malloc_trim(0);
     const long trimmed = RssKb();
     state.counters["rss_growth_trimmed_mib"] = static_cast<double>(trimmed - before) / 1024.0;
+    state.counters["resamples"] = renderer->ScaledCacheStats().Resamples - resamplesBefore;
     state.counters["scaled_cache_mib"] = static_cast<double>(renderer->ScaledCacheStats().Bytes) / (1024.0 * 1024.0);
     state.counters["rss_before_mib"] = static_cast<double>(before) / 1024.0;
     state.counters["rss_growth_mib"] = static_cast<double>(after - before) / 1024.0;
