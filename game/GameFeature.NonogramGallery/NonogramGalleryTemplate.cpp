@@ -7,6 +7,7 @@
 #include "FrameworkScene/PopupExits.h"
 #include "GameData/Tables.h"
 #include "GameData/Texts.h"
+#include "GameFeature.NonogramGallery/NonogramGalleryCatTalkingFxPlayer.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryContext.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryExit.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryInnerPresenter.h"
@@ -272,7 +273,14 @@ Engine::Prefab NonogramGalleryTemplate::Prefab() {
             if (presenterRef) presenterRef->SwitchToLobby();
         });
         auto* cats = UiKit::Box("Cats", innerGo->transform(), {0.5f, 0}, {0, 110}, {600, 80});
-        for (int i = 0; i < 3; ++i) IconBox("Star", cats->transform(), {0.5f, 0.5f}, {(i - 1) * 90.0f, 0}, {72, 72}, "icon_star_full");
+        // Three stars that chat while the finished theme's page shows.
+        auto* talking = cats->AddComponent<NonogramGalleryCatTalkingFxPlayer>();
+        for (int i = 0; i < 3; ++i) {
+            auto* slot = UiKit::Box("Slot", cats->transform(), {0.5f, 0.5f}, {(i - 1) * 110.0f, 0}, {72, 72});
+            auto* star = IconBox("Cat", slot->transform(), {0.5f, 0.5f}, {0, 0}, {72, 72}, "icon_star_full");
+            talking->_cats.push_back(star->transform());
+        }
+        talking->_positionSpread = 8;
         inner->_cats = cats;
         innerGo->SetActive(false);
 

@@ -11,6 +11,7 @@
 #include "GameBase/Config.h"
 #include "GameData/Texts.h"
 #include "GameModels/NotiBadgeRegistry.h"
+#include "GameFeature.NonogramGallery/NonogramGalleryCatTalkingFxPlayer.h"
 #include "GameFeature.NonogramGallery/NonogramThumbnail.h"
 #include "engine/Assets/Texture2D.h"
 #include "engine/Render/Texture.h"
@@ -379,4 +380,26 @@ TEST(GalleryThumbnailTest, APictureIsEnlargedUprightIntoTheCellsOwnTexture) {
     EXPECT_EQ(at(1, 0), white);
     EXPECT_EQ(at(2, 3), green);
     EXPECT_EQ(at(0, 0), clear);
+}
+
+TEST_F(GalleryFixture, TheCatsOfAFinishedThemeChatUntilThePageCloses) {
+    ClearTheme(Nature, 3);
+    Open(NonogramThemeLevelKey{Nature, NonogramThemeLevel::First});
+    ASSERT_TRUE(Inner()->_cats->activeInHierarchy()) << "shown on a finished theme's page";
+    auto* talking = Inner()->_cats->GetComponent<NonogramGalleryCatTalkingFxPlayer>();
+    ASSERT_NE(talking, nullptr);
+    bool wobbled = false;
+    for (int f = 0; f < 60 * 8 && !wobbled; ++f) {
+        Frame();
+        for (auto* cat : talking->_cats) wobbled |= cat->localScale() != Engine::Vector3(1, 1, 1);
+    }
+    EXPECT_TRUE(wobbled) << "a cat talks within the longest interval";
+    Presenter()->SwitchToLobby();
+    for (auto* cat : talking->_cats) EXPECT_EQ(cat->localScale(), Engine::Vector3(1, 1, 1));
+    Frame(60 * 4);
+    for (auto* cat : talking->_cats) EXPECT_EQ(cat->localScale(), Engine::Vector3(1, 1, 1)) << "the loop has stopped";
+
+    Clear(FirstHard, 1, 1);
+    Presenter()->HandleOnClickThemeCell(FirstHard);
+    EXPECT_FALSE(Inner()->_cats->activeSelf()) << "an unfinished theme's page shows no cats";
 }
