@@ -10,6 +10,7 @@
 #include "engine/Audio/AudioBackend.h"
 #include "engine/Audio/AudioClip.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
@@ -20,6 +21,21 @@ struct ChunkFree {
     }
 };
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFree>;
+
+// SDL's audio subsystem after a device that would not open. Quitting it at once would
+// wait for SDL's ALSA hot-plug thread to wake from its 100 ms sleep and scan the cards
+// again (about 110 ms on the main thread, before the first window appears on a machine
+// without sound); it is let go when the runtime ends instead, once per failed open.
+struct IdleAudioSubsystem {
+    static constexpr int RuntimeRank = 500;
+    int Holds = 0;
+    IdleAudioSubsystem() = default;
+    IdleAudioSubsystem(const IdleAudioSubsystem&) = delete;
+    IdleAudioSubsystem& operator=(const IdleAudioSubsystem&) = delete;
+    ~IdleAudioSubsystem() {
+        for (; Holds > 0; --Holds) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+};
 }  // namespace
 
 struct SdlMixerAudioBackend::Impl {
@@ -111,7 +127,8 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(int frequency) 
     if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, 1024) != 0) {
         Log::Error(std::string("Audio device cannot be opened: ") + Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (Runtime* r = Runtime::TryCurrent()) ++r->Get<IdleAudioSubsystem>().Holds;
+        else SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::unique_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend());

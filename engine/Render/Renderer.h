@@ -165,6 +165,9 @@ private:
     void UploadPixels(const Texture& texture, Uploaded& entry);
     // Our own copies apply while drawing into the surface (not into a target texture).
     bool Blits() const { return _surface && !_targetHandle; }
+    // An untextured axis-aligned rectangle of two triangles whose colour changes only
+    // from top to bottom, filled a run of equal rows at a time; false when it is not one.
+    bool FillVerticalGradient(std::span<const RenderVertex> vertices, std::span<const int> indices);
     // SDL drew (into the surface or a target): the blitter can no longer tell what the
     // surface holds, so its next frame draws everything.
     void Queued() {

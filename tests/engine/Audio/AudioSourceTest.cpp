@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+
+#include <SDL.h>
 
 #include "engine/Audio/AudioClip.h"
 #include "engine/Audio/AudioListener.h"
@@ -248,6 +251,28 @@ TEST(SdlMixerBackendTest, PlaysIntoTheDummyDevice) {
     // The device closes with the runtime; the next one starts silent.
     ZelTest::RestartTestRuntime();
     EXPECT_NE(AudioSystem::Silent(), nullptr);
+}
+
+// A device that will not open leaves the sound silent at once; SDL's audio layer is let
+// go when the runtime ends (quitting it on the spot waits out SDL's card-watching thread).
+TEST(SdlMixerBackendTest, ADeviceThatWillNotOpenKeepsTheSilentBackendAndLetsSdlGoWithTheRuntime) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    // SDL's file-writing driver, told to write where no file can be made.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/zelmora-sound.raw", 1);
+    {
+        LogCapture log;
+        EXPECT_FALSE(AudioSystem::UseSdlMixer());
+        EXPECT_TRUE(log.Contains("Audio device cannot be opened"));
+    }
+    EXPECT_NE(AudioSystem::Silent(), nullptr);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    ZelTest::RestartTestRuntime();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    unsetenv("SDL_DISKAUDIOFILE");
+    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
