@@ -302,6 +302,9 @@ int main(int argc, char** argv) {
     long ran = 0;
     if (windowLater) {
         if (opt.Frames != 0) {
+            // The display has opened meanwhile (on its own thread): the first frame is
+            // drawn at the window's size, once.
+            if (renderer->FitToDisplay()) Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
             loop.Step(1.0 / 60.0);
             ran = 1;
         }

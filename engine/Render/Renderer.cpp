@@ -162,6 +162,16 @@ bool Renderer::AttachWindow(const std::string& title, bool fitToDisplay) {
     return true;
 }
 
+bool Renderer::FitToDisplay() {
+    if (_window || !_surface || _targetHandle) return false;
+    if (!FinishVideoInit()) return false;
+    int uw = 0, uh = 0;
+    if (!UsableDisplaySize(uw, uh)) return false;
+    const Vector2Int fit = FitPortraitWindow(uw, uh, {_width, _height});
+    if (fit.x == _width && fit.y == _height) return false;
+    return MakeSoftwareTarget(fit.x, fit.y);
+}
+
 Renderer* Renderer::Main() { return S().Main; }
 void Renderer::SetMain(Renderer* renderer) { S().Main = renderer; }
 

@@ -211,3 +211,22 @@ TEST(RendererWindowFit, PortraitWindowFitsTheUsableDisplay) {
         }
     }
 }
+
+// The first frame, drawn before the window exists, is drawn at the size the window gets:
+// the window then needs no second frame.
+TEST(RendererWindowFit, TheSurfaceFitsTheDisplayBeforeTheWindowComes) {
+    Engine::Renderer::BeginVideoInit();
+    auto r = Engine::Renderer::CreateOffscreen(7, 9);
+    ASSERT_TRUE(r);
+    const bool changed = r->FitToDisplay();
+    int uw = 0, uh = 0;
+    ASSERT_TRUE(r->UsableDisplaySize(uw, uh));
+    const Engine::Vector2Int fit = Engine::Renderer::FitPortraitWindow(uw, uh);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(r->Width(), fit.x);
+    EXPECT_EQ(r->Height(), fit.y);
+    EXPECT_FALSE(r->FitToDisplay());  // already that size
+    ASSERT_TRUE(r->AttachWindow("fit", true));
+    EXPECT_FALSE(r->SyncWindowSize());
+    EXPECT_FALSE(r->FitToDisplay());  // a renderer with its window keeps its size
+}
