@@ -232,7 +232,10 @@ int main(int argc, char** argv) {
     // Sound: the device (SDL's dummy driver when headless; silent when none opens). The
     // game's services are reached by the app shell through its start-up hooks; the
     // title's service manager makes, ticks and drops the sound services through them.
-    Framework::AudioServices::OpenDevice(opt.Headless);
+    // In a window the device is opened once the first frame shows: SDL2_mixer's loading
+    // and the device's start take ~25 ms that the window need not wait for (what starts
+    // playing before goes on on the device, see Engine::AudioSystem::UseSdlMixer).
+    if (opt.Headless) Framework::AudioServices::OpenDevice(true);
     Zelmora::ServiceOptions services;
     services.Headless = opt.Headless;
     services.RemoteConfigEndpoint = opt.RemoteConfig;
@@ -328,13 +331,14 @@ int main(int argc, char** argv) {
         // Headless: frames one after the other, each 1/60 s of game time.
         for (long n = 0; (opt.Frames < 0 || n < opt.Frames) && !Engine::Application::IsQuitRequested(); ++n) loop.Step(frame);
     } else {
-        std::function<void()> onShown;
-        if (opt.ReportStartup) {
-            onShown = [started] {
+        const bool report = opt.ReportStartup;
+        std::function<void()> onShown = [started, report] {
+            if (report) {
                 std::printf("zelmora: window-shown %.1f ms\n", MillisecondsSince(started));
                 std::fflush(stdout);
-            };
-        }
+            }
+            Framework::AudioServices::OpenDevice(false);
+        };
         RunWindowed(loop, *renderer, opt.Frames, ran, onShown);
     }
     int rc = 0;
