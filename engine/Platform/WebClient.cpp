@@ -1,24 +1,70 @@
 #include "engine/Platform/WebClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <system_error>
+#include <type_traits>
 
 namespace Engine {
 
 namespace {
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// libcurl and what it pulls in (TLS, LDAP, SSH, Kerberos: about thirty libraries) are
+// opened when a transfer is made, not when the program starts: linked in, they cost ~8 ms
+// and ~4 MB before the first window, for a game that by default fetches nothing. Once
+// opened the library stays (RTLD_NODELETE), so curl's process-wide set-up stays valid.
+class CurlLibrary {
+public:
+    CurlLibrary() {
+        _handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (!_handle) {
+            const char* e = dlerror();
+            Error = std::string("libcurl cannot be loaded: ") + (e ? e : "unknown error");
+            return;
+        }
+        bool all = true;
+        auto bind = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(_handle, name));
+            all = all && fn != nullptr;
+        };
+        bind(GlobalInit, "curl_global_init");
+        bind(EasyInit, "curl_easy_init");
+        bind(EasySetopt, "curl_easy_setopt");
+        bind(EasyPerform, "curl_easy_perform");
+        bind(EasyGetinfo, "curl_easy_getinfo");
+        bind(EasyStrerror, "curl_easy_strerror");
+        bind(EasyCleanup, "curl_easy_cleanup");
+        if (!all) Error = "libcurl lacks a function the web client uses";
+    }
+    ~CurlLibrary() {
+        if (_handle) dlclose(_handle);
+    }
+    CurlLibrary(const CurlLibrary&) = delete;
+    CurlLibrary& operator=(const CurlLibrary&) = delete;
+    bool Ok() const { return _handle && Error.empty(); }
 
-struct EasyDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+    std::string Error;
+    decltype(&curl_global_init) GlobalInit = nullptr;
+    decltype(&curl_easy_init) EasyInit = nullptr;
+    decltype(&curl_easy_setopt) EasySetopt = nullptr;
+    decltype(&curl_easy_perform) EasyPerform = nullptr;
+    decltype(&curl_easy_getinfo) EasyGetinfo = nullptr;
+    decltype(&curl_easy_strerror) EasyStrerror = nullptr;
+    decltype(&curl_easy_cleanup) EasyCleanup = nullptr;
+
+private:
+    void* _handle = nullptr;
 };
+
+void GlobalInit(const CurlLibrary& lib) {
+    static std::once_flag once;
+    std::call_once(once, [&lib] { lib.GlobalInit(CURL_GLOBAL_DEFAULT); });
+}
 
 size_t WriteToString(char* data, size_t size, size_t count, void* user) {
     static_cast<std::string*>(user)->append(data, size * count);
@@ -35,41 +81,46 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 WebResult Perform(const std::string& url, const WebRequestOptions& o, curl_write_callback write, void* user) {
-    GlobalInit();
     WebResult result;
-    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    const CurlLibrary lib;
+    if (!lib.Ok()) {
+        result.Error = lib.Error;
+        return result;
+    }
+    GlobalInit(lib);
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(lib.EasyInit(), lib.EasyCleanup);
     if (!curl) {
         result.Error = "curl_easy_init failed";
         return result;
     }
     char errorBuffer[CURL_ERROR_SIZE] = {};
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, o.ConnectTimeoutSeconds);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, o.TotalTimeoutSeconds);
+    lib.EasySetopt(c, CURLOPT_URL, url.c_str());
+    lib.EasySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.EasySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib.EasySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.EasySetopt(c, CURLOPT_MAXREDIRS, 5L);
+    lib.EasySetopt(c, CURLOPT_FAILONERROR, 1L);
+    lib.EasySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    lib.EasySetopt(c, CURLOPT_CONNECTTIMEOUT, o.ConnectTimeoutSeconds);
+    lib.EasySetopt(c, CURLOPT_TIMEOUT, o.TotalTimeoutSeconds);
     if (o.LowSpeedSeconds > 0) {
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, o.LowSpeedBytesPerSecond);
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, o.LowSpeedSeconds);
+        lib.EasySetopt(c, CURLOPT_LOW_SPEED_LIMIT, o.LowSpeedBytesPerSecond);
+        lib.EasySetopt(c, CURLOPT_LOW_SPEED_TIME, o.LowSpeedSeconds);
     }
     if (o.Cancel) {
-        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
-        curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(o.Cancel));
+        lib.EasySetopt(c, CURLOPT_NOPROGRESS, 0L);
+        lib.EasySetopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
+        lib.EasySetopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(o.Cancel));
     }
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, user);
+    lib.EasySetopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    lib.EasySetopt(c, CURLOPT_WRITEFUNCTION, write);
+    lib.EasySetopt(c, CURLOPT_WRITEDATA, user);
 
-    CURLcode code = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.Status);
+    CURLcode code = lib.EasyPerform(c);
+    lib.EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &result.Status);
     if (code != CURLE_OK) {
-        result.Error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        result.Error = errorBuffer[0] ? errorBuffer : lib.EasyStrerror(code);
         return result;
     }
     result.Ok = true;
