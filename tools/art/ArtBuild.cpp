@@ -33,7 +33,6 @@ namespace fs = std::filesystem;
 using namespace Tools::Art;
 using Tools::Art::Tower::BuildTower;
 using Tools::Art::Tower::TowerBuild;
-using Tools::Art::Tower::WriteTowerSheets;
 namespace Tower = Tools::Art::Tower;
 
 namespace {
@@ -187,16 +186,20 @@ int main(int argc, char** argv) {
     auto putText = [&](const fs::path& path, const std::string& text) {
         writer.Put(path, std::vector<std::uint8_t>(text.begin(), text.end()));
     };
-    auto putAtlas = [&](const Atlas& atlas) {
-        writer.Put(out / (atlas.Name + ".png"), EncodePng(atlas.Picture));
-        putText(out / (atlas.Name + ".json"), atlas.Json());
-    };
-    for (const auto& atlas : atlases) putAtlas(atlas);
+    // Every atlas picture is encoded a few at a time, then written in order.
+    std::vector<const Atlas*> all;
+    for (const auto& atlas : atlases) all.push_back(&atlas);
+    for (const auto& atlas : tower.RoomAtlases) all.push_back(&atlas);
+    for (const auto& atlas : tower.PartAtlases) all.push_back(&atlas);
+    std::vector<std::vector<std::uint8_t>> pngs(all.size());
+    Tower::ParallelFor(all.size(), [&](size_t i) { pngs[i] = EncodePng(all[i]->Picture); });
+    for (size_t i = 0; i < all.size(); ++i) {
+        writer.Put(out / (all[i]->Name + ".png"), pngs[i]);
+        putText(out / (all[i]->Name + ".json"), all[i]->Json());
+    }
     // The tower's atlases sit beside the others; its data files and the shop thumbnails
     // are further built-in resources ("Tower/...", "InteriorThumbnails/<cat key>/<id>").
     const fs::path resources = out.parent_path();
-    for (const auto& atlas : tower.RoomAtlases) putAtlas(atlas);
-    for (const auto& atlas : tower.PartAtlases) putAtlas(atlas);
     for (size_t c = 0; c < tower.Rooms.size(); ++c) {
         const auto& room = tower.Rooms[c];
         putText(resources / "Tower" / "Rooms" / (room.Cat.Key + ".json"), Tower::RoomLayoutJson(room));
@@ -213,11 +216,14 @@ int main(int argc, char** argv) {
         TTF_Font* font = nullptr;
         if (TTF_Init() == 0 && !fontPath.empty()) font = TTF_OpenFont(fontPath.string().c_str(), 18);
         if (!font) std::fprintf(stderr, "zel-artbuild: no font for the sheets' names (%s)\n", fontPath.string().c_str());
-        for (const auto& atlas : atlases) writer.Put(sheets / (atlas.Name + ".png"), EncodePng(ContactSheet(atlas, font)));
-        for (const auto& atlas : tower.PartAtlases) writer.Put(sheets / (atlas.Name + ".png"), EncodePng(ContactSheet(atlas, font)));
+        for (const auto& atlas : atlases) writer.Put(sheets / (atlas.Name + ".png"), EncodePng(ContactSheet(atlas, font), 3));
+        for (const auto& atlas : tower.PartAtlases) writer.Put(sheets / (atlas.Name + ".png"), EncodePng(ContactSheet(atlas, font), 3));
         try {
-            WriteTowerSheets(tower, src / "Tower", sheets, font, [&](const fs::path& p, const Image& img) { writer.Put(p, EncodePng(img)); });
-        } catch (const ArtError& e) {
+            auto towerSheets = Tower::TowerSheets(tower, src / "Tower", font);
+            std::vector<std::vector<std::uint8_t>> sheetPngs(towerSheets.size());
+            Tower::ParallelFor(towerSheets.size(), [&](size_t i) { sheetPngs[i] = EncodePng(towerSheets[i].second, 3); });
+            for (size_t i = 0; i < towerSheets.size(); ++i) writer.Put(sheets / towerSheets[i].first, sheetPngs[i]);
+        } catch (const std::exception& e) {
             std::fprintf(stderr, "zel-artbuild: %s\n", e.what());
             return 1;
         }

@@ -121,7 +121,8 @@ Atlas BuildAtlas(const AtlasPlan& plan, const Style& style);
 // Every folder below artRoot that holds an atlas.json, by name.
 std::vector<std::filesystem::path> AtlasFolders(const std::filesystem::path& artRoot);
 
-// PNG bytes of an image (deterministic: the same image gives the same bytes).
-std::vector<std::uint8_t> EncodePng(const Image& image);
+// PNG bytes of an image (deterministic: the same image gives the same bytes). Sheets,
+// which only people look at, use a faster, lower compression level.
+std::vector<std::uint8_t> EncodePng(const Image& image, int level = 9);
 
 }  // namespace Tools::Art

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace Tools::Art {
 
@@ -70,8 +71,14 @@ void FillBox(Image& dst, int x0, int y0, int w, int h, Rgba c) {
 
 void Label(Image& dst, TTF_Font* font, const std::string& text, int x, int y, int maxWidth) {
     if (!font || text.empty()) return;
+    // One font serves sheets drawn on several threads; its glyph cache is not shared safely.
+    static std::mutex fontLock;
     SDL_Color ink{58, 47, 58, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), ink);
+    SDL_Surface* s = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(fontLock);
+        s = TTF_RenderUTF8_Blended(font, text.c_str(), ink);
+    }
     if (!s) return;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(s);

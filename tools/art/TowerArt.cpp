@@ -7,7 +7,11 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
+#include <thread>
+#include <atomic>
+#include <exception>
 
 namespace fs = std::filesystem;
 
@@ -126,6 +130,28 @@ nlohmann::ordered_json WorldPoint(Point p) {
 Point Centre(const Box& b) { return {b.X + b.W / 2.0, b.Y + b.H / 2.0}; }
 
 }  // namespace
+
+void ParallelFor(size_t count, const std::function<void(size_t)>& work) {
+    // Four workers at most: the machine is shared with the rest of the build.
+    const size_t threads = std::min<size_t>({count, 4, std::max(1u, std::thread::hardware_concurrency())});
+    std::atomic<size_t> next{0};
+    std::vector<std::exception_ptr> faults(count);
+    std::vector<std::thread> pool;
+    for (size_t t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next.fetch_add(1)) < count;) {
+                try {
+                    work(i);
+                } catch (...) {
+                    faults[i] = std::current_exception();
+                }
+            }
+        });
+    for (auto& t : pool) t.join();
+    // The first fault in index order is the one reported, whatever thread met it first.
+    for (auto& f : faults)
+        if (f) std::rethrow_exception(f);
+}
 
 int Anchor::PoseMask() const {
     int m = 0;
@@ -508,20 +534,43 @@ TowerBuild BuildTower(const fs::path& towerSrc, const fs::path& repoRoot, const 
     std::set<std::string> pending;
     for (auto& k : ReadTowerData(towerSrc).value("pendingRooms", nlohmann::json::array())) pending.insert(k.get<std::string>());
     out.RoomOfCat.assign(cats.size(), -1);
+    std::vector<const CatInfo*> drawn;
     for (const auto& cat : cats) {
         if (pending.count(cat.Key)) {
             std::fprintf(stderr, "zel-artbuild: the room of %s is still pending\n", cat.Key.c_str());
             continue;
         }
-        out.RoomOfCat[static_cast<size_t>(cat.Type)] = static_cast<int>(out.Rooms.size());
-        Style style = CatStyle(base, cat);
-        RoomArt room = LoadRoom(towerSrc, style, cat);
-        out.RoomAtlases.push_back(BuildAtlas(RoomAtlasPlan(room, towerSrc, style), style));
-        std::vector<Image> thumbs;
-        for (const auto& art : room.Interiors)
-            thumbs.push_back(Rasterize(art.ThumbSvg, kThumbnailSize, kThumbnailSize, room.Source + "#" + art.Id + " (thumbnail)"));
-        out.Thumbnails.push_back(std::move(thumbs));
-        out.Rooms.push_back(std::move(room));
+        out.RoomOfCat[static_cast<size_t>(cat.Type)] = static_cast<int>(drawn.size());
+        drawn.push_back(&cat);
+    }
+    // The rooms are independent: they are drawn a few at a time. The first fault (in cat
+    // order) is the one reported.
+    struct Drawn {
+        RoomArt Room;
+        Atlas RoomAtlas;
+        std::vector<Image> Thumbs;
+    };
+    std::vector<std::optional<Drawn>> results(drawn.size());
+    std::vector<std::exception_ptr> faults(drawn.size());
+    ParallelFor(drawn.size(), [&](size_t i) {
+        try {
+            const CatInfo& cat = *drawn[i];
+            Style style = CatStyle(base, cat);
+            Drawn d{LoadRoom(towerSrc, style, cat), {}, {}};
+            d.RoomAtlas = BuildAtlas(RoomAtlasPlan(d.Room, towerSrc, style), style);
+            for (const auto& art : d.Room.Interiors)
+                d.Thumbs.push_back(Rasterize(art.ThumbSvg, kThumbnailSize, kThumbnailSize, d.Room.Source + "#" + art.Id + " (thumbnail)"));
+            results[i] = std::move(d);
+        } catch (...) {
+            faults[i] = std::current_exception();
+        }
+    });
+    for (auto& f : faults)
+        if (f) std::rethrow_exception(f);
+    for (auto& r : results) {
+        out.Rooms.push_back(std::move(r->Room));
+        out.RoomAtlases.push_back(std::move(r->RoomAtlas));
+        out.Thumbnails.push_back(std::move(r->Thumbs));
     }
     for (auto& plan : PartAtlasPlans(towerSrc, base, out.Skins)) out.PartAtlases.push_back(BuildAtlas(plan, base));
     out.TowerJson = TowerLayoutJson(towerSrc, out.Skins);

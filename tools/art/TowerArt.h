@@ -29,6 +29,7 @@
 // a fallback anchor; three treasure slots; every skin of the tower-skin table has its
 // sprites.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,9 @@ struct TowerBuild {
     std::vector<int> FloorOrder;                 // cat types bottom to top (the floor table's order)
     std::string TowerJson;
 };
+// Runs work(0) .. work(count - 1) on a few threads; rethrows the fault of the lowest index.
+void ParallelFor(size_t count, const std::function<void(size_t)>& work);
+
 // Reads, checks and draws all of it; throws ArtError naming the faulty file.
 TowerBuild BuildTower(const std::filesystem::path& towerSrc, const std::filesystem::path& repoRoot, const Style& base);
 

@@ -259,10 +259,12 @@ Image TowerSheet(const std::vector<std::pair<std::string, Image>>& pictures, TTF
     return sheet;
 }
 
-void WriteTowerSheets(const TowerBuild& tower, const std::filesystem::path& towerSrc, const std::filesystem::path& sheets,
-                      TTF_Font* font, const std::function<void(const std::filesystem::path&, const Image&)>& put) {
-    for (size_t c = 0; c < tower.Rooms.size(); ++c)
-        put(sheets / ("Tower_" + tower.Rooms[c].Cat.Key + ".png"), RoomSheet(tower.Rooms[c], tower.RoomAtlases[c], tower.Thumbnails[c], font));
+std::vector<std::pair<std::string, Image>> TowerSheets(const TowerBuild& tower, const std::filesystem::path& towerSrc,
+                                                       TTF_Font* font) {
+    std::vector<std::pair<std::string, Image>> out(tower.Rooms.size());
+    ParallelFor(tower.Rooms.size(), [&](size_t c) {
+        out[c] = {"Tower_" + tower.Rooms[c].Cat.Key + ".png", RoomSheet(tower.Rooms[c], tower.RoomAtlases[c], tower.Thumbnails[c], font)};
+    });
     std::ifstream in(towerSrc / "tower.json");
     nlohmann::json layout = nlohmann::json::parse(in).at("layout");
     TowerScene all;
@@ -274,12 +276,12 @@ void WriteTowerSheets(const TowerBuild& tower, const std::filesystem::path& towe
         all.Floors.push_back(&tower.Rooms[static_cast<size_t>(r)]);
         all.FloorAtlases.push_back(&tower.RoomAtlases[static_cast<size_t>(r)]);
     }
-    if (order.empty()) return;
-    std::vector<std::pair<std::string, Image>> pictures;
-    auto half = [](const Image& p) { return Downscale(p, 0, 0, p.Width, p.Height, p.Width / 2, p.Height / 2); };
-    pictures.emplace_back("All floors, skin " + tower.Skins.front(), half(TowerPicture(all, tower.PartAtlases[0], tower.PartAtlases[1], layout)));
-    // Small towers: three floors with the next cat's box (locked, then open) and the
-    // shop's covers over all floors but one, in every skin.
+    if (order.empty()) return out;
+    // The whole tower and, in every skin, a small tower of three floors with the next
+    // cat's box (locked, then open) and the shop's covers over all floors but one.
+    std::vector<TowerScene> scenes = {all};
+    std::vector<std::string> titles = {"All floors, skin " + tower.Skins.front()};
+    std::vector<size_t> skinOf = {0};
     for (size_t s = 0; s < tower.Skins.size(); ++s) {
         TowerScene small;
         for (size_t i = 0; i < 3 && i < all.Floors.size(); ++i) {
@@ -290,10 +292,17 @@ void WriteTowerSheets(const TowerBuild& tower, const std::filesystem::path& towe
         small.MoveInBoxAtlas = &tower.RoomAtlases[next];
         small.MoveInOpen = s % 2 == 1;
         small.UndimmedFloor = s == 0 ? 1 : -1;
-        pictures.emplace_back(tower.Skins[s] + (small.MoveInOpen ? ", box open" : ", box locked") + (s == 0 ? ", covers" : ""),
-                              half(TowerPicture(small, tower.PartAtlases[0], tower.PartAtlases[1 + s], layout)));
+        scenes.push_back(small);
+        titles.push_back(tower.Skins[s] + (small.MoveInOpen ? ", box open" : ", box locked") + (s == 0 ? ", covers" : ""));
+        skinOf.push_back(s);
     }
-    put(sheets / "Tower.png", TowerSheet(pictures, font));
+    std::vector<std::pair<std::string, Image>> pictures(scenes.size());
+    ParallelFor(scenes.size(), [&](size_t i) {
+        Image p = TowerPicture(scenes[i], tower.PartAtlases[0], tower.PartAtlases[1 + skinOf[i]], layout);
+        pictures[i] = {titles[i], Downscale(p, 0, 0, p.Width, p.Height, p.Width / 2, p.Height / 2)};
+    });
+    out.emplace_back("Tower.png", TowerSheet(pictures, font));
+    return out;
 }
 
 }  // namespace Tools::Art::Tower

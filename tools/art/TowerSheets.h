@@ -39,9 +39,9 @@ struct TowerScene {
 Image TowerPicture(const TowerScene& scene, const Atlas& towerAtlas, const Atlas& skinAtlas, const nlohmann::json& layout);
 Image TowerSheet(const std::vector<std::pair<std::string, Image>>& pictures, TTF_Font* font);
 
-// Writes "Tower_<cat key>.png" per room and "Tower.png" (the whole tower in every skin,
-// with the move-in box and the covers) into the sheets folder through put.
-void WriteTowerSheets(const TowerBuild& tower, const std::filesystem::path& towerSrc, const std::filesystem::path& sheets,
-                      TTF_Font* font, const std::function<void(const std::filesystem::path&, const Image&)>& put);
+// The sheets "Tower_<cat key>.png" per room and "Tower.png" (the whole tower, and small
+// towers in every skin with the move-in box and the covers), with their file names.
+std::vector<std::pair<std::string, Image>> TowerSheets(const TowerBuild& tower, const std::filesystem::path& towerSrc,
+                                                       TTF_Font* font);
 
 }  // namespace Tools::Art::Tower
