@@ -371,8 +371,8 @@ Atlas BuildAtlas(const AtlasPlan& plan, const Style& style) {
     };
     std::vector<Drawn> drawn;
     for (const auto& s : plan.Sprites) {
-        fs::path file = plan.Folder / (s.Name + ".svg");
-        std::string text = Substitute(ReadText(file), style, file.string());
+        fs::path file = s.Text ? fs::path(s.Source.empty() ? s.Name : s.Source) : plan.Folder / (s.Name + ".svg");
+        std::string text = s.Text ? *s.Text : Substitute(ReadText(file), style, file.string());
         SvgInfo info = CheckSvg(text, file.string());
         int w = static_cast<int>(std::lround(info.Width * s.Scale));
         int h = static_cast<int>(std::lround(info.Height * s.Scale));

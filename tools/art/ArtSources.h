@@ -81,6 +81,10 @@ struct SpriteEntry {
     double Scale = 1;
     std::optional<std::vector<double>> Border;  // left, bottom, right, top (SVG units)
     std::optional<std::vector<double>> Pivot;   // x, y normalised, y up
+    // A sprite made by a content tool: its SVG text, already substituted (nothing is read
+    // from the folder), and the source it came from for error messages.
+    std::optional<std::string> Text;
+    std::string Source;
 };
 
 struct AtlasPlan {
