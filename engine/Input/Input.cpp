@@ -12,7 +12,7 @@ namespace Engine {
 namespace {
 
 struct Queued {
-    enum class Kind { Key, Button, Move, Quit } Type;
+    enum class Kind { Key, Button, Move, Wheel, Quit } Type;
     int Code = 0;
     bool Down = false;
     Vector2 Position;
@@ -31,6 +31,7 @@ struct State {
     std::unordered_set<int> held, down, up;
     bool buttons[3] = {}, buttonsDown[3] = {}, buttonsUp[3] = {};
     Vector2 mouse;
+    float wheel = 0;  // this frame's wheel movement, notches up
     bool quit = false;
     std::vector<Queued> queue;
     std::vector<Listener> listeners;
@@ -59,6 +60,7 @@ bool Input::GetKeyUp(KeyCode key) { return S().up.count(static_cast<int>(key)) !
 bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().buttons[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().buttonsDown[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().buttonsUp[b]; }
+float Input::mouseScrollDelta() { return S().wheel; }
 Vector3 Input::mousePosition() { return {S().mouse.x, S().mouse.y, 0}; }
 bool Input::QuitRequested() { return S().quit; }
 
@@ -67,6 +69,7 @@ void Input::QueueMouseButton(int button, bool down, Vector2 position) {
     S().queue.push_back({Queued::Kind::Button, button, down, position});
 }
 void Input::QueueMouseMove(Vector2 position) { S().queue.push_back({Queued::Kind::Move, 0, false, position}); }
+void Input::QueueMouseWheel(float notches) { S().queue.push_back({Queued::Kind::Wheel, 0, false, {0, notches}}); }
 void Input::QueueQuit() { S().queue.push_back({Queued::Kind::Quit, 0, false, {}}); }
 
 void Input::Update() {
@@ -74,6 +77,7 @@ void Input::Update() {
     s.down.clear();
     s.up.clear();
     for (int b = 0; b < 3; ++b) s.buttonsDown[b] = s.buttonsUp[b] = false;
+    s.wheel = 0;
     auto queue = std::move(s.queue);
     s.queue.clear();
     for (const auto& q : queue) {
@@ -100,6 +104,7 @@ void Input::Update() {
                 s.mouse = q.Position;
                 if (s.buttons[0]) Dispatch({PointerEvent::Kind::Move, 0, q.Position});
                 break;
+            case Queued::Kind::Wheel: s.wheel += q.Position.y; break;
             case Queued::Kind::Quit:
                 s.quit = true;
                 Application::NotifyCloseRequested();

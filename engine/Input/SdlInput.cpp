@@ -57,6 +57,10 @@ void Poll(int windowHeight, float scale) {
                 break;
             }
             case SDL_MOUSEMOTION: Input::QueueMouseMove(pos(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEWHEEL:
+                Input::QueueMouseWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -static_cast<float>(e.wheel.y)
+                                                                                   : static_cast<float>(e.wheel.y));
+                break;
             case SDL_WINDOWEVENT:
                 // Focus follows the keyboard focus; a minimised or hidden window is the
                 // desktop's form of an app sent to the background.
