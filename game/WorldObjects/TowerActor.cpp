@@ -12,6 +12,7 @@
 #include "GameData/Texts.h"
 #include "GameModels/CatRepo.h"
 #include "Localization/Formatter.h"
+#include "WorldObjects/TowerTemplates.h"
 #include "WorldObjects/VornikController.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Scene/GameObject.h"
@@ -298,7 +299,9 @@ void TowerActor::RemoveMoveInBox() {
 
 void TowerActor::RegisterRoofAndLobby(Engine::Transform* roof) {
     _roof = roof;
+    TowerTemplates::AddLobby(transform());
     if (!roof) return;
+    TowerTemplates::DecorateRoof(roof);
     roof->gameObject()->SetActive(gameObject()->activeSelf());
     RepositionRoof();
 }

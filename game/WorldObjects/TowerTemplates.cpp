@@ -58,7 +58,7 @@ Engine::SpriteRenderer* SlicedArt(const std::string& name, Transform* parent, En
 
 // The wall colours of rooms that have no art yet, by cat.
 Engine::Color PlainWall(GameBase::CatType cat) {
-    static constexpr std::array<unsigned, 6> colors = {0xF7D9B9, 0xCFE3C8, 0xD9CFEA, 0xF2C6CC, 0xF6DFA4, 0xCDE0F0};
+    static constexpr std::array<unsigned, 6> colors = {0xFFE9D6, 0xDDF0D6, 0xE6DDF5, 0xFADADF, 0xFBEBC2, 0xDCEAF7};
     const unsigned rgb = colors[static_cast<std::size_t>(cat) % colors.size()];
     return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1};
 }
@@ -71,7 +71,9 @@ void BuildBox(GameObject& root, GameBase::CatType cat) {
     if (layout.HasArt) {
         ArtSprite("Room", r, layout.Room.Position, AtlasSprite(layout.Atlas, layout.Room.Sprite), layout.Room.SortingOrder);
     } else {
-        auto* wall = SlicedArt("Room", r, {0, 0}, AtlasSprite("Tower", "floor_cover"), {w - 0.4f, h - 0.3f}, 0);
+        // The first room's walls and window in this cat's colour.
+        const TowerRoomLayout& first = TowerRoomLayout::Get(GameBase::CatType::Normal);
+        auto* wall = ArtSprite("Room", r, first.Room.Position, AtlasSprite("Room_00_Normal", "Room"), 0);
         wall->SetColor(PlainWall(cat));
     }
 
@@ -140,6 +142,9 @@ void BuildBox(GameObject& root, GameBase::CatType cat) {
 void BuildMoveInBox(GameObject& root) {
     Transform* r = root.transform();
     auto* actor = root.AddComponent<MoveInBoxActor>();
+    // The empty floor the next cat moves into, outlined faintly behind its box.
+    auto* cell = SlicedArt("Frame", r, {0, 0}, AtlasSprite("Room_00_Normal", "Frame"), {16, GameBase::ConfigConstants::FloorHeight}, 10);
+    cell->SetColor({1, 1, 1, 0.35f});
     auto* box = ArtSprite("Box", r, {0, -4.48f}, AtlasSprite("Room_00_Normal", "MoveInBox_Locked"), 20);
     actor->_boxGO = box->gameObject();
     auto* glow = ArtSprite("LockGlow", r, {0, -1.5f}, AtlasSprite("Tower", "movein_lock_glow"), 21);
@@ -186,6 +191,24 @@ std::shared_ptr<Engine::Prefab> TowerTemplates::MakeBoxPrefab(GameBase::CatType 
 
 std::shared_ptr<Engine::Prefab> TowerTemplates::MakeMoveInBoxPrefab() {
     return std::make_shared<Engine::Prefab>(MoveInBoxAddress, [](GameObject& root) { BuildMoveInBox(root); });
+}
+
+void TowerTemplates::DecorateRoof(Engine::Transform* roof, const std::string& skin) {
+    if (!roof) return;
+    if (Transform* picture = roof->Find("Roof/tower_silhouette")) picture->gameObject()->SetActive(false);
+    if (roof->Find("TowerRoof")) return;
+    ArtSprite("TowerRoof", roof, {0, 0}, AtlasSprite("TowerSkin_" + skin, "roof"), 10);
+}
+
+void TowerTemplates::AddLobby(Engine::Transform* tower, const std::string& skin) {
+    if (!tower || tower->Find("Lobby")) return;
+    auto* lobby = GameObject::Create("Lobby", tower);
+    const std::string atlas = "TowerSkin_" + skin;
+    ArtSprite("Hall", lobby->transform(), {0, 0}, AtlasSprite(atlas, "lobby"), 10);
+    ArtSprite("Ground", lobby->transform(), {0, -5.1f - 5.6f}, AtlasSprite(atlas, "bg_bottom"), 5);
+    ArtSprite("BushLeft", lobby->transform(), {-6.9f, -5.1f}, AtlasSprite(atlas, "bush"), 12);
+    auto* right = ArtSprite("BushRight", lobby->transform(), {6.9f, -5.1f}, AtlasSprite(atlas, "bush"), 12);
+    right->SetFlipX(true);
 }
 
 void TowerTemplates::Register() {

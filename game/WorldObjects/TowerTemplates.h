@@ -5,9 +5,14 @@
 // item slots and the frame; a plain room for a cat whose room has no art yet) and the
 // move-in box at "MoveInBox". Register in every runtime.
 #include <memory>
+#include <string>
 
 #include "GameBase/CatType.h"
 #include "engine/Scene/Prefab.h"
+
+namespace Engine {
+class Transform;
+}
 
 namespace WorldObjects {
 
@@ -22,6 +27,10 @@ public:
     // The floor template of the cat, built now.
     static std::shared_ptr<Engine::Prefab> MakeBoxPrefab(GameBase::CatType cat);
     static std::shared_ptr<Engine::Prefab> MakeMoveInBoxPrefab();
+    // The skin's roof on the roof node (the title's picture of the tower's top hidden)
+    // and the lobby with its bushes at the foot of the tower node; once each.
+    static void DecorateRoof(Engine::Transform* roof, const std::string& skin = "Day");
+    static void AddLobby(Engine::Transform* tower, const std::string& skin = "Day");
 };
 
 }  // namespace WorldObjects

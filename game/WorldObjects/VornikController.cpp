@@ -119,7 +119,10 @@ void CatActorServant::PlayMeow() {
 Engine::GameObject* CatActorServant::SpawnHeartParticle(Engine::Vector3 position) {
     auto* go = Engine::GameObject::Create("HeartParticle");
     go->transform()->SetPosition(position);
-    auto* sprite = go->AddComponent<Engine::SpriteRenderer>();
+    // The heart shows above the cat's head (the cat's node is at its feet).
+    auto* art = Engine::GameObject::Create("Heart", go->transform());
+    art->transform()->SetLocalPosition({0.4f, 3.6f, 0});
+    auto* sprite = art->AddComponent<Engine::SpriteRenderer>();
     if (auto atlas = Engine::SpriteAtlas::Get("UI")) sprite->SetSprite(atlas->FindSprite("icon_heart"));
     sprite->SetSortingOrder(500);
     go->transform()->SetLocalScale({0.6f, 0.6f, 1});
