@@ -11,7 +11,9 @@
 #include "WorldObjects/CatClips.h"
 #include "WorldObjects/TowerActor.h"
 #include "WorldObjects/TowerRoomLayout.h"
+#include "WorldObjects/TowerWorldObjects.h"
 #include "WorldObjects/VornikController.h"
+#include "engine/Animation/ParticleSystem.h"
 #include "engine/Assets/Addressables.h"
 #include "engine/Input/Collider2D.h"
 #include "engine/Render/Renderer2D.h"
@@ -206,9 +208,20 @@ void TowerTemplates::AddLobby(Engine::Transform* tower, const std::string& skin)
     const std::string atlas = "TowerSkin_" + skin;
     ArtSprite("Hall", lobby->transform(), {0, 0}, AtlasSprite(atlas, "lobby"), 10);
     ArtSprite("Ground", lobby->transform(), {0, -5.1f - 5.6f}, AtlasSprite(atlas, "bg_bottom"), 5);
-    ArtSprite("BushLeft", lobby->transform(), {-6.9f, -5.1f}, AtlasSprite(atlas, "bush"), 12);
-    auto* right = ArtSprite("BushRight", lobby->transform(), {6.9f, -5.1f}, AtlasSprite(atlas, "bush"), 12);
-    right->SetFlipX(true);
+    auto* view = lobby->AddComponent<TowerLobby>();
+    for (int side = 0; side < 2; ++side) {
+        auto* bush = ArtSprite(side == 0 ? "BushLeft" : "BushRight", lobby->transform(), {side == 0 ? -6.9f : 6.9f, -5.1f},
+                               AtlasSprite(atlas, "bush"), 12);
+        bush->SetFlipX(side == 1);
+        Core::LayerIndexUtils::SetLayer(*bush->gameObject(), Core::LayerIndex::WorldTouchable);
+        auto* collider = bush->gameObject()->AddComponent<Engine::BoxCollider2D>();
+        collider->SetOffset({0, 75 / 100.0f});
+        collider->SetSize({204 / 100.0f, 150 / 100.0f});
+        auto* fx = bush->gameObject()->AddComponent<BushFx>();
+        auto* tap = bush->gameObject()->AddComponent<Framework::TapHandler>();
+        (side == 0 ? view->BushLeftFx : view->BushRightFx) = fx;
+        (side == 0 ? view->BushLeftTapHandler : view->BushRightTapHandler) = tap;
+    }
 }
 
 void TowerTemplates::Register() {
@@ -218,6 +231,27 @@ void TowerTemplates::Register() {
         Engine::Addressables::RegisterBuilder<Engine::Prefab>(GameBase::CatTypeUtils::GetBoxAddress(cat),
                                                               [cat] { return MakeBoxPrefab(cat); });
     Engine::Addressables::RegisterBuilder<Engine::Prefab>(MoveInBoxAddress, [] { return MakeMoveInBoxPrefab(); });
+    // The leaves a tapped bush drops: one burst, falling and fading within a second.
+    Engine::Addressables::RegisterBuilder<Engine::Prefab>(BushFx::ParticleAddress, [] {
+        return std::make_shared<Engine::Prefab>(BushFx::ParticleAddress, [](GameObject& root) {
+            auto* ps = root.AddComponent<Engine::ParticleSystem>();
+            ps->main.duration = 1;
+            ps->main.loop = false;
+            ps->main.startLifetime = {0.6f, 0.9f};
+            ps->main.startSpeed = {2.5f, 4.5f};
+            ps->main.startSize = {0.18f, 0.3f};
+            ps->main.startRotation = {0, 360};
+            ps->main.startAngularVelocity = {-180, 180};
+            ps->main.gravityModifier = 0.5f;
+            ps->emission.rateOverTime = 0;
+            ps->emission.bursts = {{0, 9}};
+            ps->shape.shapeType = Engine::ParticleSystemShapeType::Cone;
+            ps->shape.angle = 50;
+            ps->shape.position = {0, 1.2f, 0};
+            ps->alphaOverLifetime.enabled = true;
+            ps->SetSortingOrder(13);
+        });
+    });
 }
 
 }  // namespace WorldObjects
