@@ -10,7 +10,9 @@
 #include "GameBase/TowerLayoutCalculator.h"
 #include "GameBase/TransformContainer.h"
 #include "GameData/Texts.h"
+#include "GameBase/TowerSkinKey.h"
 #include "GameModels/CatRepo.h"
+#include "GameModels/UserPref.h"
 #include "Localization/Formatter.h"
 #include "WorldObjects/TowerTemplates.h"
 #include "WorldObjects/VornikController.h"
@@ -21,6 +23,7 @@
 #include "engine/UI/Text.h"
 #include "engine/UI/Tweens/UITweens.h"
 #include "engine/Render/Renderer2D.h"
+#include "engine/Render/SpriteAtlas.h"
 
 namespace WorldObjects {
 
@@ -194,6 +197,7 @@ MoveInBoxActionType MoveInBoxActor::HandleOnClickLock() {
 
 void TowerActor::Inject(Engine::InjectContext& context) {
     _transforms = context.TryResolve<GameBase::TransformContainer>();
+    _userPref = context.TryResolve<GameModels::UserPref>();
     _eventBus = context.TryResolve<WorldObjectEventBus>();
     _container = context.Container().weak_from_this();
 }
@@ -299,11 +303,21 @@ void TowerActor::RemoveMoveInBox() {
 
 void TowerActor::RegisterRoofAndLobby(Engine::Transform* roof) {
     _roof = roof;
-    TowerTemplates::AddLobby(transform());
+    const std::string skin = SkinName();
+    TowerTemplates::AddLobby(transform(), skin);
     if (!roof) return;
-    TowerTemplates::DecorateRoof(roof);
+    TowerTemplates::DecorateRoof(roof, skin);
     roof->gameObject()->SetActive(gameObject()->activeSelf());
     RepositionRoof();
+}
+
+std::string TowerActor::SkinName() const {
+    // The chosen tower skin's art; the day skin's when it has none.
+    if (_userPref) {
+        const std::string& name = GameBase::TowerSkinKeyUtils::ToStringFast(_userPref->SelectedTowerSkinKey.Get());
+        if (Engine::SpriteAtlas::Get("TowerSkin_" + name)) return name;
+    }
+    return "Day";
 }
 
 void TowerActor::RepositionRoof() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Core/DebugLogger.h"
@@ -38,6 +39,9 @@ class VectorClip;
 }  // namespace Engine
 namespace GameBase {
 class TransformContainer;
+}
+namespace GameModels {
+class UserPref;
 }
 
 namespace WorldObjects {
@@ -168,7 +172,10 @@ protected:
     void OnDisable() override;
 
 private:
+    std::string SkinName() const;
+
     std::shared_ptr<GameBase::TransformContainer> _transforms;
+    std::shared_ptr<GameModels::UserPref> _userPref;
     std::shared_ptr<WorldObjectEventBus> _eventBus;
     std::weak_ptr<Engine::DiContainer> _container;
     std::shared_ptr<CatActorServant> _catActorServant;

@@ -8,6 +8,8 @@
 #include "FrameworkScene/TapHandler.h"
 #include "GameModels/CatModel.h"
 #include "GameModels/CatRepo.h"
+#include "Core/Exceptions.h"
+#include "WorldObjects/OtherlandEntrance.h"
 #include "WorldObjects/TowerActor.h"
 #include "WorldObjects/TowerTemplates.h"
 #include "WorldObjects/TowerWorldObjects.h"
@@ -120,6 +122,25 @@ TEST_F(TowerWorldObjectsTest, FrameTreasureButtonRaisesItsCat) {
     frame->HandleOnClickTreasureButton();
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0], CatTypeUtils::AllInUnlockOrder[2]);
+}
+
+TEST_F(TowerWorldObjectsTest, OtherlandEntranceNamesItsStagesAndShowsItsNews) {
+    using GameBase::OtherlandEntranceStage;
+    EXPECT_EQ(OtherlandEntrance::StateNameForStage(OtherlandEntranceStage::Hiding), "State_Hidden");
+    EXPECT_EQ(OtherlandEntrance::StateNameForStage(OtherlandEntranceStage::Obstructing), "State_Obstructing");
+    EXPECT_EQ(OtherlandEntrance::StateNameForStage(OtherlandEntranceStage::Open), "State_Open");
+    EXPECT_THROW(OtherlandEntrance::StateNameForStage(static_cast<OtherlandEntranceStage>(3)), Core::ArgumentOutOfRangeException);
+    auto* view = Engine::GameObject::Create("OtherlandEntrance")->AddComponent<OtherlandEntrance>();
+    view->_entranceEyes = Engine::GameObject::Create("Eyes");
+    view->SetAnyNew(false);
+    EXPECT_FALSE(view->_entranceEyes->activeSelf());
+    view->SetAnyNew(true);
+    EXPECT_TRUE(view->_entranceEyes->activeSelf());
+    view->SetStage(OtherlandEntranceStage::Obstructing);
+    EXPECT_EQ(view->Stage(), OtherlandEntranceStage::Obstructing);
+    auto open = view->PlayObstructingToOpenAsync();
+    EXPECT_TRUE(open.IsCompleted()) << "without an animator there is nothing to wait for";
+    EXPECT_EQ(view->Stage(), OtherlandEntranceStage::Open);
 }
 
 }  // namespace
