@@ -7,6 +7,7 @@
 #include "Core/Exceptions.h"
 #include "ScenarioPlayer/ScenarioCommand.h"
 #include "WorldObjects/TowerActor.h"
+#include "WorldObjects/TowerWorldObjects.h"
 #include "WorldObjects/VornikController.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Tasks/FrameWaits.h"
@@ -132,8 +133,16 @@ Engine::Task<CommandControl> CatActorScenarioCommandPlayer::PlayCommandAsync(Sce
 
 // ---- installer ----
 
+TowerScenarioInstaller::TowerScenarioInstaller(WorldObjects::TowerActor* towerActor, WorldObjects::BoxCoverManager* covers)
+    : _towerActor(towerActor), _covers(covers) {}
+
+TowerScenarioInstaller::~TowerScenarioInstaller() = default;
+
 void TowerScenarioInstaller::InstallBindings(Engine::DiContainer& container) {
     WorldObjects::TowerActor* tower = _towerActor.get();
+    if (tower) container.BindInstance(std::shared_ptr<WorldObjects::TowerActor>(std::shared_ptr<void>{}, tower));
+    if (WorldObjects::BoxCoverManager* covers = _covers.get())
+        container.BindInstance(std::shared_ptr<WorldObjects::BoxCoverManager>(std::shared_ptr<void>{}, covers));
     container.BindInstance(std::static_pointer_cast<WorldObjects::ICatActorProvider>(
         std::make_shared<WorldObjects::CatActorProvider>(tower)));
     std::weak_ptr<Engine::DiContainer> self = container.weak_from_this();

@@ -19,6 +19,7 @@ namespace Engine {
 class DiContainer;
 }
 namespace WorldObjects {
+class BoxCoverManager;
 class TowerActor;
 }
 
@@ -66,16 +67,20 @@ private:
     Engine::Ref<WorldObjects::TowerActor> _towerActor;
 };
 
-// Binds the cat-actor provider of the tower and both command players (as story command
-// players, in that order) into the tower scene's container. The camera ownership is
-// resolved from the container when the players are made.
+// Binds the tower actor, its cat-actor provider, the floor covers (when given) and both
+// command players (as story command players, in that order) into the tower scene's
+// container. The scene objects are bound without ownership: the scene holds them and
+// outlives its container's users. The camera ownership is resolved from the container
+// when the players are made.
 class TowerScenarioInstaller final : public Engine::Installer {
 public:
-    explicit TowerScenarioInstaller(WorldObjects::TowerActor* towerActor) : _towerActor(towerActor) {}
+    explicit TowerScenarioInstaller(WorldObjects::TowerActor* towerActor, WorldObjects::BoxCoverManager* covers = nullptr);
+    ~TowerScenarioInstaller() override;
     void InstallBindings(Engine::DiContainer& container) override;
 
 private:
     Engine::Ref<WorldObjects::TowerActor> _towerActor;
+    Engine::Ref<WorldObjects::BoxCoverManager> _covers;
 };
 
 }  // namespace TowerScenario

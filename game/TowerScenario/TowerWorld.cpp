@@ -8,6 +8,7 @@
 #include "TowerScenario/TowerScenarioCommandPlayers.h"
 #include "WorldObjects/TowerActor.h"
 #include "WorldObjects/TowerTemplates.h"
+#include "WorldObjects/TowerWorldObjects.h"
 #include "engine/DI/SceneContext.h"
 #include "engine/Input/Gesture.h"
 #include "engine/Input/TouchManager.h"
@@ -32,7 +33,7 @@ WorldObjects::TowerActor* TowerWorld::Compose(Engine::SceneContext& context,
         }
         return prefab ? prefab : WorldObjects::TowerTemplates::MakeBoxPrefab(cat);
     };
-    context.AddInstaller(std::make_shared<TowerScenarioInstaller>(actor));
+    context.AddInstaller(std::make_shared<TowerScenarioInstaller>(actor, MakeCovers()));
 
     // Behind every other touch layer: what the UI does not take reaches the world.
     auto* input = Engine::GameObject::Create(TouchInputName);
@@ -45,6 +46,11 @@ WorldObjects::TowerActor* TowerWorld::Compose(Engine::SceneContext& context,
     router->_system = system;
     input->SetActive(true);
     return actor;
+}
+
+WorldObjects::BoxCoverManager* TowerWorld::MakeCovers() {
+    auto* covers = Engine::GameObject::Create("BoxCoverManager");
+    return covers->AddComponent<WorldObjects::BoxCoverManager>();
 }
 
 Engine::DragGesture* TowerWorld::FindDragGesture() {

@@ -16,6 +16,7 @@ class ICameraHandler;
 class SystemContainer;
 }  // namespace Framework
 namespace WorldObjects {
+class BoxCoverManager;
 class ITowerActor;
 class TowerActor;
 }  // namespace WorldObjects
@@ -37,6 +38,8 @@ public:
     static std::shared_ptr<Framework::ICameraHandler> MakeMainCameraHandler(Engine::Camera* camera,
                                                                             WorldObjects::ITowerActor& towerActor,
                                                                             Framework::CameraScrollLockFlag& scrollLockFlag);
+    // The floor covers of the scene (object "BoxCoverManager").
+    static WorldObjects::BoxCoverManager* MakeCovers();
     // The drag gesture of the scene's touch layer, or null.
     static Engine::DragGesture* FindDragGesture();
 };

@@ -16,6 +16,7 @@
 #include "TowerScenario/TowerScenarioCommandPlayers.h"
 #include "TowerScene/TowerScenes.h"
 #include "WorldObjects/TowerActor.h"
+#include "WorldObjects/TowerWorldObjects.h"
 #include "WorldObjects/VornikController.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Paths.h"
@@ -136,6 +137,13 @@ TEST_F(TowerWorldSceneTest, StoryCommandPlayersAreBoundForTheStoryPlayer) {
     }
     EXPECT_EQ(camera, 1);
     EXPECT_EQ(cat, 1);
+    // The tower and its covers are there for the features that aim at floors.
+    auto tower = Tower().Resolve<WorldObjects::TowerActor>();
+    EXPECT_EQ(tower.get(), FindComponent<WorldObjects::TowerActor>());
+    auto covers = Tower().Resolve<WorldObjects::BoxCoverManager>();
+    ASSERT_NE(covers, nullptr);
+    covers->Sync(*tower);
+    EXPECT_NE(covers->Cover((*tower)[0].CatType()), nullptr);
 }
 
 }  // namespace
