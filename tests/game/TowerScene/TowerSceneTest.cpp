@@ -33,10 +33,10 @@
 #include "GameUtils/NotEnoughGoldFlow.h"
 #include "GameUtils/TowerCameraPositionResolver.h"
 #include "TowerScene/StandInFeatureFlows.h"
-#include "TowerScene/StandInTowerActor.h"
 #include "TowerScene/TowerEventHandler.h"
 #include "TowerScene/TowerSceneInitializer.h"
 #include "TowerScene/TowerScenes.h"
+#include "WorldObjects/TowerActor.h"
 #include "WorldObjects/WorldObjectEventBus.h"
 #include "engine/Core/Application.h"
 #include "engine/Core/FrameLoop.h"
@@ -144,11 +144,11 @@ TEST_F(TowerSceneTest, TheTowerSceneBindsItsServicesInTheirOrder) {
 TEST_F(TowerSceneTest, EnteringFromTheTitleBuildsTheFloorsAndRestsTheCameraAtOnce) {
     EnterTowerFromTitle();
     auto record = Tower().Resolve<GameModels::UserData>();
-    auto* actor = FindComponent<TowerScene::StandInTowerActor>();
+    auto* actor = FindComponent<WorldObjects::TowerActor>();
     ASSERT_NE(actor, nullptr);
-    EXPECT_EQ(actor->FloorCount(), record->CatRepo->Count()) << "one floor per owned cat";
+    EXPECT_EQ(actor->Count(), record->CatRepo->Count()) << "one floor per owned cat";
     ASSERT_NE(actor->MoveInBox(), nullptr) << "a newbie has a cat left to move in";
-    EXPECT_FLOAT_EQ(actor->Floor(0)->transform()->position().y, GameBase::TowerLayoutCalculator::CalculateBoxWorldY(0));
+    EXPECT_FLOAT_EQ((*actor)[0].transform()->position().y, GameBase::TowerLayoutCalculator::CalculateBoxWorldY(0));
     EXPECT_FLOAT_EQ(actor->MoveInBox()->transform()->position().y,
                     GameBase::TowerLayoutCalculator::CalculateBoxWorldY(record->CatRepo->Count()));
 
