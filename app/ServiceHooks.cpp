@@ -17,6 +17,7 @@
 #include "engine/Scene/GameObject.h"
 #include "GameServices/AnalyticsUtils.h"
 #include "GameServices/VersionConfig.h"
+#include "GameServices/GameNotificationUtils.h"
 #include "GameServices/MobileNotificationManager.h"
 #include "GameServicesScene/EventLoggers.h"
 #include "GameServicesScene/PlatformServicesInstaller.h"
@@ -125,6 +126,20 @@ void InstallServiceHooks(const ServiceOptions& options) {
         GameServices::MobileNotificationManager::TryAuthorize().Forget();
     };
     platform.LaunchedFromNotification = [] { return GameServices::MobileNotificationManager::IsAppLaunchedFromNotification(); };
+    // The tower's focus sentinel: the reminder, crash reporting and the app's events.
+    platform.ReservePencilRefillNotification = [](const GameModels::UserData& userData) {
+        GameServices::GameNotificationUtils::ReservePencilRefillNotification(userData);
+    };
+    platform.SetCrashReportingEnabled = [](bool enabled) {
+        if (enabled) GameServices::CrashReportErrorLogger::EnableLogging();
+        else GameServices::CrashReportErrorLogger::DisableLogging();
+    };
+    platform.LogApplicationForeground = [](const GameModels::UserData& userData, bool fromNotification) {
+        GameServicesScene::AppEventLogger(userData).LogApplicationForeground(fromNotification);
+    };
+    platform.LogApplicationBackground = [](const GameModels::UserData& userData) {
+        GameServicesScene::AppEventLogger(userData).LogApplicationBackground();
+    };
     // The title's deferred start: the remote configuration at once, adverts a second later.
     platform.RunVersionConfigFlow = [] { GameServices::VersionConfigInitializationFlow::RunAsync(); };
     platform.InitializeAdverts = [] { Ads::AdInitializer::Initialize(); };

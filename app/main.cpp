@@ -17,6 +17,7 @@
 #include "DemoLevel/DemoLevel.h"
 #include "DemoPopups/DemoPopups.h"
 #include "App/GameScenes.h"
+#include "TowerScene/TowerScenes.h"
 #include "App/StartupHooks.h"
 #include "FrameworkScene/Audio/AudioServices.h"
 #include "FrameworkScene/Audio/SfxPlayerInstance.h"
@@ -298,7 +299,7 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
             };
         }
-        App::GameScenes::Register();
+        TowerScene::TowerScenes::Register();
         App::GameScenes::LoadTitle();
     }
     long ran = 0;

@@ -1,6 +1,7 @@
 #include "App/GameScenes.h"
 
 #include <memory>
+#include <utility>
 
 #include "App/ConflictPopupTemplate.h"
 #include "App/GameServiceContainer.h"
@@ -52,6 +53,7 @@ namespace {
 // What lives as long as the runtime: the game event bus outlives tower loads.
 struct ScenesState {
     bool ProjectInstallerAdded = false;
+    GameScenes::TowerComposer TowerComposer;
     std::shared_ptr<GameServices::GameEventBus> EventBus = std::make_shared<GameServices::GameEventBus>();
 };
 ScenesState& S() { return Engine::Runtime::Current().Get<ScenesState>(); }
@@ -188,14 +190,15 @@ void BuildTitle(Engine::Scene&) {
     if (!Engine::EventSystem::current()) Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
 }
 
-// Binds what the tower scene's services need of this file: the reloader and the
-// hand-over of a chosen cloud record.
-class TowerSceneInstaller final : public Engine::Installer {
+// Binds what the tower scene's services need of this file: the reloader (unless the
+// tower's composition bound it) and the hand-over of a chosen cloud record.
+class ShellTowerInstaller final : public Engine::Installer {
 public:
     void InstallBindings(Engine::DiContainer& container) override {
-        Engine::InjectContext context(container);
-        auto reloader = std::make_shared<SceneReloader>(context);
-        container.BindInstance(reloader);
+        if (!container.HasBinding<SceneReloader>()) {
+            Engine::InjectContext context(container);
+            container.BindInstance(std::make_shared<SceneReloader>(context));
+        }
         container.BindInterfacesTo<CloudRecordTaker, ICloudRecordTaker>().FromInstance(std::make_shared<CloudRecordTaker>());
     }
 
@@ -208,7 +211,7 @@ private:
     };
 };
 
-// The tower scene as it stands until the tower is built: its composition and nothing else.
+// The tower scene: the shell's shared services, then the tower composer's part.
 void BuildTower(Engine::Scene&) {
     auto* contextGo = Engine::GameObject::Create("SceneContext");
     auto* context = contextGo->AddComponent<Engine::SceneContext>();
@@ -232,7 +235,8 @@ void BuildTower(Engine::Scene&) {
     context->AddInstaller(std::make_shared<SaveSystemContainer>());
     context->AddInstaller(S().EventBus);
     context->AddInstaller(std::make_shared<GameServiceContainer>());
-    context->AddInstaller(std::make_shared<TowerSceneInstaller>());
+    if (S().TowerComposer) S().TowerComposer(*context, system);
+    context->AddInstaller(std::make_shared<ShellTowerInstaller>());
 
     auto* quit = Engine::GameObject::Create("QuitPopupDaemon", activityCanvas->transform());
     quit->AddComponent<Framework::QuitPopupDaemon>()->_system = system;
@@ -252,6 +256,8 @@ void GameScenes::Register() {
     Engine::SceneManager::RegisterScene(GameBase::SceneNames::BootingScene, &BuildTitle);
     Engine::SceneManager::RegisterScene(GameBase::SceneNames::TowerScene, &BuildTower);
 }
+
+void GameScenes::SetTowerComposer(TowerComposer composer) { S().TowerComposer = std::move(composer); }
 
 void GameScenes::LoadTitle() { Engine::SceneManager::LoadScene(GameBase::SceneNames::BootingScene); }
 

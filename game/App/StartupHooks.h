@@ -56,6 +56,13 @@ struct PlatformHooks {
     std::function<void()> DeleteAllNotifications;
     std::function<void()> TryAuthorizeNotifications;
     std::function<bool()> LaunchedFromNotification;
+    // The pencil-refill reminder scheduled from the record (when the app goes away).
+    std::function<void(const GameModels::UserData&)> ReservePencilRefillNotification;
+    // Crash reporting of error logs is on while the app is in the foreground.
+    std::function<void(bool enabled)> SetCrashReportingEnabled;
+    // The app's foreground (with whether a notification launched it) and background events.
+    std::function<void(const GameModels::UserData&, bool launchedFromNotification)> LogApplicationForeground;
+    std::function<void(const GameModels::UserData&)> LogApplicationBackground;
     // The remote version configuration flow (started, not awaited).
     std::function<void()> RunVersionConfigFlow;
     // Advert start-up (one second after the deferred start begins).

@@ -1,0 +1,59 @@
+#include "TowerScene/TowerScenes.h"
+
+#include <memory>
+
+#include "App/GameScenes.h"
+#include "TowerScene/StandInPopups.h"
+#include "TowerScene/StandInTowerActor.h"
+#include "TowerScene/TowerSceneInitializer.h"
+#include "TowerScene/TowerSceneInstaller.h"
+#include "TowerScene/TowerSceneSentinel.h"
+#include "WorldObjects/WorldObjectEventBus.h"
+#include "engine/DI/DiContainer.h"
+#include "engine/DI/SceneContext.h"
+#include "engine/Scene/GameObject.h"
+#include "engine/UI/Canvas.h"
+
+namespace TowerScene {
+
+namespace {
+
+// The world objects' tap bus, one per tower scene.
+class WorldObjectsInstaller final : public Engine::Installer {
+public:
+    void InstallBindings(Engine::DiContainer& container) override {
+        container.BindInstance(std::make_shared<WorldObjects::WorldObjectEventBus>());
+    }
+};
+
+void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework::SystemContainer>&) {
+    context.AddInstaller(std::make_shared<TowerGameServiceInstaller>());
+    context.AddInstaller(std::make_shared<WorldObjectsInstaller>());
+    context.AddInstaller(std::make_shared<TowerSceneInstaller>());
+
+    auto* tower = Engine::GameObject::Create("TowerActor");
+    auto* towerActor = tower->AddComponent<StandInTowerActor>();
+
+    auto* hudRoot = Engine::GameObject::CreateUI("TowerWidgetCanvasRoot");
+    hudRoot->SetLayer(5);
+    hudRoot->AddComponent<Engine::Canvas>()->SetSortingOrder(15);
+    hudRoot->AddComponent<Engine::CanvasScaler>();
+    hudRoot->AddComponent<Engine::GraphicRaycaster>();
+
+    auto* init = Engine::GameObject::Create("TowerSceneInitializer");
+    auto* initializer = init->AddComponent<TowerSceneInitializer>();
+    initializer->_towerActor = towerActor;
+    initializer->_towerWidgetCanvasRoot = hudRoot->transform();
+
+    Engine::GameObject::Create("TowerSceneSentinel")->AddComponent<TowerSceneSentinel>();
+}
+
+}  // namespace
+
+void TowerScenes::Register() {
+    App::GameScenes::Register();
+    App::GameScenes::SetTowerComposer(&ComposeTower);
+    StandInPopups::RegisterMissing();
+}
+
+}  // namespace TowerScene
