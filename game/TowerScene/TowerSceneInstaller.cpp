@@ -3,6 +3,7 @@
 #include "App/SceneReloader.h"
 #include "FrameworkScene/GlobalPopups.h"
 #include "FrameworkScene/PopupOpener.h"
+#include "GameFeature.NonogramDifficultySelector/NonogramDifficultySelector.h"
 #include "GameFeature.NonogramStart/NonogramStartInstaller.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
@@ -24,6 +25,7 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
 
     container.BindInterfacesTo<StandInNewCatFlow, INewCatFlow>();
     GameFeature::NonogramStart::NonogramStartInstaller::Install(container);
+    GameFeature::NonogramDifficultySelector::NonogramDifficultySelector::Register();
     container.BindInterfacesTo<StandInInteriorShopStarter, IInteriorShopStarter>();
     container.BindInterfacesTo<StandInMissionRunner, IMissionRunner>();
     container.BindInterfacesTo<StandInChoreRunner, IChoreRunner>();

@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override {
         Engine::Tasks::SetUnhandledExceptionHandler({});
-        EXPECT_TRUE(Failures.empty()) << Failures.front();
+        EXPECT_TRUE(Failures.empty()) << (Failures.empty() ? "" : Failures.front());
     }
     static void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) Engine::FrameLoop::Main().Step(1.0 / 60.0);
