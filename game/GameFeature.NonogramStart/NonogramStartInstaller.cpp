@@ -15,6 +15,9 @@
 #include "GameFeature.NonogramGame/NonogramMenu.h"
 #include "GameFeature.NonogramGame/NonogramResult.h"
 #include "GameFeature.NonogramStart/NonogramGameStartFlow.h"
+#include "GameFeature.NonogramTutorial/NonogramTutorialFlow.h"
+#include "GameFeature.NonogramTutorial/NonogramTutorialInstaller.h"
+#include "GameFeature.NonogramGame/NonogramGameContext.h"
 #include "GameFeature.NonogramStart/NonogramStartSeams.h"
 #include "GameModels/DisplayValues.h"
 #include "GameModels/MissionProgressModel.h"
@@ -110,6 +113,9 @@ void NonogramStartInstaller::Install(Engine::DiContainer& container) {
     starter->_displayValues = container.TryResolve<GameModels::DisplayValues>();
     starter->_system = system;
     starter->_analytics = &Engine::Runtime::Current().Get<StartState>().Analytics;
+    // Every level carries its tutorial flow, which removes itself where none belongs.
+    NonogramTutorial::NonogramTutorialInstaller::Install(container);
+    starter->_onLevelCreated = [](NGame::NonogramGameContext& context) { NonogramTutorial::NonogramTutorialFlow::AddTo(context); };
     container.BindInstance(starter);
 
     Engine::InjectContext context(container);
