@@ -30,6 +30,7 @@
 #include "GameUtils/NonogramGameFlowUtils.h"
 #include "engine/Core/Runtime.h"
 #include "engine/DI/DiContainer.h"
+#include "engine/DI/Lifecycle.h"
 #include "engine/Scene/RectTransform.h"
 #include "engine/Tasks/FrameWaits.h"
 
@@ -45,6 +46,28 @@ const Core::DebugLogger Logger{"NonogramStartInstaller"};
 // The level's events go to the framework's analytics, one sink per runtime.
 struct StartState {
     NGame::FrameworkAnalyticsSink Analytics;
+};
+
+class StarterExitLink final : public Engine::IDisposable {
+public:
+    StarterExitLink(std::shared_ptr<NGame::NonogramGameStarter> starter, std::shared_ptr<NGame::NonogramGameExit> exit)
+        : _starter(std::move(starter)), _exit(std::move(exit)) {}
+    ~StarterExitLink() override { Dispose(); }
+    void Dispose() override {
+        if (auto starter = std::exchange(_starter, nullptr)) {
+            starter->_exit.reset();
+            starter->_servant.reset();
+            starter->_onLevelCreated = nullptr;
+        }
+        if (auto exit = std::exchange(_exit, nullptr)) {
+            exit->_starter.reset();
+            exit->_tryPayLevel = nullptr;
+        }
+    }
+
+private:
+    std::shared_ptr<NGame::NonogramGameStarter> _starter;
+    std::shared_ptr<NGame::NonogramGameExit> _exit;
 };
 
 Engine::Task<void> OpenWaitForUpdatesAsync(std::weak_ptr<Framework::PopupOpener> opener) {
@@ -151,6 +174,9 @@ void NonogramStartInstaller::Install(Engine::DiContainer& container) {
     container.BindInstance(exit);
     starter->_exit = exit;
     starter->_servant = servant;
+
+    // The starter and the exit know each other: the scene's end breaks the cycle.
+    container.BindInterfacesTo<StarterExitLink, Engine::IDisposable>().FromInstance(std::make_shared<StarterExitLink>(starter, exit));
 
     const std::weak_ptr<Engine::DiContainer> weak = container.weak_from_this();
     NGame::NonogramGameSeams::Current().ExitToTower = [weak](NG::NonogramGameExitMode mode) { ExitToTower(weak, mode); };

@@ -162,11 +162,9 @@ void NonogramTutorialFlow::Update() {
 }
 
 void NonogramTutorialFlow::OnDestroy() {
-    const bool wasPlaying = _isPlayingBeginningScenario;
-    auto player = _scenarioPlayer;
-    EndBeginningScenario();
     // The level goes while its opening story runs: the story goes with it.
-    if (wasPlaying && player && player->IsPlaying()) player->Skip();
+    if (_isPlayingBeginningScenario && _scenarioPlayer && _scenarioPlayer->IsPlaying()) _scenarioPlayer->Skip();
+    EndBeginningScenario();
 }
 
 void NonogramTutorialFlow::SetSkipButtonShown(bool shown) {
@@ -189,7 +187,8 @@ Engine::Task<void> NonogramTutorialFlow::PlayBeginningScenarioAsync() {
     }
     std::shared_ptr<ScenarioPlayer::IScenarioPlayer> player = _scenarioPlayer;
     _commandPlayer = std::make_shared<NonogramScenarioCommandPlayer>(*_context);
-    player->RegisterCustomCommandPlayer(_commandPlayer);
+    const std::shared_ptr<NonogramScenarioCommandPlayer> commandPlayer = _commandPlayer;
+    player->RegisterCustomCommandPlayer(commandPlayer);
     ScenarioPlayer::Scenario scenario = ScenarioPlayer::ScenarioLoader::Load(ScenarioName());
     ScenarioPlayer::ScenarioCommandUtils::DecorateNonogramTutorial(scenario.Commands);
     _completeBlock.emplace(_context->CompleteBlockFlag.Scope(Core::FlagKey(static_cast<const void*>(this))));
@@ -211,17 +210,17 @@ Engine::Task<void> NonogramTutorialFlow::PlayBeginningScenarioAsync() {
     } catch (...) {
         failure = std::current_exception();
     }
+    // Unregistered once the story is over, also when the level went first.
+    player->UnregisterCustomCommandPlayer(commandPlayer);
     if (self) EndBeginningScenario();
     if (failure && !IsCancellation(failure)) std::rethrow_exception(failure);
 }
 
 void NonogramTutorialFlow::EndBeginningScenario() {
     _isPlayingBeginningScenario = false;
-    if (_commandPlayer) {
-        auto commandPlayer = std::exchange(_commandPlayer, nullptr);
-        commandPlayer->Cleanup();
-        if (_scenarioPlayer) _scenarioPlayer->UnregisterCustomCommandPlayer(commandPlayer);
-    }
+    // The story player unregisters it when the story is over; its effects and the
+    // whitelist are undone now.
+    if (auto commandPlayer = std::exchange(_commandPlayer, nullptr)) commandPlayer->Cleanup();
     _completeBlock.reset();
     if (std::exchange(_whitelistOn, false) && _context) {
         _context->FillWhitelist.Clear();

@@ -19,6 +19,8 @@
 #include "engine/Core/Paths.h"
 #include "engine/Core/Screen.h"
 #include "engine/DI/DiContainer.h"
+#include "engine/Input/Input.h"
+#include "engine/Input/TouchManager.h"
 #include "engine/DI/SceneContext.h"
 #include "engine/Render/RenderPipeline.h"
 #include "engine/Render/Renderer.h"
@@ -36,6 +38,8 @@ protected:
         Engine::Paths::SetDataFolder(Root / "data");
         Engine::Paths::SetCacheFolder(Root / "cache");
         Engine::Screen::SetResolution(1080, 1920);
+        Engine::FrameLoop::Main().Add(Engine::FramePhase::Input, [] { Engine::Input::Update(); }, -1000);
+        Engine::TouchManager::Install();
         Engine::Tasks::SetUnhandledExceptionHandler([this](std::exception_ptr e) {
             try {
                 std::rethrow_exception(e);
@@ -70,6 +74,18 @@ protected:
     template <class T>
     static std::shared_ptr<T> Get() {
         return Tower().Resolve<T>();
+    }
+    static void Click(Engine::Vector2 point) {
+        Engine::Input::QueueMouseButton(0, true, point);
+        Step();
+        Engine::Input::QueueMouseButton(0, false, point);
+        Step();
+    }
+    static void BackKey() {
+        Engine::Input::QueueKey(Engine::KeyCode::Escape, true);
+        Step();
+        Engine::Input::QueueKey(Engine::KeyCode::Escape, false);
+        Step();
     }
     std::filesystem::path Shot(const std::string& name) const {
         auto renderer = Engine::Renderer::CreateOffscreen(1080, 1920);
