@@ -177,6 +177,10 @@ Engine::Task<SP::CommandControl> NonogramScenarioCommandPlayer::PlayCommandAsync
             clues->StopBlink();
         }
     } else if (const auto* lane = As<SP::NonogramPlayLaneHighlightScenarioCommand>(c)) {
+        // A highlight under a token in use replaces the old one, which is stopped first:
+        // left alone, its dimming would stay on the board with no way to stop it.
+        if (std::any_of(_tokenMap.begin(), _tokenMap.end(), [&](const auto& e) { return e.first == lane->Token; }))
+            StopToken(lane->Token);
         if (ClueLayer* clues = _clueLayer.get()) clues->StartHighlightLane(lane->Lane);
         const TutorialEffectToken effect = _tutorialEffectPlayer->PlayLaneHighlight(lane->Lane);
         AddStop(lane->Token, [this, effect] {
@@ -187,13 +191,16 @@ Engine::Task<SP::CommandControl> NonogramScenarioCommandPlayer::PlayCommandAsync
         const TutorialEffectToken effect = _tutorialEffectPlayer->PlayLaneArrow(arrow->Lane);
         AddStop("TutorialEffect_" + std::to_string(effect), [this, effect] { _tutorialEffectPlayer->Stop(effect); }, true);
     } else if (const auto* block = As<SP::NonogramPlayBlockHighlightScenarioCommand>(c)) {
+        RequireFreeToken(block->Token);
         const TutorialEffectToken effect =
             _tutorialEffectPlayer->PlayBlockHighlight(block->Lane, block->Block, block->Reverse, block->ColorIndex);
         AddStop(block->Token, [this, effect] { _tutorialEffectPlayer->Stop(effect); }, false);
     } else if (const auto* cell = As<SP::NonogramPlayCellHighlightScenarioCommand>(c)) {
+        RequireFreeToken(cell->Token);
         const TutorialEffectToken effect = _tutorialEffectPlayer->PlayCellHighlight(cell->Coord);
         AddStop(cell->Token, [this, effect] { _tutorialEffectPlayer->Stop(effect); }, false);
     } else if (const auto* guide = As<SP::NonogramPlayTouchGuideScenarioCommand>(c)) {
+        RequireFreeToken(guide->Token);
         const TutorialEffectToken effect =
             _tutorialEffectPlayer->PlayTouchGuide(guide->Lane.GetCoord(guide->FromIndex), guide->Lane.GetCoord(guide->ToIndex));
         AddStop(guide->Token, [this, effect] { _tutorialEffectPlayer->Stop(effect); }, false);
@@ -204,6 +211,12 @@ Engine::Task<SP::CommandControl> NonogramScenarioCommandPlayer::PlayCommandAsync
         throw Core::NotSupportedException("NonogramScenarioCommandPlayer: " + c.ToString());
     }
     co_return SP::CommandControl();
+}
+
+void NonogramScenarioCommandPlayer::RequireFreeToken(const std::string& token) const {
+    // Checked before the effect is made, so that a refused command leaves nothing behind.
+    if (std::any_of(_tokenMap.begin(), _tokenMap.end(), [&](const auto& e) { return e.first == token; }))
+        throw Core::ArgumentException("An effect with this token is already playing: " + token, "token");
 }
 
 void NonogramScenarioCommandPlayer::AddStop(const std::string& token, std::function<void()> stop, bool replace) {

@@ -54,6 +54,7 @@ public:
 private:
     Engine::Task<void> EnsureEffectPlayerAsync(Engine::CancellationToken token);
     Engine::Task<void> WaitCellsAsync(std::vector<GameBase::Nonogram::Coord> cells, Engine::CancellationToken token);
+    void RequireFreeToken(const std::string& token) const;
     void AddStop(const std::string& token, std::function<void()> stop, bool replace);
     void StopToken(const std::string& token);
     void StopAll();
