@@ -131,11 +131,11 @@ void BlockHighlightEffectPlayer::Play(Engine::Transform* parent, NG::Lane lane, 
     const int n = run.End - run.Begin;
     auto* go = GameObject::CreateUI("", parent);
     auto* image = go->AddComponent<Engine::Image>();
-    // A drawn sprite per run length when the resources have one; the kit's rounded
-    // outline otherwise.
+    // A drawn sprite per run length when the resources have one; a plain band of the
+    // colour otherwise (a stretched rounded sprite would turn into an ellipse).
     std::shared_ptr<Engine::Sprite> sprite = Engine::Resources::Load<Engine::Sprite>("Tutorial_Guide_Block_" + std::to_string(n));
-    image->SetSprite(sprite ? sprite : UiKit::RoundedSprite(30));
-    image->SetColor(Engine::Color(color.r, color.g, color.b, 0.6f * color.a));
+    if (sprite) image->SetSprite(sprite);
+    image->SetColor(Engine::Color(color.r, color.g, color.b, (sprite ? 1.0f : 0.45f) * color.a));
     image->SetType(Engine::Image::Type::Filled);
     image->SetFillMethod(Engine::Image::FillMethod::Horizontal);
     image->SetFillAmount(0);
