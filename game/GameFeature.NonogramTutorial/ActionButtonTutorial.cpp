@@ -74,13 +74,14 @@ GameObject* Guide(const std::string& name, Engine::Transform* parent, Vector2 ce
     Fill(Rect("Above", go->transform(), {540, (t + 1920) / 2}, {1080, 1920 - t}), dim);
     Fill(Rect("Left", go->transform(), {l / 2, centre.y}, {l, size.y}), dim);
     Fill(Rect("Right", go->transform(), {(r + 1080) / 2, centre.y}, {1080 - r, size.y}), dim);
-    auto* highlight = Rect("Highlight", go->transform(), centre, {size.x + 24, size.y + 24});
-    auto* ring = UiKit::Panel(highlight, Palette::Gold(), 40);
-    ring->SetRaycastTarget(false);
-    auto* inner = Rect("Inner", highlight->transform(), {(size.x + 24) / 2, (size.y + 24) / 2}, size);
-    inner->rectTransform()->SetAnchorMin({0, 0});
-    inner->rectTransform()->SetAnchorMax({0, 0});
-    UiKit::Panel(inner, Palette::Hex(0xFFFFFF, 0.0f), 32)->SetRaycastTarget(false);
+    // A gold frame around the rectangle, the button itself left in plain sight.
+    constexpr float k = 12;
+    const float w = size.x + 2 * k, h = size.y + 2 * k;
+    auto* highlight = Rect("Highlight", go->transform(), centre, {w, h});
+    Fill(Rect("Top", highlight->transform(), {w / 2, h - k / 2}, {w, k}), Palette::Gold());
+    Fill(Rect("Bottom", highlight->transform(), {w / 2, k / 2}, {w, k}), Palette::Gold());
+    Fill(Rect("Left", highlight->transform(), {k / 2, h / 2}, {k, h}), Palette::Gold());
+    Fill(Rect("Right", highlight->transform(), {w - k / 2, h / 2}, {k, h}), Palette::Gold());
     highlight->AddComponent<Engine::CanvasGroup>()->SetBlocksRaycasts(false);
     go->SetActive(false);
     return go;
