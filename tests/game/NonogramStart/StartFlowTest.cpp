@@ -15,6 +15,7 @@
 #include "GameBase/TransformContainer.h"
 #include "GameFeature.NonogramGame/NonogramGameContext.h"
 #include "GameFeature.NonogramGame/NonogramLevelDataFactory.h"
+#include "GameFeature.NonogramStart/ActionBehaviour_NonogramPlay.h"
 #include "GameFeature.NonogramStart/NonogramGameStartFlow.h"
 #include "GameModels/GameSnapshotIO.h"
 #include "GameModels/NonogramResultRepo.h"
@@ -197,6 +198,19 @@ TEST_F(StartFlowTest, ThePlayButtonStartsTheLevelBehindTheVeilAndTheLevelReturns
     EXPECT_EQ(Pencils(), before - 1);
     StepSeconds(1.0);
     EXPECT_TRUE(again->IsCompletedSuccessfully());
+}
+
+TEST_F(StartFlowTest, TheDesignerPlayActionAsksForTheNextLevel) {
+    auto* go = Engine::GameObject::Create("PlayAction");
+    auto* action = go->AddComponent<GameFeature::NonogramStart::ActionBehaviour_NonogramPlay>();
+    action->_diContainer = Tower().shared_from_this();
+    const int before = Pencils();
+    action->Execute();
+    StepSeconds(1.2);
+    auto* level = ActivityRoot()->GetComponentInChildren<GameFeature::NonogramGame::NonogramGameContext>(true);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->LevelKey(), Key(Normal, 0));
+    EXPECT_EQ(Pencils(), before - 1);
 }
 
 TEST_F(StartFlowTest, TheVeilCallbackRunsOnceTheTowerIsHiddenBeforeTheLevelIsMade) {
