@@ -224,8 +224,11 @@ void BuildTower(Engine::Scene&) {
     auto transforms = std::make_shared<GameBase::TransformContainer>();
     transforms->ActivityRoot = static_cast<Engine::RectTransform*>(activityCanvas->transform());
 
-    GameUIBase::FrameworkTemplates::CreatePopupCanvas();
+    Engine::RectTransform* popupCanvas = GameUIBase::FrameworkTemplates::CreatePopupCanvas();
     auto system = std::make_shared<Framework::SystemContainer>();
+    // The tower's popups stack on the tower's canvas: the registry may still name the
+    // title's, which goes away once the tower has loaded.
+    system->PopupRootOverride = popupCanvas;
     GameUIBase::FrameworkTemplates::Register(system);
     ConflictPopupTemplate::Register(system);
 

@@ -22,6 +22,9 @@
 #include "GameBase/TowerLayoutCalculator.h"
 #include "GameModels/CatRepo.h"
 #include "GameModels/UserData.h"
+#include "GameFeature.NonogramGame/NonogramGameFlow.h"
+#include "GameFeature.NonogramGame/NonogramResult.h"
+#include "GameFeature.NonogramStart/NonogramGameStartFlow.h"
 #include "GameServices/GameEventBus.h"
 #include "GameServices/IChoreRunner.h"
 #include "GameServices/IInteriorShopStarter.h"
@@ -108,7 +111,11 @@ TEST_F(TowerSceneTest, TheTowerSceneBindsItsServicesInTheirOrder) {
         Engine::TypeId::Of<GameUtils::MissionInfoPopupOpener>(),
         Engine::TypeId::Of<WorldObjects::WorldObjectEventBus>(),
         Engine::TypeId::Of<TowerScene::StandInNewCatFlow>(),
-        Engine::TypeId::Of<TowerScene::StandInNonogramGameStartFlow>(),
+        Engine::TypeId::Of<GameFeature::NonogramGame::NonogramResultPanelManager>(),
+        Engine::TypeId::Of<GameFeature::NonogramGame::NonogramGameStarter>(),
+        Engine::TypeId::Of<GameFeature::NonogramStart::NonogramGameStartFlow>(),
+        Engine::TypeId::Of<GameFeature::NonogramGame::NonogramGameServant>(),
+        Engine::TypeId::Of<GameFeature::NonogramGame::NonogramGameExit>(),
         Engine::TypeId::Of<TowerScene::StandInInteriorShopStarter>(),
         Engine::TypeId::Of<TowerScene::StandInMissionRunner>(),
         Engine::TypeId::Of<TowerScene::StandInChoreRunner>(),
