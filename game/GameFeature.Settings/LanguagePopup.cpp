@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "App/SceneReloader.h"
+#include "GameModels/UserData.h"
 #include "GameServicesScene/EventLoggers.h"
 #include "GameUIBase/UiKit.h"
 #include "Localization/LangPackCache.h"
@@ -22,6 +23,11 @@ using Localization::GameLanguageUtils;
 void LanguagePopup::Inject(Engine::InjectContext& context) {
     _sceneReloader = context.TryResolve<App::SceneReloader>();
     _eventLogger = context.TryResolve<GameServicesScene::SettingsEventLogger>();
+    if (!_eventLogger) {
+        if (auto userData = context.TryResolve<GameModels::UserData>()) {
+            _eventLogger = std::make_shared<GameServicesScene::SettingsEventLogger>(std::move(userData));
+        }
+    }
 }
 
 std::vector<GameLanguage> LanguagePopup::ListedLanguages() {

@@ -104,7 +104,7 @@ Engine::Prefab SettingsPopupPrefab(std::weak_ptr<Framework::SystemContainer> wea
         auto* texts = root.AddComponent<LocalizedTexts>();
         auto* popup = root.AddComponent<SettingsPopup>();
         const Engine::Ref<SettingsPopup> ref(popup);
-        Engine::Transform* panel = PopupShell(root, system, seconds, {940, 1580}, texts, Keys::Title);
+        Engine::Transform* panel = PopupShell(root, system, seconds, {940, 1440}, texts, Keys::Title);
 
         // The language: its label and a button with the current language's own name.
         auto* langRow = UiKit::Box("LanguageRow", panel, {0.5f, 1}, {0, -250}, {820, 120});
@@ -181,14 +181,14 @@ Engine::Prefab LanguagePopupPrefab(std::weak_ptr<Framework::SystemContainer> wea
     return Engine::Prefab::UI("LanguagePopup", [weakSystem, seconds](GameObject& root) {
         const std::shared_ptr<Framework::SystemContainer> system = weakSystem.lock();
         auto* texts = root.AddComponent<LocalizedTexts>();
-        Engine::Transform* panel = PopupShell(root, system, seconds, {900, 1560}, texts, Keys::Language_Label);
+        Engine::Transform* panel = PopupShell(root, system, seconds, {940, 1580}, texts, Keys::Language_Label);
         auto* popup = root.AddComponent<LanguagePopup>();
-        auto* container = UiKit::Box("Container", panel, {0.5f, 1}, {0, -800}, {820, 1260});
+        auto* container = UiKit::Box("Container", panel, {0.5f, 1}, {0, -860}, {840, 1300});
         popup->_container = container->rectTransform();
         // Two columns of seven rows.
         popup->_cellTemplate = [](Engine::Transform* parent, int index, Localization::GameLanguage language) {
-            const float x = index % 2 == 0 ? -205.0f : 205.0f;
-            const float y = 540.0f - static_cast<float>(index / 2) * 170.0f;
+            const float x = index % 2 == 0 ? -210.0f : 210.0f;
+            const float y = 570.0f - static_cast<float>(index / 2) * 190.0f;
             Engine::Text* label = nullptr;
             auto* button = UiKit::MakeButton("Cell", parent, {0.5f, 0.5f}, {x, y}, {390, 140}, Palette::Cream(),
                                              std::string(Localization::GameLanguageUtils::GetName(language)), &label,
