@@ -74,9 +74,13 @@ ToggleButton* SwitchRow(const char* name, Engine::Transform* panel, float y, con
     UiKit::Panel(row, Palette::Hex(0xFFFFFF, 0.6f), 32)->SetRaycastTarget(false);
     auto* iconBox = UiKit::Box("Icon", row->transform(), {0, 0.5f}, {70, 0}, {88, 88});
     UiKit::Icon(iconBox, icon)->SetRaycastTarget(false);
-    auto* labelBox = UiKit::Box("Label", row->transform(), {0, 0.5f}, {290, 0}, {300, 100});
+    auto* labelBox = UiKit::Box("Label", row->transform(), {0, 0.5f}, {290, 0}, {330, 110});
     auto* labelText = UiKit::Label(labelBox->transform(), "", 42, Palette::Dark(), {0, 6});
     labelText->SetAlignment(Engine::TextAnchor::MiddleLeft);
+    // Long names shrink a little before they break.
+    labelText->SetResizeTextForBestFit(true);
+    labelText->SetResizeTextMinSize(34);
+    labelText->SetResizeTextMaxSize(42);
     labelText->SetFontStyle(Engine::FontStyle::Bold);
     texts->Add(labelText, label);
     auto* toggle = ToggleButton::Make("Toggle", row->transform(), {1, 0.5f}, {-110, 0});
@@ -111,7 +115,7 @@ Engine::Prefab SettingsPopupPrefab(std::weak_ptr<Framework::SystemContainer> wea
         UiKit::Panel(langRow, Palette::Hex(0xFFFFFF, 0.6f), 32)->SetRaycastTarget(false);
         auto* globe = UiKit::Box("Icon", langRow->transform(), {0, 0.5f}, {70, 0}, {88, 88});
         UiKit::Icon(globe, "icon_globe")->SetRaycastTarget(false);
-        auto* langLabelBox = UiKit::Box("Label", langRow->transform(), {0, 0.5f}, {250, 0}, {220, 100});
+        auto* langLabelBox = UiKit::Box("Label", langRow->transform(), {0, 0.5f}, {265, 0}, {280, 100});
         auto* langLabel = UiKit::Label(langLabelBox->transform(), "", 42, Palette::Dark(), {0, 6});
         langLabel->SetAlignment(Engine::TextAnchor::MiddleLeft);
         langLabel->SetFontStyle(Engine::FontStyle::Bold);

@@ -54,7 +54,7 @@ ToggleButton* ToggleButton::Make(const std::string& name, Engine::Transform* par
         if (ref) ref->Click();
     });
     // The state's word stands left of the switch.
-    auto* textBox = UiKit::Box("State", go->transform(), {0, 0.5f}, {-100, 0}, {180, TrackHeight});
+    auto* textBox = UiKit::Box("State", go->transform(), {0, 0.5f}, {-75, 0}, {130, TrackHeight});
     toggle->_stateText = UiKit::Label(textBox->transform(), "", 36, Palette::Outline(), {4, 4});
     toggle->_stateText->SetRaycastTarget(false);
     toggle->RefreshLook();
