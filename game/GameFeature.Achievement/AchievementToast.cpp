@@ -74,7 +74,7 @@ void AchievementToast::RegisterTemplate() {
             toast->_card = card->rectTransform();
             toast->_group = card->AddComponent<Engine::CanvasGroup>();
             toast->_group->SetBlocksRaycasts(false);
-            UiKit::SlicedImage(card, "toast", Engine::Color::white(), Palette::Cream(), GameUIBase::Radii::Toast);
+            UiKit::SlicedImage(card, "panel_inner", Palette::Cream(), Palette::Cream(), GameUIBase::Radii::Toast);
             auto* iconBG = UiKit::Box("IconBG", card->transform(), {0, 0.5f}, {110, 0}, {130, 130});
             toast->_iconBG = UiKit::Panel(iconBG, Palette::Rose(), 65);
             auto* icon = UiKit::Box("Icon", iconBG->transform(), {0.5f, 0.5f}, {0, 0}, {88, 88});
