@@ -250,8 +250,11 @@ void AlbumPresenter::LoadDetail(CatType cat) {
     if (_nameText) _nameText->SetText(Texts::GetCatName(cat));
     _thumbnailImage->SetColor(CatColor(cat));
     _detailColor->SetColor(Palette::Hex(0xFFFFFF, 0.7f));
-    _firstMetDateText->SetText(Localization::Formatter::Format(
-        Texts::Get(Keys::FirstMet_Label), Core::DateTimeFormatter::FormatShortDate(Core::Chrono::ToLocal(model->FirstMetTime))));
+    // The label names the date by {0}; a label without the placeholder is followed by it.
+    const std::string label = Texts::Get(Keys::FirstMet_Label);
+    const std::string date = Core::DateTimeFormatter::FormatShortDate(Core::Chrono::ToLocal(model->FirstMetTime));
+    _firstMetDateText->SetText(label.find("{0}") != std::string::npos ? Localization::Formatter::Format(label, date)
+                                                                      : label + " " + date);
     _relationshipText->SetText(Texts::GetRelationshipText(model->Relationship));
 
     // Tags: one chip each; a hidden one is covered, tappable once the bond allows it.

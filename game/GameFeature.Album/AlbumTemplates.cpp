@@ -128,12 +128,12 @@ void BuildDetail(AlbumPresenter& album, const Engine::Ref<AlbumPresenter>& ref, 
     album._thumbnailImage = UiKit::Panel(thumb, Palette::Peach(), 110);
     auto* icon = UiKit::Box("Icon", thumb->transform(), {0.5f, 0.5f}, {0, 0}, {140, 140});
     UiKit::Icon(icon, "icon_album")->SetRaycastTarget(false);
-    album._numberText = BoxText(t, "Number", {0, 1}, {500, -90}, {500, 50}, 34, Palette::Outline());
+    album._numberText = BoxText(t, "Number", {0, 1}, {580, -90}, {500, 50}, 34, Palette::Outline());
     album._numberText->SetAlignment(Engine::TextAnchor::MiddleLeft);
-    album._nameText = BoxText(t, "Name", {0, 1}, {500, -150}, {500, 70}, 52, Palette::Dark());
+    album._nameText = BoxText(t, "Name", {0, 1}, {580, -150}, {500, 70}, 52, Palette::Dark());
     album._nameText->SetAlignment(Engine::TextAnchor::MiddleLeft);
     album._nameText->SetFontStyle(Engine::FontStyle::Bold);
-    album._firstMetDateText = BoxText(t, "FirstMet", {0, 1}, {500, -215}, {500, 50}, 32, Palette::Outline());
+    album._firstMetDateText = BoxText(t, "FirstMet", {0, 1}, {580, -215}, {500, 50}, 32, Palette::Outline());
     album._firstMetDateText->SetAlignment(Engine::TextAnchor::MiddleLeft);
 
     auto* hearts = UiKit::Box("Hearts", t, {0.5f, 1}, {0, -340}, {600, 90});
@@ -148,14 +148,14 @@ void BuildDetail(AlbumPresenter& album, const Engine::Ref<AlbumPresenter>& ref, 
     });
     album._relationshipText = BoxText(t, "Relationship", {0.5f, 1}, {0, -420}, {820, 60}, 38, Palette::Dark());
 
-    // Tags: four chips in a row.
+    // Tags: three chips in a row.
     auto* tags = UiKit::Box("Tags", t, {0.5f, 1}, {0, -510}, {880, 90});
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
         AlbumTagView view;
-        auto* chip = UiKit::Box("Tag", tags->transform(), {0.5f, 0.5f}, {(static_cast<float>(i) - 1.5f) * 220, 0}, {210, 80});
+        auto* chip = UiKit::Box("Tag", tags->transform(), {0.5f, 0.5f}, {(static_cast<float>(i) - 1) * 290, 0}, {280, 80});
         UiKit::Panel(chip, Palette::Cream(), 24)->SetRaycastTarget(false);
         view.Root = chip;
-        view.Text = BoxText(chip->transform(), "Text", {0.5f, 0.5f}, {0, 0}, {196, 70}, 28, Palette::Dark());
+        view.Text = BoxText(chip->transform(), "Text", {0.5f, 0.5f}, {0, 0}, {264, 70}, 30, Palette::Dark());
         view.Text->SetSupportRichText(true);
         auto* blocker = GameObject::CreateUI("Blocker", chip->transform());
         UiKit::Stretch(blocker);
