@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include "Demo/DemoScene.h"
+#include "DemoFeatures/DemoFeatures.h"
 #include "DemoLevel/DemoLevel.h"
 #include "DemoPopups/DemoPopups.h"
 #include "App/GameScenes.h"
@@ -52,7 +53,7 @@ public:
 struct Options {
     bool Headless = false;
     long Frames = -1;  // run until closed
-    std::string DataDir, CacheDir, CloudDir, Screenshot, Level, RemoteConfig;
+    std::string DataDir, CacheDir, CloudDir, Screenshot, Level, RemoteConfig, Popup;
     bool CrossKeys = false;
     bool Demo = false;
     bool ReportStartup = false;
@@ -63,7 +64,7 @@ void Usage() {
     std::puts(
         "usage: zelmora [--headless] [--frames N] [--screenshot PNG] [--data-dir DIR] [--cache-dir DIR] [--cloud-dir DIR]\n"
         "               [--remote-config URL]\n"
-        "               [--demo | --level KEY [--cross-keys] | --story] [--report-startup]\n"
+        "               [--demo | --level KEY [--cross-keys] | --story | --popup NAME] [--report-startup]\n"
         "  The game starts at its title; a click (or tap) enters the tower. Escape asks to quit,\n"
         "  F11 switches full screen.\n"
         "  --headless       run the frame loop without a window\n"
@@ -79,7 +80,8 @@ void Usage() {
         "  --demo           show the engine's demonstration scene instead of the title\n"
         "  --report-startup print the milliseconds from process start to the first window\n"
         "                   frame and to the title accepting taps\n"
-        "  --story          play a story with a choice, then the divine message");
+        "  --story          play a story with a choice, then the divine message\n"
+        "  --popup NAME     look at a popup: settings, achievements or album");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -106,6 +108,7 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--demo") o.Demo = true;
         else if (a == "--report-startup") o.ReportStartup = true;
         else if (a == "--story") o.Story = true;
+        else if (a == "--popup" && next(v)) o.Popup = v;
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
     }
@@ -266,7 +269,11 @@ int main(int argc, char** argv) {
         Engine::Renderer::SetMain(renderer.get());
         Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
     }
-    if (!opt.Level.empty() || opt.Demo || opt.Story) {
+    if (!opt.Popup.empty() && !App::DemoFeatures::IsKnown(opt.Popup)) {
+        std::fprintf(stderr, "zelmora: no popup %s (settings, achievements, album)\n", opt.Popup.c_str());
+        return 2;
+    }
+    if (!opt.Level.empty() || opt.Demo || opt.Story || !opt.Popup.empty()) {
         // The engine's demonstration scene, with one level over it or the popup demo. No
         // title runs here, so the sound services are made at once and ticked each frame.
         Framework::AudioServices::Initialize();
@@ -275,7 +282,9 @@ int main(int argc, char** argv) {
         if (renderer) {
             DemoScene::Register();
             Engine::SceneManager::LoadScene(DemoScene::Name);
-            if (opt.Story) {
+            if (!opt.Popup.empty()) {
+                App::DemoFeatures::Install(opt.Popup);
+            } else if (opt.Story) {
                 App::DemoStory::Install();
             } else if (opt.Level.empty()) {
                 App::DemoPopups::Install();
@@ -344,6 +353,7 @@ int main(int argc, char** argv) {
     App::DemoPopups::Shutdown();
     Framework::AudioServices::Dispose();
     App::DemoStory::Shutdown();
+    App::DemoFeatures::Shutdown();
     Engine::PlayerPrefs::Save();
     return rc;
 }

@@ -144,7 +144,7 @@ Engine::Prefab SettingsPopupPrefab(std::weak_ptr<Framework::SystemContainer> wea
         });
         popup->_visitCommunityButton = community->gameObject();
         // The bubble that announces the waiting reward: a pencil and "+3".
-        auto* bubble = UiKit::Box("RewardBubble", community->transform(), {1, 1}, {-10, 0}, {150, 76});
+        auto* bubble = UiKit::Box("RewardBubble", community->transform(), {1, 1}, {-80, 4}, {150, 76});
         UiKit::Panel(bubble, Palette::Gold(), 38)->SetRaycastTarget(false);
         auto* pencil = UiKit::Box("Icon", bubble->transform(), {0, 0.5f}, {40, 0}, {60, 60});
         UiKit::Icon(pencil, "icon_pencil")->SetRaycastTarget(false);
