@@ -14,6 +14,7 @@
 
 #include "Demo/DemoScene.h"
 #include "DemoCats/DemoCats.h"
+#include "DemoFeatures/DemoFeatures.h"
 #include "DemoLevel/DemoLevel.h"
 #include "DemoPopups/DemoPopups.h"
 #include "App/GameScenes.h"
@@ -55,7 +56,7 @@ public:
 struct Options {
     bool Headless = false;
     long Frames = -1;  // run until closed
-    std::string DataDir, CacheDir, CloudDir, Screenshot, Level, RemoteConfig;
+    std::string DataDir, CacheDir, CloudDir, Screenshot, Level, RemoteConfig, Popup;
     bool CrossKeys = false;
     bool Demo = false;
     bool ReportStartup = false;
@@ -68,7 +69,7 @@ void Usage() {
     std::puts(
         "usage: zelmora [--headless] [--frames N] [--screenshot PNG] [--data-dir DIR] [--cache-dir DIR] [--cloud-dir DIR]\n"
         "               [--remote-config URL]\n"
-        "               [--demo | --level KEY [--cross-keys] | --story | --gallery | --gallery-theme N] [--report-startup]\n"
+        "               [--demo | --level KEY [--cross-keys] | --story | --gallery | --gallery-theme N | --popup NAME] [--report-startup]\n"
         "  The game starts at its title; a click (or tap) enters the tower. Escape asks to quit,\n"
         "  F11 switches full screen.\n"
         "  --headless       run the frame loop without a window\n"
@@ -86,7 +87,8 @@ void Usage() {
         "                   frame and to the title accepting taps\n"
         "  --story          play a story with a choice, then the divine message\n"
         "  --gallery        open the level gallery with a sample record\n"
-        "  --gallery-theme N[:L]  the same, on the page of theme N (1 to 132) at its level L");
+        "  --gallery-theme N[:L]  the same, on the page of theme N (1 to 132) at its level L\n"
+        "  --popup NAME     look at a popup: settings, achievements or album");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -123,6 +125,7 @@ bool Parse(int argc, char** argv, Options& o) {
             o.Gallery = static_cast<int>(key);
             o.GalleryLevel = static_cast<int>(level);
         }
+        else if (a == "--popup" && next(v)) o.Popup = v;
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
     }
@@ -302,7 +305,11 @@ int main(int argc, char** argv) {
         Engine::Renderer::SetMain(renderer.get());
         Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
     }
-    if (!opt.Level.empty() || opt.Demo || opt.Story || opt.Gallery >= 0) {
+    if (!opt.Popup.empty() && !App::DemoFeatures::IsKnown(opt.Popup)) {
+        std::fprintf(stderr, "zelmora: no popup %s (settings, achievements, album)\n", opt.Popup.c_str());
+        return 2;
+    }
+    if (!opt.Level.empty() || opt.Demo || opt.Story || !opt.Popup.empty() || opt.Gallery >= 0) {
         // The engine's demonstration scene, with one level over it or the popup demo. No
         // title runs here, so the sound services are made at once and ticked each frame.
         Framework::AudioServices::Initialize();
@@ -311,7 +318,9 @@ int main(int argc, char** argv) {
         if (renderer) {
             DemoScene::Register();
             Engine::SceneManager::LoadScene(DemoScene::Name);
-            if (opt.Gallery >= 0) {
+            if (!opt.Popup.empty()) {
+                App::DemoFeatures::Install(opt.Popup);
+            } else if (opt.Gallery >= 0) {
                 App::DemoGallery::Install(opt.Gallery, opt.GalleryLevel);
             } else if (opt.Story) {
                 App::DemoStory::Install();
@@ -394,6 +403,7 @@ int main(int argc, char** argv) {
     Framework::AudioServices::Dispose();
     App::DemoStory::Shutdown();
     App::DemoGallery::Shutdown();
+    App::DemoFeatures::Shutdown();
     Engine::PlayerPrefs::Save();
     return rc;
 }

@@ -96,7 +96,7 @@ namespace Localization {
     X(S, Time_MomentAgo) X(S, Time_MinutesAgo) X(S, Time_HoursAgo) X(S, Time_DaysAgo)
 #define ZEL_TEXT_KEYS_SettingsPopup(X, S)                                                                \
     X(S, Title) X(S, Credit_Title) X(S, Credit_DesignArt_Label) X(S, Credit_Program_Label)               \
-    X(S, Sound_Bgm_Label) X(S, Sound_Sfx_Label) X(S, Sound_OnState) X(S, Sound_OffState) X(S, Help_Button) \
+    X(S, Sound_Bgm_Label) X(S, Sound_Sfx_Label) X(S, Haptic_Label) X(S, Language_Label) X(S, Sound_OnState) X(S, Sound_OffState) X(S, Help_Button) \
     X(S, Help_MailSubject) X(S, VisitFacebook_Button) X(S, License_Button) X(S, Connect_GPGS)             \
     X(S, Connect_GPGS_ConnectedState) X(S, Connect_GPGS_DisconnectedState) X(S, SpecialThanks)           \
     X(S, VisitCommunity_Button) X(S, SaveHistory_Button)                                                \

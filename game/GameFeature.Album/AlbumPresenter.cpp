@@ -1,0 +1,358 @@
+#include "GameFeature.Album/AlbumPresenter.h"
+
+#include "Core/Chrono.h"
+#include "Core/DateTimeFormatter.h"
+#include "FrameworkScene/Audio/Taptic.h"
+#include "FrameworkScene/FA.h"
+#include "GameData/Tables.h"
+#include "GameData/Texts.h"
+#include "GameFeature.Album/AlbumServant.h"
+#include "GameFeature.Album/AlbumTexts.h"
+#include "GameModels/UserData.h"
+#include "GameUIBase/UiKit.h"
+#include "Localization/Formatter.h"
+#include "engine/Assets/Addressables.h"
+#include "engine/Core/FrameLoop.h"
+#include "engine/DI/DiContainer.h"
+#include "engine/Scene/GameObject.h"
+#include "engine/UI/Graphic.h"
+#include "engine/UI/Text.h"
+
+namespace GameFeature::Album {
+
+using GameBase::CatType;
+using GameBase::CatTypeUtils;
+using GameBase::Relationship;
+using GameData::Texts;
+using GameUIBase::Palette;
+using Keys = Localization::AlbumPopup;
+
+namespace {
+
+Engine::Color CatColor(CatType cat) {
+    return GameData::Tables::CatColorScheme()[cat][GameData::CatColorKey::RibbonFront];
+}
+Engine::Color UnknownColor() { return Palette::Hex(0xB8ADB3); }
+
+void Show(const Engine::Ref<Engine::GameObject>& go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+
+}  // namespace
+
+void AlbumPresenter::Inject(Engine::InjectContext& context) {
+    _context->UserData = context.Resolve<GameModels::UserData>();
+    _context->Servant = context.Resolve<IAlbumServant>();
+    _catDiaryTable = context.TryResolve<GameData::CatDiaryTable>();
+    if (!_catDiaryTable) {
+        auto handle = Engine::Addressables::LoadAssetAsync<GameData::CatDiaryTable>(GameData::Tables::CatDiaryTableAddress);
+        _catDiaryTable = handle.WaitForCompletion();
+    }
+}
+
+GameModels::CatModel* AlbumPresenter::Owned(CatType cat) const {
+    GameModels::CatModel* model = nullptr;
+    return _context->UserData->CatRepo->TryGet(cat, model) ? model : nullptr;
+}
+
+std::optional<CatType> AlbumPresenter::CatAt(int page, int slot) {
+    const int position = page * CellsPerPage + slot;
+    if (position < 0 || position >= CatTypeUtils::Count) return std::nullopt;
+    return CatTypeUtils::AllInUnlockOrder[static_cast<size_t>(position)];
+}
+
+void AlbumPresenter::OnEnable() {
+    Framework::FA::Log("Album_PopupOpen");
+    LoadList();
+    Show(_listPage, true);
+    Show(_detailPage, false);
+}
+
+void AlbumPresenter::OnDestroy() {
+    _context->Flush();
+    Framework::FA::Log("Album_PopupClosed");
+}
+
+void AlbumPresenter::LoadList() {
+    if (_progressText) {
+        _progressText->SetText(std::to_string(_context->UserData->CatRepo->Count()) + "/" + std::to_string(CatTypeUtils::Count));
+    }
+    LoadPage(0);
+}
+
+void AlbumPresenter::LoadPage(int page) {
+    _currentPage = page;
+    Show(_bubble, false);
+    int comingSoon = 0;
+    for (int slot = 0; slot < CellsPerPage; ++slot) {
+        AlbumCellView& cell = _cells[static_cast<size_t>(slot)];
+        const std::optional<CatType> cat = CatAt(page, slot);
+        if (!cat) {
+            Show(cell.Root, false);
+            Show(_comingSoonCells[static_cast<size_t>(comingSoon++)], true);
+            continue;
+        }
+        Show(cell.Root, true);
+        if (const GameModels::CatModel* model = Owned(*cat)) {
+            cell.Name->SetText(Texts::GetCatName(*cat));
+            cell.Thumbnail->SetColor(CatColor(*cat));
+            Show(cell.CompleteBadge, model->Relationship == Relationship::Last);
+            const bool met = model->DiscoveredRelationship.IsCatDiscovered();
+            Show(cell.NotiBadge, met && model->HasUndiscoveredThing());
+            Show(cell.DiscoverEffect, !met);
+        } else {
+            cell.Name->SetText("???");
+            cell.Thumbnail->SetColor(UnknownColor());
+            Show(cell.CompleteBadge, false);
+            Show(cell.NotiBadge, false);
+            Show(cell.DiscoverEffect, false);
+        }
+    }
+    for (size_t i = static_cast<size_t>(comingSoon); i < _comingSoonCells.size(); ++i) Show(_comingSoonCells[i], false);
+    RefreshNavigator();
+    Engine::FrameLoop::Main().RequestFrame();
+}
+
+bool AlbumPresenter::CheckAnythingNewForPage(int page) const {
+    for (int slot = 0; slot < CellsPerPage; ++slot) {
+        const std::optional<CatType> cat = CatAt(page, slot);
+        if (!cat) continue;
+        if (const GameModels::CatModel* model = Owned(*cat)) {
+            if (!model->DiscoveredRelationship.IsCatDiscovered() || model->HasUndiscoveredThing()) return true;
+        }
+    }
+    return false;
+}
+
+void AlbumPresenter::RefreshNavigator() {
+    Show(_buttonLeft, _currentPage != 0);
+    Show(_buttonRight, _currentPage != PageCount - 1);
+    if (_currentPage > 0) Show(_badgeLeft, CheckAnythingNewForPage(_currentPage - 1));
+    else Show(_badgeRight, CheckAnythingNewForPage(_currentPage + 1));
+}
+
+void AlbumPresenter::HandleOnClickNextPage() {
+    Show(_bubble, false);
+    LoadPage((_currentPage + 1) % PageCount);
+    Framework::Taptic::Selection();
+}
+
+void AlbumPresenter::ShowBubble(Engine::Ref<Engine::GameObject>& bubble, Engine::Ref<Engine::Text>& text,
+                                const std::string& message) {
+    Show(bubble, false);
+    if (text) text->SetText(message);
+    Show(bubble, true);
+}
+
+void AlbumPresenter::HandleOnClickCatCell(int slot) {
+    const std::optional<CatType> cat = CatAt(_currentPage, slot);
+    if (!cat) return;
+    Show(_bubble, false);
+    Framework::FA::Begin("Album_TapCatCell").Add("CatType", static_cast<int>(*cat)).Log();
+    if (!Owned(*cat)) {
+        const auto level = _context->Servant->ResolveCatUnlockTowerLevel(*_context->UserData, *cat);
+        ShowBubble(_bubble, _bubbleText,
+                   Localization::Formatter::Format(Texts::Get(Keys::Bubble_NotFoundCat), std::to_string(static_cast<int>(level))));
+        Framework::Taptic::Impact(Framework::ImpactFeedback::Medium);
+        return;
+    }
+    OpenCat(*cat);
+}
+
+void AlbumPresenter::HandleOnClickComingSoonCell(int) {
+    ShowBubble(_bubble, _bubbleText, Texts::Get(Keys::Bubble_WaitForNextUpdate));
+    Framework::Taptic::Impact(Framework::ImpactFeedback::Medium);
+    Framework::FA::Log("Album_TapComingSoon");
+}
+
+void AlbumPresenter::HandleOnClickDiscover(int slot) {
+    const std::optional<CatType> cat = CatAt(_currentPage, slot);
+    if (!cat) return;
+    GameModels::CatModel* model = Owned(*cat);
+    if (!model) return;
+    _context->MarkMet(*model);
+    AlbumCellView& cell = _cells[static_cast<size_t>(slot)];
+    Show(cell.DiscoverEffect, false);
+    Show(cell.NotiBadge, model->HasUndiscoveredThing());
+    RefreshNavigator();
+}
+
+bool AlbumPresenter::IsShowingDetail() const { return _detailPage && _detailPage->activeSelf(); }
+
+void AlbumPresenter::OpenCat(CatType cat) {
+    Show(_listPage, false);
+    Show(_detailPage, true);
+    LoadDetail(cat);
+    Framework::Taptic::Selection();
+    Framework::FA::Begin("Album_OpenCatPage").Add("CatType", static_cast<int>(cat)).Log();
+}
+
+void AlbumPresenter::HandleOnClickNext() {
+    if (_loadedCat) OpenCat(CatTypeUtils::RotateRight(*_loadedCat));
+}
+
+void AlbumPresenter::HandleOnClickPrev() {
+    if (_loadedCat) OpenCat(CatTypeUtils::RotateLeft(*_loadedCat));
+}
+
+void AlbumPresenter::HandleOnClickListButton() {
+    // The list turns to the page that holds the cat last shown.
+    const int page = _loadedCat ? static_cast<int>(*_loadedCat) / CellsPerPage : 0;
+    if (page != _currentPage) LoadPage(page);
+    else LoadPage(_currentPage);
+    Show(_listPage, true);
+    Show(_detailPage, false);
+    Framework::FA::Log("Album_BackToCatList");
+}
+
+bool AlbumPresenter::Invoke() {
+    if (!IsShowingDetail()) return false;
+    HandleOnClickListButton();
+    return true;
+}
+
+void AlbumPresenter::LoadDetail(CatType cat) {
+    _loadedCat = cat;
+    Show(_messageBubble, false);
+    const GameData::CatDiaryInfo& row = (*_catDiaryTable)[cat];
+    GameModels::CatModel* model = Owned(cat);
+    const std::string number = "NO." + std::to_string(static_cast<int>(cat) + 1);
+    if (_numberText) _numberText->SetText(number);
+    if (!model) {
+        const std::string name = Texts::GetCatName(cat);
+        const size_t length = AlbumTexts::Hide(name).size();
+        if (_nameText) _nameText->SetText(std::string(length < 4 ? 3 : length, '?'));
+        _thumbnailImage->SetColor(UnknownColor());
+        _detailColor->SetColor(Palette::Hex(0xE9E2E5));
+        _firstMetDateText->SetText(Texts::Get(Keys::NotFound_FirstMet));
+        _relationshipText->SetText(Texts::Get(Keys::NotFound_Relationship));
+        _secretText->SetText(Texts::Get(Keys::NotFound_Secret));
+        Show(_secretBlocker, false);
+        for (size_t i = 0; i < _tags.size(); ++i) {
+            const bool used = i < row.Tags.size();
+            Show(_tags[i].Root, used);
+            if (!used) continue;
+            _tags[i].Text->SetText(AlbumTexts::Hide(Texts::GetCatDiaryTag(cat, static_cast<int>(i))));
+            Show(_tags[i].Blocker, false);
+        }
+        for (size_t i = 0; i < _heartImages.size(); ++i) {
+            _heartImages[i]->SetSprite(GameUIBase::UiKit::Sprite("heart_empty"));
+            _heartImages[i]->gameObject()->SetActive(i < 4);
+        }
+        Show(_diaryNotFound, true);
+        Show(_diaryUnlock, false);
+        Show(_diaryFound, false);
+        Engine::FrameLoop::Main().RequestFrame();
+        return;
+    }
+
+    _context->MarkMet(*model);
+    if (_nameText) _nameText->SetText(Texts::GetCatName(cat));
+    _thumbnailImage->SetColor(CatColor(cat));
+    _detailColor->SetColor(Palette::Hex(0xFFFFFF, 0.7f));
+    // The label names the date by {0}; a label without the placeholder is followed by it.
+    const std::string label = Texts::Get(Keys::FirstMet_Label);
+    const std::string date = Core::DateTimeFormatter::FormatShortDate(Core::Chrono::ToLocal(model->FirstMetTime));
+    _firstMetDateText->SetText(label.find("{0}") != std::string::npos ? Localization::Formatter::Format(label, date)
+                                                                      : label + " " + date);
+    _relationshipText->SetText(Texts::GetRelationshipText(model->Relationship));
+
+    // Tags: one chip each; a hidden one is covered, tappable once the bond allows it.
+    for (size_t i = 0; i < _tags.size(); ++i) {
+        const bool used = i < row.Tags.size();
+        Show(_tags[i].Root, used);
+        if (!used) continue;
+        const Relationship unlock = row.Tags[i].UnlockRelationship;
+        const std::string tag = Texts::GetCatDiaryTag(cat, static_cast<int>(i));
+        const bool coloured = unlock != Relationship::Zero;
+        _tags[i].Text->SetText(coloured ? AlbumTexts::SecretRichTextTagBegin + tag + AlbumTexts::SecretRichTextTagEnd : tag);
+        const bool hidden = !model->DiscoveredRelationship.IsTagRevealed(unlock);
+        Show(_tags[i].Blocker, hidden);
+        if (hidden && _tags[i].BlockerImage) {
+            _tags[i].BlockerImage->SetColor(model->Relationship >= unlock ? Palette::Hex(0xFFFFFF) : Palette::Hex(0xB8ADB3));
+        }
+    }
+
+    const std::string source = Texts::GetCatDiarySecret(cat);
+    _secretText->SetText(AlbumTexts::BuildSecretText(source));
+    const bool secretHidden = !model->DiscoveredRelationship.IsSecretRevealed();
+    Show(_secretBlocker, secretHidden);
+    if (secretHidden && _secretBlockerImage) {
+        _secretBlockerImage->SetColor(AlbumContext::CanRevealSecret(model->Relationship) ? Palette::Hex(0xFFFFFF)
+                                                                                          : Palette::Hex(0xB8ADB3));
+    }
+
+    // Hearts: gold at the last bond; otherwise filled up to the bond, the fifth hidden below it.
+    const int r = static_cast<int>(model->Relationship);
+    for (int n = 1; n <= static_cast<int>(_heartImages.size()); ++n) {
+        auto& heart = _heartImages[static_cast<size_t>(n - 1)];
+        if (model->Relationship == Relationship::Last) {
+            heart->SetSprite(GameUIBase::UiKit::Sprite("heart_gold"));
+            heart->gameObject()->SetActive(true);
+        } else {
+            heart->SetSprite(GameUIBase::UiKit::Sprite(n <= r ? "heart_filled" : "heart_empty"));
+            heart->gameObject()->SetActive(n != 5 || r >= 5);
+        }
+    }
+
+    const bool diaryAllowed = AlbumContext::CanRevealDiary(model->Relationship);
+    const bool diaryFound = model->DiscoveredRelationship.IsDiaryDiscovered();
+    Show(_diaryNotFound, !diaryAllowed);
+    Show(_diaryUnlock, diaryAllowed && !diaryFound);
+    Show(_diaryFound, diaryAllowed && diaryFound);
+    if (_diaryTitleText) _diaryTitleText->SetText(Localization::Formatter::Format(Texts::Get(Keys::Diary_Title), Texts::GetCatName(cat)));
+    if (_diaryDescriptionText) _diaryDescriptionText->SetText(Texts::GetCatDiaryDescription(cat));
+    Engine::FrameLoop::Main().RequestFrame();
+}
+
+void AlbumPresenter::HandleOnClickTagBlocker(int index) {
+    if (!_loadedCat) return;
+    GameModels::CatModel* model = Owned(*_loadedCat);
+    const GameData::CatDiaryInfo& row = (*_catDiaryTable)[*_loadedCat];
+    if (!model || index < 0 || index >= static_cast<int>(row.Tags.size())) return;
+    const Relationship unlock = row.Tags[static_cast<size_t>(index)].UnlockRelationship;
+    if (model->Relationship < unlock) {
+        ShowBubble(_messageBubble, _messageBubbleText,
+                   Localization::Formatter::Format(Texts::Get(Keys::Bubble_BeFriendWithCatToReveal), Texts::GetCatName(*_loadedCat)));
+        Framework::Taptic::Impact(Framework::ImpactFeedback::Light);
+        return;
+    }
+    _context->MarkTagRevealed(*model, unlock);
+    // Tags of one unlock level share their bit: every one of them opens.
+    for (size_t i = 0; i < row.Tags.size() && i < _tags.size(); ++i) {
+        if (row.Tags[i].UnlockRelationship == unlock) Show(_tags[i].Blocker, false);
+    }
+    Framework::Taptic::Impact(Framework::ImpactFeedback::Light);
+}
+
+void AlbumPresenter::HandleOnClickSecretBlocker() {
+    if (!_loadedCat) return;
+    GameModels::CatModel* model = Owned(*_loadedCat);
+    if (!model) return;
+    if (!AlbumContext::CanRevealSecret(model->Relationship)) {
+        ShowBubble(_messageBubble, _messageBubbleText,
+                   Localization::Formatter::Format(Texts::Get(Keys::Bubble_BeFriendWithCatToReveal), Texts::GetCatName(*_loadedCat)));
+        return;
+    }
+    _context->MarkSecretRevealed(*model);
+    Show(_secretBlocker, false);
+    Framework::Taptic::Impact(Framework::ImpactFeedback::Light);
+}
+
+void AlbumPresenter::HandleOnClickDiaryUnlock() {
+    if (!_loadedCat) return;
+    GameModels::CatModel* model = Owned(*_loadedCat);
+    if (!model || !AlbumContext::CanRevealDiary(model->Relationship)) return;
+    _context->MarkDiaryDiscovered(*model);
+    Show(_diaryUnlock, false);
+    Show(_diaryFound, true);
+}
+
+void AlbumPresenter::HandleOnClickRelationshipHelp() {
+    if (!_loadedCat) return;
+    const GameModels::CatModel* model = Owned(*_loadedCat);
+    if (model && model->Relationship > Relationship::Third) return;
+    ShowBubble(_messageBubble, _messageBubbleText, Texts::Get(Keys::Bubble_RelationshipHelp));
+}
+
+}  // namespace GameFeature::Album

@@ -1,0 +1,122 @@
+#pragma once
+// The album popup ("AlbumPopup"). The list: two pages of 12 cells with the cats in
+// their unlock order (owned cats by name, the others as "???" silhouettes that tell
+// the tower level of their arrival, empty slots of the last page as coming-soon cells),
+// the count owned out of 15 and page arrows with badges for pages with something new.
+// An owned cat not yet met wears a discover mark on its cell. The page of an owned cat:
+// its name, number, first-met date, relationship in words and hearts, its tags (each
+// hidden tag covered until the relationship allows and the player taps it), its secret
+// (from Third) and its diary (from Fourth). Discoveries go into the record at once;
+// the save is marked dirty once, when the popup is destroyed after any.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FrameworkScene/IBackKeyDelegate.h"
+#include "GameBase/CatType.h"
+#include "GameData/CatDiaryTable.h"
+#include "GameFeature.Album/AlbumContext.h"
+#include "engine/DI/Lifecycle.h"
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+class Transform;
+}  // namespace Engine
+
+namespace GameFeature::Album {
+
+struct AlbumCellView {
+    Engine::Ref<Engine::GameObject> Root;
+    Engine::Ref<Engine::Image> Thumbnail;
+    Engine::Ref<Engine::Text> Name;
+    Engine::Ref<Engine::GameObject> CompleteBadge, NotiBadge, DiscoverEffect;
+};
+
+struct AlbumTagView {
+    Engine::Ref<Engine::GameObject> Root;
+    Engine::Ref<Engine::Text> Text;
+    Engine::Ref<Engine::GameObject> Blocker;  // over a hidden tag
+    Engine::Ref<Engine::Image> BlockerImage;
+};
+
+class AlbumPresenter final : public Engine::Component, public Engine::IInjectable, public Framework::IBackKeyDelegate {
+public:
+    static constexpr const char* TypeName = "AlbumPresenter";
+    static constexpr int CellsPerPage = 12;
+    static constexpr int PageCount = 2;
+
+    // Set on the template.
+    Engine::Ref<Engine::GameObject> _listPage, _detailPage;
+    Engine::Ref<Engine::Text> _progressText;
+    Engine::Ref<Engine::GameObject> _buttonLeft, _buttonRight, _badgeLeft, _badgeRight;
+    std::vector<AlbumCellView> _cells;                     // 12
+    std::vector<Engine::Ref<Engine::GameObject>> _comingSoonCells;  // 12, shown in the slots past the last cat
+    Engine::Ref<Engine::GameObject> _bubble;
+    Engine::Ref<Engine::Text> _bubbleText;
+    // The cat page.
+    Engine::Ref<Engine::Image> _thumbnailImage, _detailColor;
+    Engine::Ref<Engine::Text> _nameText, _numberText, _firstMetDateText, _relationshipText, _secretText;
+    std::vector<Engine::Ref<Engine::Image>> _heartImages;  // 5
+    std::vector<AlbumTagView> _tags;                       // as many as the longest tag list
+    Engine::Ref<Engine::GameObject> _secretBlocker;
+    Engine::Ref<Engine::Image> _secretBlockerImage;
+    Engine::Ref<Engine::GameObject> _diaryNotFound, _diaryUnlock, _diaryFound;
+    Engine::Ref<Engine::Text> _diaryTitleText, _diaryDescriptionText;
+    Engine::Ref<Engine::GameObject> _messageBubble;
+    Engine::Ref<Engine::Text> _messageBubbleText;
+
+    // Injected.
+    std::shared_ptr<AlbumContext> _context = std::make_shared<AlbumContext>();
+    std::shared_ptr<const GameData::CatDiaryTable> _catDiaryTable;
+
+    void Inject(Engine::InjectContext& context) override;
+
+    // The list.
+    int CurrentPage() const { return _currentPage; }
+    void LoadList();
+    void LoadPage(int page);
+    void HandleOnClickCatCell(int slot);
+    void HandleOnClickComingSoonCell(int slot);
+    void HandleOnClickDiscover(int slot);
+    void HandleOnClickNextPage();
+    bool CheckAnythingNewForPage(int page) const;
+    // The cat at a list position, when the position holds one.
+    static std::optional<GameBase::CatType> CatAt(int page, int slot);
+
+    // The cat page.
+    bool IsShowingDetail() const;
+    std::optional<GameBase::CatType> LoadedCat() const { return _loadedCat; }
+    void OpenCat(GameBase::CatType cat);
+    void HandleOnClickNext();
+    void HandleOnClickPrev();
+    void HandleOnClickListButton();
+    void HandleOnClickTagBlocker(int index);
+    void HandleOnClickSecretBlocker();
+    void HandleOnClickDiaryUnlock();
+    void HandleOnClickRelationshipHelp();
+
+    // Back key: the cat page goes back to the list; on the list the popup closes.
+    bool Invoke() override;
+
+protected:
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    GameModels::CatModel* Owned(GameBase::CatType cat) const;
+    void LoadDetail(GameBase::CatType cat);
+    void ShowBubble(Engine::Ref<Engine::GameObject>& bubble, Engine::Ref<Engine::Text>& text, const std::string& message);
+    void RefreshNavigator();
+
+    int _currentPage = -1;
+    std::optional<GameBase::CatType> _loadedCat;
+};
+
+}  // namespace GameFeature::Album
