@@ -7,6 +7,7 @@
 #include "FrameworkScene/PopupTweenExit.h"
 #include "FrameworkScene/SharedPopupBgManager.h"
 #include "GameData/Texts.h"
+#include "GameUIBase/FrameworkTemplates.h"
 #include "GameUIBase/UiKit.h"
 #include "engine/Assets/Addressables.h"
 #include "engine/Scene/Prefab.h"
@@ -129,17 +130,7 @@ Engine::Prefab ConflictPopupPrefab(std::weak_ptr<Framework::SystemContainer> wea
         config->IsTouchBlockVisible = false;  // the shared background dims
         config->CloseOnBackKey = true;        // closing without a choice keeps the device record
 
-        auto* canvasGroup = root.AddComponent<Engine::CanvasGroup>();
-        auto* exit = root.AddComponent<Framework::PopupTweenExit>();
-        exit->_panel = panel->transform();
-        exit->_canvasGroup = canvasGroup;
-        exit->Duration = seconds;
-        exit->DestroyOnExit = true;  // each opening makes its own instance; its task ends with it
-        auto* bg = root.AddComponent<Framework::SharedPopupBgActiveScopeBehaviour>();
-        bg->_system = system;
-        auto* sfx = root.AddComponent<Framework::PopupSfxPlayBehaviour>();
-        sfx->_open = "Sfx_PopupOpen";
-        sfx->_close = "Sfx_PopupClose";
+        GameUIBase::FrameworkTemplates::AddPopupBehaviours(root, panel->transform(), system, seconds, /*destroyOnExit=*/true); // each opening makes its own instance; its task ends with it
     });
 }
 

@@ -12,6 +12,7 @@
 #include "GameFeature.Achievement/AchievementCardThemeTable.h"
 #include "GameFeature.Achievement/AchievementPopup.h"
 #include "GameFeature.Achievement/AchievementToast.h"
+#include "GameUIBase/FrameworkTemplates.h"
 #include "GameUIBase/UiKit.h"
 #include "engine/Assets/Addressables.h"
 #include "engine/Scene/Prefab.h"
@@ -183,17 +184,7 @@ Engine::Prefab PopupPrefab(std::weak_ptr<Framework::SystemContainer> weakSystem,
         auto* config = root.AddComponent<Framework::PopupConfigProvider>();
         config->IsTouchBlockVisible = false;
         config->CloseOnBackKey = true;
-        auto* canvasGroup = root.AddComponent<Engine::CanvasGroup>();
-        auto* exit = root.AddComponent<Framework::PopupTweenExit>();
-        exit->_panel = panel->transform();
-        exit->_canvasGroup = canvasGroup;
-        exit->Duration = seconds;
-        exit->DestroyOnExit = true;
-        auto* bg = root.AddComponent<Framework::SharedPopupBgActiveScopeBehaviour>();
-        bg->_system = system;
-        auto* sfx = root.AddComponent<Framework::PopupSfxPlayBehaviour>();
-        sfx->_open = "Sfx_PopupOpen";
-        sfx->_close = "Sfx_PopupClose";
+        GameUIBase::FrameworkTemplates::AddPopupBehaviours(root, panel->transform(), system, seconds, /*destroyOnExit=*/true);
         root.AddComponent<Framework::InjectTargetList>()->Targets = {popup};
     });
 }

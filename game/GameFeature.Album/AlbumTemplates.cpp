@@ -8,6 +8,7 @@
 #include "FrameworkScene/SharedPopupBgManager.h"
 #include "GameData/Texts.h"
 #include "GameFeature.Album/AlbumPresenter.h"
+#include "GameUIBase/FrameworkTemplates.h"
 #include "GameUIBase/UiKit.h"
 #include "engine/Assets/Addressables.h"
 #include "engine/Scene/Prefab.h"
@@ -248,17 +249,7 @@ Engine::Prefab AlbumPrefab(std::weak_ptr<Framework::SystemContainer> weakSystem,
         config->IsTouchBlockVisible = false;
         config->CloseOnBackKey = true;
         config->BackKeyDelegate = album;
-        auto* canvasGroup = root.AddComponent<Engine::CanvasGroup>();
-        auto* exit = root.AddComponent<Framework::PopupTweenExit>();
-        exit->_panel = panel->transform();
-        exit->_canvasGroup = canvasGroup;
-        exit->Duration = seconds;
-        exit->DestroyOnExit = true;
-        auto* bg = root.AddComponent<Framework::SharedPopupBgActiveScopeBehaviour>();
-        bg->_system = system;
-        auto* sfx = root.AddComponent<Framework::PopupSfxPlayBehaviour>();
-        sfx->_open = "Sfx_PopupOpen";
-        sfx->_close = "Sfx_PopupClose";
+        GameUIBase::FrameworkTemplates::AddPopupBehaviours(root, panel->transform(), system, seconds, /*destroyOnExit=*/true);
         root.AddComponent<Framework::InjectTargetList>()->Targets = {album};
     });
 }

@@ -10,6 +10,7 @@
 #include "GameData/Texts.h"
 #include "GameFeature.SaveHistory/SaveHistoryPopup.h"
 #include "GameServices/UserDataIO.h"
+#include "GameUIBase/FrameworkTemplates.h"
 #include "GameUIBase/UiKit.h"
 #include "engine/Assets/Addressables.h"
 #include "engine/Scene/Prefab.h"
@@ -65,17 +66,7 @@ void AddPopupBehaviours(GameObject& root, Engine::Transform* panel, std::weak_pt
     auto* config = root.AddComponent<Framework::PopupConfigProvider>();
     config->IsTouchBlockVisible = false;  // the shared background dims
     config->CloseOnBackKey = true;
-    auto* canvasGroup = root.AddComponent<Engine::CanvasGroup>();
-    auto* exit = root.AddComponent<Framework::PopupTweenExit>();
-    exit->_panel = panel;
-    exit->_canvasGroup = canvasGroup;
-    exit->Duration = seconds;
-    exit->DestroyOnExit = true;
-    auto* bg = root.AddComponent<Framework::SharedPopupBgActiveScopeBehaviour>();
-    bg->_system = weakSystem.lock();
-    auto* sfx = root.AddComponent<Framework::PopupSfxPlayBehaviour>();
-    sfx->_open = "Sfx_PopupOpen";
-    sfx->_close = "Sfx_PopupClose";
+    GameUIBase::FrameworkTemplates::AddPopupBehaviours(root, panel, weakSystem.lock(), seconds, /*destroyOnExit=*/true);
 }
 
 GameObject* TitledCard(GameObject& root, Vector2 size, const std::string& title) {

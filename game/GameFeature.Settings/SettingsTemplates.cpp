@@ -12,6 +12,7 @@
 #include "FrameworkScene/PopupSfxPlayBehaviour.h"
 #include "FrameworkScene/PopupTweenExit.h"
 #include "FrameworkScene/SharedPopupBgManager.h"
+#include "GameUIBase/FrameworkTemplates.h"
 #include "GameUIBase/UiKit.h"
 #include "Localization/GameLanguage.h"
 #include "engine/Assets/Addressables.h"
@@ -53,17 +54,7 @@ Engine::Transform* PopupShell(GameObject& root, const std::shared_ptr<Framework:
     auto* config = root.AddComponent<Framework::PopupConfigProvider>();
     config->IsTouchBlockVisible = false;  // the shared background dims
     config->CloseOnBackKey = true;
-    auto* canvasGroup = root.AddComponent<Engine::CanvasGroup>();
-    auto* exit = root.AddComponent<Framework::PopupTweenExit>();
-    exit->_panel = panel->transform();
-    exit->_canvasGroup = canvasGroup;
-    exit->Duration = seconds;
-    exit->DestroyOnExit = true;
-    auto* bg = root.AddComponent<Framework::SharedPopupBgActiveScopeBehaviour>();
-    bg->_system = system;
-    auto* sfx = root.AddComponent<Framework::PopupSfxPlayBehaviour>();
-    sfx->_open = "Sfx_PopupOpen";
-    sfx->_close = "Sfx_PopupClose";
+    GameUIBase::FrameworkTemplates::AddPopupBehaviours(root, panel->transform(), system, seconds, /*destroyOnExit=*/true);
     return panel->transform();
 }
 

@@ -56,17 +56,8 @@ GameObject* PopupCard(GameObject& root, float height, Engine::Text** title, Engi
 
 void PopupBehaviours(GameObject& root, GameObject* panel, const std::shared_ptr<Framework::SystemContainer>& system,
                      float seconds) {
-    auto* group = root.AddComponent<Engine::CanvasGroup>();
-    auto* exit = root.AddComponent<Framework::PopupTweenExit>();
-    exit->_panel = panel->transform();
-    exit->_canvasGroup = group;
-    exit->Duration = seconds;
-    exit->DestroyOnExit = false;  // kept instances go back to the stage
-    auto* bg = root.AddComponent<Framework::SharedPopupBgActiveScopeBehaviour>();
-    bg->_system = system;
-    auto* sfx = root.AddComponent<Framework::PopupSfxPlayBehaviour>();
-    sfx->_open = "Sfx_PopupOpen";
-    sfx->_close = "Sfx_PopupClose";
+    // Kept instances go back to the stage.
+    FrameworkTemplates::AddPopupBehaviours(root, panel->transform(), system, seconds, /*destroyOnExit=*/false);
 }
 
 Engine::Prefab TouchBlockPrefab() {
@@ -219,6 +210,22 @@ Engine::RectTransform* FrameworkTemplates::CreatePopupCanvas() {
     go->AddComponent<Core::CanvasRegisterBehaviour>()->SetCanvasType(Core::CanvasType::Popup);
     go->SetActive(true);
     return go->rectTransform();
+}
+
+void FrameworkTemplates::AddPopupBehaviours(GameObject& root, Engine::Transform* panel,
+                                            std::shared_ptr<Framework::SystemContainer> system, float seconds,
+                                            bool destroyOnExit) {
+    auto* group = root.AddComponent<Engine::CanvasGroup>();
+    auto* exit = root.AddComponent<Framework::PopupTweenExit>();
+    exit->_panel = panel;
+    exit->_canvasGroup = group;
+    exit->Duration = seconds;
+    exit->DestroyOnExit = destroyOnExit;
+    auto* bg = root.AddComponent<Framework::SharedPopupBgActiveScopeBehaviour>();
+    bg->_system = std::move(system);
+    auto* sfx = root.AddComponent<Framework::PopupSfxPlayBehaviour>();
+    sfx->_open = "Sfx_PopupOpen";
+    sfx->_close = "Sfx_PopupClose";
 }
 
 }  // namespace GameUIBase

@@ -6,7 +6,9 @@
 #include <memory>
 
 namespace Engine {
+class GameObject;
 class RectTransform;
+class Transform;
 }
 
 namespace Framework {
@@ -25,6 +27,12 @@ public:
     // An overlay canvas registered as the popup canvas (sorting order 28), as a root of
     // the scene being built or of the active scene; returns its rectangle.
     static Engine::RectTransform* CreatePopupCanvas();
+    // What every popup template adds to its root: the tweened fade and scale of the panel
+    // in and out over seconds (the popup destroyed at the end of its exit, or kept for
+    // the stage), the system's shared dimmed background while open, and the open and
+    // close sounds.
+    static void AddPopupBehaviours(Engine::GameObject& root, Engine::Transform* panel,
+                                   std::shared_ptr<Framework::SystemContainer> system, float seconds, bool destroyOnExit);
 };
 
 }  // namespace GameUIBase
