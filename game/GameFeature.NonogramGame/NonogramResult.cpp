@@ -37,6 +37,7 @@
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/Selectable.h"
+#include "engine/Scene/Ref.h"
 #include "engine/UI/Text.h"
 #include "engine/UI/Tweens/UITweens.h"
 
@@ -429,7 +430,7 @@ Engine::Task<void> NonogramResultPresenter::AcceptRewardAsync() {
     const Engine::Ref<NonogramResultPresenter> self(this);
     if (!StoreWin()) co_return;
     co_await Engine::NextFrame();
-    if (!self) co_return;
+    if (!self || !_context->GameActivity) co_return;  // the level went while waiting
     const int n = _analyzedReward.AdditionalReward.Raw();
     const int old = _analyzedReward.OldReward.Raw();
     Engine::Transform* flyLayer = gameObject()->transform();
@@ -442,31 +443,35 @@ Engine::Task<void> NonogramResultPresenter::AcceptRewardAsync() {
         UiKit::Icon(coin, "icon_gold");
         coin->transform()->SetPosition(_rewardContainer->GetPosition(slot));
         Engine::Vector3 target = coin->transform()->position();
-        if (_context->MoneyWidgets && _context->MoneyWidgets->GoldWidget)
+        // The money widgets live in the level: once it is gone (left while the coins fly)
+        // the coins land where they are.
+        const bool levelAlive = static_cast<bool>(_context->GameActivity);
+        if (levelAlive && _context->MoneyWidgets && _context->MoneyWidgets->GoldWidget)
             target = _context->MoneyWidgets->GoldWidget->transform()->position();
         const Engine::Ref<GameObject> coinRef(coin);
         auto display = _context->DisplayValues;
-        auto* widgets = _context->MoneyWidgets;
+        // Held by reference: a coin landing after the level is gone touches nothing of it.
+        Engine::Ref<Engine::Text> goldText;
+        if (levelAlive && _context->MoneyWidgets && _context->MoneyWidgets->GoldText) goldText = Engine::Ref<Engine::Text>(_context->MoneyWidgets->GoldText);
         Engine::DOMove(*coin->transform(), target, 0.9f + 0.1f * i)
             .SetDelay(0.2f + 0.1f * (n - 1 - i))
             .SetEase(Engine::Ease::InQuad)
-            .OnComplete([coinRef, display, widgets] {
+            .OnComplete([coinRef, display, goldText] {
                 if (display) {
                     display->IncreaseGold();
-                    if (widgets && widgets->GoldText)
-                        widgets->GoldText->SetText(std::to_string(display->Gold.Raw()));
+                    if (goldText) goldText->SetText(std::to_string(display->Gold.Raw()));
                 }
                 if (coinRef) Engine::Destroy(coinRef.get());
             });
         PlayHaptic(NonogramHaptic::Selection);
         co_await Engine::Delay(0.1);
-        if (!self) co_return;
+        if (!self || !_context->GameActivity) co_return;  // the level went while waiting
     }
     co_await Engine::Delay(1.5);
-    if (!self) co_return;
+    if (!self || !_context->GameActivity) co_return;  // the level went while waiting
     _rewardContainer->FadeOutAndDeactivate();
     co_await Engine::Delay(0.28);
-    if (!self) co_return;
+    if (!self || !_context->GameActivity) co_return;  // the level went while waiting
     ShowActionButtonGroup();
     if (_context->EventBus && !_context->EventBus->OnAfterReceiveReward.IsEmpty()) _context->EventBus->OnAfterReceiveReward.Invoke();
 }

@@ -276,6 +276,23 @@ TEST_F(LevelFlowTest, TheWinSurvivesTheAppClosedOnTheResultScreen) {
     EXPECT_EQ(Record->Wallet->Gold().Raw(), gold);
 }
 
+TEST_F(LevelFlowTest, CoinsStillFlyingWhenTheLevelIsLeftTouchNothingOfIt) {
+    auto* ctx = Start(kThird);
+    ASSERT_TRUE(ctx);
+    FillEverything();
+    Seconds(4);
+    NonogramResultPresenter* presenter = Services().ResultPanelManager->Instance();
+    ASSERT_TRUE(presenter && presenter->IsAcceptShown());
+    const int gold = Record->Wallet->Gold().Raw();
+    presenter->HandleAcceptReward();
+    Seconds(0.3);  // the coins are in the air
+    Services().Exit->ExitAsync(ctx->Activity, NonogramGameExitMode::Tower, {}).Forget();
+    Seconds(3);
+    EXPECT_EQ(Level(), nullptr);
+    EXPECT_GT(Record->Wallet->Gold().Raw(), gold) << "the reward was stored before the coins flew";
+    ExpectNothingHeld();
+}
+
 TEST_F(LevelFlowTest, TheExitRunsOnceAndEveryLockIsGivenBackWhenAStepFailsOrTheLevelGoes) {
     auto* ctx = Start(kThird);
     ASSERT_TRUE(ctx);
