@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "App/GameScenes.h"
+#include "GameBase/GameFlagContainer.h"
+#include "GameFeature.TowerWidgets/TowerWidgetCanvas.h"
+#include "TowerScene/TowerSceneHooks.h"
 #include "TowerScene/StandInPopups.h"
 #include "TowerScene/StandInTowerActor.h"
 #include "TowerScene/TowerSceneInitializer.h"
@@ -27,6 +30,7 @@ public:
 };
 
 void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework::SystemContainer>&) {
+    context.AddInstaller(std::make_shared<GameBase::GameFlagContainer>());
     context.AddInstaller(std::make_shared<TowerGameServiceInstaller>());
     context.AddInstaller(std::make_shared<WorldObjectsInstaller>());
     context.AddInstaller(std::make_shared<TowerSceneInstaller>());
@@ -54,6 +58,8 @@ void TowerScenes::Register() {
     App::GameScenes::Register();
     App::GameScenes::SetTowerComposer(&ComposeTower);
     StandInPopups::RegisterMissing();
+    GameFeature::TowerWidgets::TowerWidgetCanvas::Register();
+    TowerSceneHooks::Current().PlayTowerWidgetEnterFx = &GameFeature::TowerWidgets::TowerWidgetCanvas::PlayEnterFx;
 }
 
 }  // namespace TowerScene
