@@ -224,8 +224,11 @@ void BuildTower(Engine::Scene&) {
     auto transforms = std::make_shared<GameBase::TransformContainer>();
     transforms->ActivityRoot = static_cast<Engine::RectTransform*>(activityCanvas->transform());
 
-    GameUIBase::FrameworkTemplates::CreatePopupCanvas();
+    Engine::RectTransform* popupCanvas = GameUIBase::FrameworkTemplates::CreatePopupCanvas();
     auto system = std::make_shared<Framework::SystemContainer>();
+    // The tower's own popup canvas: the registry may still name the title's, which
+    // goes with the title scene.
+    system->PopupRootOverride = popupCanvas;
     GameUIBase::FrameworkTemplates::Register(system);
     ConflictPopupTemplate::Register(system);
 

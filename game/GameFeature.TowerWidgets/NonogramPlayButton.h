@@ -64,6 +64,9 @@ public:
     Engine::Color _costColor = Engine::Color::black();
     Engine::Color _notEnoughCostColor = Engine::Color::black();
 
+    // Injected: the tower's start flow, which knows each level's cost (none: free).
+    std::shared_ptr<GameServices::INonogramGameStartFlow> _startFlow;
+
     void Inject(Engine::InjectContext& context) override;
 
     void Refresh(GameBase::Nonogram::NonogramDifficulty difficulty);
@@ -91,7 +94,6 @@ private:
     std::shared_ptr<GameServices::GameEventBus> _eventBus;
     std::shared_ptr<GameModels::UserPref> _userPref;
     std::shared_ptr<Framework::PopupOpener> _popupOpener;
-    std::shared_ptr<GameServices::INonogramGameStartFlow> _startFlow;
     std::shared_ptr<GameModels::DisplayValues> _displayValues;
 
     BusHook _handleOnDifficultyChanged;
