@@ -24,6 +24,7 @@
 #include "FrameworkScene/Audio/Taptic.h"
 #include "ServiceHooks.h"
 #include "DemoStory/DemoStory.h"
+#include "DemoGallery/DemoGallery.h"
 #include "Info/ZelmoraAppInfo.h"
 #include "TimelineUtils/TimelineHaptics.h"
 #include "engine/Core/AppInfo.h"
@@ -59,13 +60,15 @@ struct Options {
     bool Demo = false;
     bool ReportStartup = false;
     bool Story = false;
+    int Gallery = -1;  // -1 off, 0 the lobby, else a theme key
+    int GalleryLevel = 1;
 };
 
 void Usage() {
     std::puts(
         "usage: zelmora [--headless] [--frames N] [--screenshot PNG] [--data-dir DIR] [--cache-dir DIR] [--cloud-dir DIR]\n"
         "               [--remote-config URL]\n"
-        "               [--demo | --level KEY [--cross-keys] | --story] [--report-startup]\n"
+        "               [--demo | --level KEY [--cross-keys] | --story | --gallery | --gallery-theme N] [--report-startup]\n"
         "  The game starts at its title; a click (or tap) enters the tower. Escape asks to quit,\n"
         "  F11 switches full screen.\n"
         "  --headless       run the frame loop without a window\n"
@@ -81,7 +84,9 @@ void Usage() {
         "  --demo           show the engine's demonstration scene instead of the title\n"
         "  --report-startup print the milliseconds from process start to the first window\n"
         "                   frame and to the title accepting taps\n"
-        "  --story          play a story with a choice, then the divine message");
+        "  --story          play a story with a choice, then the divine message\n"
+        "  --gallery        open the level gallery with a sample record\n"
+        "  --gallery-theme N[:L]  the same, on the page of theme N (1 to 132) at its level L");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -108,6 +113,16 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--demo") o.Demo = true;
         else if (a == "--report-startup") o.ReportStartup = true;
         else if (a == "--story") o.Story = true;
+        else if (a == "--gallery") o.Gallery = 0;
+        else if (a == "--gallery-theme" && next(v)) {
+            char* end = nullptr;
+            const long key = std::strtol(v.c_str(), &end, 10);
+            long level = 1;
+            if (end && *end == ':') level = std::strtol(end + 1, &end, 10);
+            if (!end || *end || key < 1 || key > 132 || key == 20 || level < 1 || level > 12) return false;
+            o.Gallery = static_cast<int>(key);
+            o.GalleryLevel = static_cast<int>(level);
+        }
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
     }
@@ -268,7 +283,7 @@ int main(int argc, char** argv) {
         Engine::Renderer::SetMain(renderer.get());
         Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
     }
-    if (!opt.Level.empty() || opt.Demo || opt.Story) {
+    if (!opt.Level.empty() || opt.Demo || opt.Story || opt.Gallery >= 0) {
         // The engine's demonstration scene, with one level over it or the popup demo. No
         // title runs here, so the sound services are made at once and ticked each frame.
         Framework::AudioServices::Initialize();
@@ -277,7 +292,9 @@ int main(int argc, char** argv) {
         if (renderer) {
             DemoScene::Register();
             Engine::SceneManager::LoadScene(DemoScene::Name);
-            if (opt.Story) {
+            if (opt.Gallery >= 0) {
+                App::DemoGallery::Install(opt.Gallery, opt.GalleryLevel);
+            } else if (opt.Story) {
                 App::DemoStory::Install();
             } else if (opt.Level.empty()) {
                 App::DemoCats::Install();
@@ -348,6 +365,7 @@ int main(int argc, char** argv) {
     App::DemoLevel::Shutdown();
     Framework::AudioServices::Dispose();
     App::DemoStory::Shutdown();
+    App::DemoGallery::Shutdown();
     Engine::PlayerPrefs::Save();
     return rc;
 }

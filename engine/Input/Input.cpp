@@ -12,7 +12,7 @@ namespace Engine {
 namespace {
 
 struct Queued {
-    enum class Kind { Key, Button, Move, Quit } Type;
+    enum class Kind { Key, Button, Move, Scroll, Quit } Type;
     int Code = 0;
     bool Down = false;
     Vector2 Position;
@@ -31,6 +31,7 @@ struct State {
     std::unordered_set<int> held, down, up;
     bool buttons[3] = {}, buttonsDown[3] = {}, buttonsUp[3] = {};
     Vector2 mouse;
+    Vector2 scroll;
     bool quit = false;
     std::vector<Queued> queue;
     std::vector<Listener> listeners;
@@ -60,6 +61,7 @@ bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().buttons[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().buttonsDown[b]; }
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().buttonsUp[b]; }
 Vector3 Input::mousePosition() { return {S().mouse.x, S().mouse.y, 0}; }
+Vector2 Input::mouseScrollDelta() { return S().scroll; }
 bool Input::QuitRequested() { return S().quit; }
 
 void Input::QueueKey(KeyCode key, bool down) { S().queue.push_back({Queued::Kind::Key, static_cast<int>(key), down, {}}); }
@@ -67,12 +69,14 @@ void Input::QueueMouseButton(int button, bool down, Vector2 position) {
     S().queue.push_back({Queued::Kind::Button, button, down, position});
 }
 void Input::QueueMouseMove(Vector2 position) { S().queue.push_back({Queued::Kind::Move, 0, false, position}); }
+void Input::QueueScroll(Vector2 delta) { S().queue.push_back({Queued::Kind::Scroll, 0, false, delta}); }
 void Input::QueueQuit() { S().queue.push_back({Queued::Kind::Quit, 0, false, {}}); }
 
 void Input::Update() {
     State& s = S();
     s.down.clear();
     s.up.clear();
+    s.scroll = {};
     for (int b = 0; b < 3; ++b) s.buttonsDown[b] = s.buttonsUp[b] = false;
     auto queue = std::move(s.queue);
     s.queue.clear();
@@ -99,6 +103,9 @@ void Input::Update() {
                 if (s.mouse == q.Position) break;
                 s.mouse = q.Position;
                 if (s.buttons[0]) Dispatch({PointerEvent::Kind::Move, 0, q.Position});
+                break;
+            case Queued::Kind::Scroll:
+                s.scroll = s.scroll + q.Position;
                 break;
             case Queued::Kind::Quit:
                 s.quit = true;

@@ -45,6 +45,8 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector3 mousePosition();
+    // The wheel's movement this frame (y > 0 away from the user, x > 0 to the right).
+    static Vector2 mouseScrollDelta();
     // The back key went down this frame.
     static bool BackKeyDown() { return GetKeyDown(KeyCode::Escape); }
     // The window was asked to close (each request also goes to
@@ -55,6 +57,7 @@ public:
     static void QueueKey(KeyCode key, bool down);
     static void QueueMouseButton(int button, bool down, Vector2 position);
     static void QueueMouseMove(Vector2 position);
+    static void QueueScroll(Vector2 delta);
     static void QueueQuit();
 
     // Starts the frame's input: clears the last frame's edges, applies queued events.

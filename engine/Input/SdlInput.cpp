@@ -57,6 +57,10 @@ void Poll(int windowHeight, float scale) {
                 break;
             }
             case SDL_MOUSEMOTION: Input::QueueMouseMove(pos(e.motion.x, e.motion.y)); break;
+            case SDL_MOUSEWHEEL:
+                Input::QueueScroll(Vector2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) *
+                                   (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f));
+                break;
             case SDL_WINDOWEVENT:
                 // Focus follows the keyboard focus; a minimised or hidden window is the
                 // desktop's form of an app sent to the background.

@@ -20,10 +20,19 @@ struct EasyDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
 
+struct StringSink {
+    std::string* Body;
+    std::size_t Max;
+};
+
 size_t WriteToString(char* data, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
+    auto* sink = static_cast<StringSink*>(user);
+    if (sink->Max != 0 && sink->Body->size() + size * count > sink->Max) return 0;  // aborts the transfer
+    sink->Body->append(data, size * count);
     return size * count;
 }
+
+size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
     return std::fwrite(data, size, count, static_cast<std::FILE*>(user)) * size;
@@ -34,7 +43,8 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return cancel->load() ? 1 : 0;  // non-zero aborts the transfer
 }
 
-WebResult Perform(const std::string& url, const WebRequestOptions& o, curl_write_callback write, void* user) {
+WebResult Perform(const std::string& url, const WebRequestOptions& o, curl_write_callback write, void* user,
+                  const std::vector<WebFormPart>* form = nullptr) {
     GlobalInit();
     WebResult result;
     std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
@@ -47,7 +57,7 @@ WebResult Perform(const std::string& url, const WebRequestOptions& o, curl_write
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, o.FollowRedirects ? 1L : 0L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -66,8 +76,25 @@ WebResult Perform(const std::string& url, const WebRequestOptions& o, curl_write
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, user);
 
+    std::unique_ptr<curl_mime, decltype(&curl_mime_free)> mime(nullptr, &curl_mime_free);
+    if (form) {
+        mime.reset(curl_mime_init(c));
+        for (const WebFormPart& p : *form) {
+            curl_mimepart* part = curl_mime_addpart(mime.get());
+            curl_mime_name(part, p.Name.c_str());
+            curl_mime_data(part, p.Value.data(), p.Value.size());
+            if (!p.FileName.empty()) curl_mime_filename(part, p.FileName.c_str());
+            if (!p.ContentType.empty()) curl_mime_type(part, p.ContentType.c_str());
+        }
+        curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    }
+
     CURLcode code = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.Status);
+    if (code == CURLE_OK && !o.FollowRedirects && result.Status >= 300 && result.Status < 400) {
+        result.Error = "redirect refused";
+        return result;
+    }
     if (code != CURLE_OK) {
         result.Error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
         return result;
@@ -80,7 +107,8 @@ WebResult Perform(const std::string& url, const WebRequestOptions& o, curl_write
 
 WebResult WebClient::Get(const std::string& url, std::string& body, const WebRequestOptions& options) {
     body.clear();
-    WebResult r = Perform(url, options, WriteToString, &body);
+    StringSink sink{&body, options.MaxBodyBytes};
+    WebResult r = Perform(url, options, WriteToString, &sink);
     if (!r.Ok) body.clear();
     return r;
 }
@@ -103,6 +131,11 @@ WebResult WebClient::DownloadToFile(const std::string& url, const std::filesyste
         std::filesystem::remove(file, ec);
     }
     return r;
+}
+
+WebResult WebClient::PostForm(const std::string& url, const std::vector<WebFormPart>& parts,
+                              const WebRequestOptions& options) {
+    return Perform(url, options, Discard, nullptr, &parts);
 }
 
 }  // namespace Engine

@@ -3,8 +3,10 @@
 // the game makes them on a worker thread. Only http and https are allowed, also for
 // redirects. A status of 400 or more is a failure.
 #include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -19,6 +21,18 @@ struct WebRequestOptions {
     long LowSpeedSeconds = 30;
     // When set and it turns true, the transfer stops soon after (shutting down).
     const std::atomic<bool>* Cancel = nullptr;
+    // Off: a redirect is a failure (a request whose address was checked stays there).
+    bool FollowRedirects = true;
+    // A response body longer than this fails the request (0: no limit).
+    std::size_t MaxBodyBytes = 0;
+};
+
+// One part of a multipart form: a text field, or a file part when FileName is set.
+struct WebFormPart {
+    std::string Name;
+    std::string Value;
+    std::string FileName;     // empty: a plain field
+    std::string ContentType;  // of a file part
 };
 
 struct WebResult {
@@ -34,6 +48,9 @@ public:
     // GET into a file. On failure the partial file is removed.
     static WebResult DownloadToFile(const std::string& url, const std::filesystem::path& file,
                                     const WebRequestOptions& options = {});
+    // POST of a multipart form (fields in the given order); the response body is dropped.
+    static WebResult PostForm(const std::string& url, const std::vector<WebFormPart>& parts,
+                              const WebRequestOptions& options = {});
 };
 
 }  // namespace Engine

@@ -68,6 +68,7 @@ const std::array<std::string, TransactionTypeUtils::Count> TransactionTypeNames 
     "CatPurchase",
     "VisitCommunityReward",
     "TowerSkinPurchase",
+    "NonogramThemeReward",
 };
 
 }  // namespace

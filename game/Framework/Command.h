@@ -78,6 +78,7 @@ enum class TransactionType : std::uint8_t {
     CatPurchase = 26,
     VisitCommunityReward = 27,
     TowerSkinPurchase = 28,
+    NonogramThemeReward = 29,
 };
 
 class CommandTypeUtils {
@@ -89,7 +90,7 @@ public:
 
 class TransactionTypeUtils {
 public:
-    static constexpr int Count = 29;
+    static constexpr int Count = 30;
     // The member's name; a value outside the set throws ArgumentOutOfRange ("value").
     static const std::string& ToStringFast(TransactionType type);
 };

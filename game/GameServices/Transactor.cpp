@@ -152,6 +152,9 @@ bool Transactor::ExecuteVisitCommunityClaimReward() {
 }
 
 bool Transactor::ExecuteDevelopersLetterClaimReward() {
+    // The reward is paid once: a record whose flag is already set is refused before any
+    // transaction opens (a double tap, a second letter in the same scene).
+    if (GameModels::FlagListUtils::HasReceivedDevelopersLetterReward(*_userData->FlagList)) return false;
     if (!Begin(TransactionType::DevelopersLetterClaimReward)) return false;
     AddCommand(FlagSetCommand(GameBase::FlagKey::DevelopersLetterRewardClaimed));
     AddCommand(GoldPlusCommand(Config::DevelopersLetter_GoldReward));

@@ -99,7 +99,8 @@ namespace Localization {
     X(S, Sound_Bgm_Label) X(S, Sound_Sfx_Label) X(S, Sound_OnState) X(S, Sound_OffState) X(S, Help_Button) \
     X(S, Help_MailSubject) X(S, VisitFacebook_Button) X(S, License_Button) X(S, Connect_GPGS)             \
     X(S, Connect_GPGS_ConnectedState) X(S, Connect_GPGS_DisconnectedState) X(S, SpecialThanks)           \
-    X(S, VisitCommunity_Button) X(S, SaveHistory_Button)
+    X(S, VisitCommunity_Button) X(S, SaveHistory_Button)                                                \
+    X(S, Help_UploadConsent)
 #define ZEL_TEXT_KEYS_SkinSelector(X, S)                                                                 \
     X(S, Title_TowerSkin) X(S, Title_NonogramSkin) X(S, SkinCell_Selected) X(S, SkinCell_Select)         \
     X(S, SkinCell_Locked) X(S, Bubble_Locked) X(S, Popup_NotEnoughGoldCan) X(S, Popup_AskPurchaseSkin)   \

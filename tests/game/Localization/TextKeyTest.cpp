@@ -78,7 +78,7 @@ TEST(TextKeys, EveryMemberIsTheHashOfSetAndNameAndNoneCollideWithinASet) {
             ++members;
         }
     }
-    EXPECT_EQ(members, 237u);
+    EXPECT_EQ(members, 238u);
     // The sixteen data-keyed sets have no key enumeration.
     EXPECT_EQ(NamedTextKeySets::Find(TextSetType::CatName), nullptr);
     EXPECT_EQ(NamedTextKeySets::Find(TextSetType::NonogramThemeName_2), nullptr);

@@ -213,8 +213,8 @@ TEST(CommandsTest, TypeNamesAndImmediateReschedule) {
     EXPECT_EQ(Framework::TransactionTypeUtils::ToStringFast(Framework::TransactionType::TowerSkinPurchase),
               "TowerSkinPurchase");
     EXPECT_EQ(static_cast<int>(Framework::TransactionType::CatRelationshipToMax), 24);
-    EXPECT_EQ(Framework::TransactionTypeUtils::Count, 29);
-    EXPECT_THROW(Framework::TransactionTypeUtils::ToStringFast(static_cast<Framework::TransactionType>(29)),
+    EXPECT_EQ(Framework::TransactionTypeUtils::Count, 30);
+    EXPECT_THROW(Framework::TransactionTypeUtils::ToStringFast(static_cast<Framework::TransactionType>(30)),
                  Core::ArgumentOutOfRangeException);
     EXPECT_THROW(Framework::CommandTypeUtils::ToStringFast(static_cast<CommandType>(29)),
                  Core::ArgumentOutOfRangeException);
@@ -260,6 +260,7 @@ TEST(CommandsTest, EveryTransactionTypeHasItsNumber) {
         {TransactionType::CatPurchase, 26, "CatPurchase"},
         {TransactionType::VisitCommunityReward, 27, "VisitCommunityReward"},
         {TransactionType::TowerSkinPurchase, 28, "TowerSkinPurchase"},
+        {TransactionType::NonogramThemeReward, 29, "NonogramThemeReward"},
     };
     ASSERT_EQ(std::size(cases), static_cast<std::size_t>(Framework::TransactionTypeUtils::Count));
     for (const auto& c : cases) {
