@@ -11,7 +11,9 @@
 #include "GameFeature.TowerWidgets/TowerWidgetEnterFx.h"
 #include "GameFeature.TowerWidgets/WidgetVisibilityDaemon.h"
 #include "GameModels/DisplayValues.h"
+#include "GameModels/AchievementRepo.h"
 #include "GameModels/PencilState.h"
+#include "GameModels/UserData.h"
 #include "GameUIBase/MoneyWidgetTemplates.h"
 #include "GameUIBase/QuestCell.h"
 #include "GameUIBase/UiKit.h"
@@ -54,6 +56,23 @@ protected:
 private:
     std::shared_ptr<GameModels::DisplayValues> _displayValues;
     std::shared_ptr<GameModels::PencilState> _pencilState;
+};
+
+// Until the achievements' own HUD controller takes the button over: the button is
+// there once the player has an achievement entry (a brand-new player has none).
+class AchievementButtonStandIn final : public Engine::Component, public Engine::IInjectable {
+public:
+    GameObject* _container = nullptr;
+
+    void Inject(Engine::InjectContext& context) override { _userData = context.TryResolve<GameModels::UserData>(); }
+
+protected:
+    void OnEnable() override {
+        if (_container && _userData) _container->SetActive(!_userData->AchievementRepo->ExposeData().empty());
+    }
+
+private:
+    std::shared_ptr<GameModels::UserData> _userData;
 };
 
 Engine::RectTransform* Group(const char* name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 size) {
@@ -229,6 +248,7 @@ void Build(GameObject& root) {
     Engine::Button* achievement =
         IconButton("AchievementButton", Slot("Achievement", right, -180)->transform(), "icon_trophy", Palette::Cream());
     achievement->gameObject()->AddComponent<OpenPopupButton>()->_address = TowerWidgetCanvas::AchievementPopupAddress;
+    root.AddComponent<AchievementButtonStandIn>()->_container = achievement->transform()->parent()->gameObject();
 
     controller->_levelWidget = levelWidget;
     controller->_interiorShopButton = shop;

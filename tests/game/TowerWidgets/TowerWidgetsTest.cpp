@@ -26,6 +26,7 @@
 #include "GameFeature.TowerWidgets/TowerPencilUpdater.h"
 #include "GameFeature.TowerWidgets/TowerWidgetController.h"
 #include "GameFeature.TowerWidgets/WidgetVisibilityDaemon.h"
+#include "GameModels/AchievementRepo.h"
 #include "GameModels/CatRepo.h"
 #include "GameModels/MissionProgressModel.h"
 #include "GameModels/MissionResultRepo.h"
@@ -232,8 +233,19 @@ TEST_F(TowerWidgetsTest, ABrandNewPlayerSeesOnlyTheCurrenciesAndTheShopComesWith
     EXPECT_FLOAT_EQ(quest->_canvasGroup->alpha(), 0.0f) << "invisible while the first steps are ahead";
     EXPECT_FALSE(quest->_canvasGroup->interactable());
 
+    auto achievementSlot = [] {
+        for (Engine::GameObject* go : Engine::SceneManager::GetSceneByName(GameBase::SceneNames::TowerScene)->GetRootGameObjects())
+            for (auto* b : go->GetComponentsInChildren<OpenPopupButton>(true))
+                if (b->_address == "AchievementPopup") return b->transform()->parent()->gameObject();
+        return static_cast<Engine::GameObject*>(nullptr);
+    };
+    ASSERT_NE(achievementSlot(), nullptr);
+    EXPECT_FALSE(achievementSlot()->activeSelf()) << "no achievement entry yet";
+
     Record()->Wallet->SetGold(GameBase::Gold(3));
+    (*Record()->AchievementRepo)[static_cast<GameBase::AchievementKey>(0)];
     ReenableHud();
+    EXPECT_TRUE(achievementSlot()->activeSelf()) << "an entry brings the achievement button";
     EXPECT_TRUE(Shown(controller->_interiorShopButton)) << "gold brings the shop on the next enable";
     EXPECT_FALSE(Shown(controller->_nonogramPlayButton));
     EXPECT_FALSE(Shown(controller->_albumButton));
@@ -343,6 +355,7 @@ TEST_F(TowerWidgetsTest, SideColumnsStaggerTheirWidgetsAndRebuildWhenTheSetChang
     // Enough for every button of the right column.
     Record()->MissionResult->SetMissionCompleted({GameBase::CatType::Normal, GameBase::MissionSubIndex::First});
     Record()->NonogramProgress->NormalLevel = static_cast<NonogramLevelIndex>(20);
+    (*Record()->AchievementRepo)[static_cast<GameBase::AchievementKey>(0)];
     ReenableHud();
     auto* daemon = Find<WidgetVisibilityDaemon>();
     auto hide = Tower().Resolve<GameBase::GameFlagContainer>()->HUDWidgetHideFlag;
@@ -637,6 +650,7 @@ TEST_F(TowerWidgetsTest, PicturesOfTheHudForAFreshAndAMidGameRecord) {
     CompleteMission(first);
     auto record = Record();
     record->Wallet->SetGold(GameBase::Gold(37));
+    (*record->AchievementRepo)[static_cast<GameBase::AchievementKey>(0)];
     record->NonogramProgress->NormalLevel = static_cast<NonogramLevelIndex>(14);
     for (int i = 0; i < 14; ++i) record->NonogramNormalModeResultRepo->SetCompleted(static_cast<NonogramLevelIndex>(i), 3);
     auto quests = Tower().Resolve<GameServices::QuestProvider>();
@@ -650,7 +664,15 @@ TEST_F(TowerWidgetsTest, PicturesOfTheHudForAFreshAndAMidGameRecord) {
     EXPECT_TRUE(Shown(controller->_interiorShopButton));
     EXPECT_TRUE(Shown(controller->_galleryButton));
     EXPECT_TRUE(Shown(controller->_nonogramPlayButton));
-    EXPECT_EQ(Find<NonogramPlayButton>()->_levelText->text(), "15");
+    auto* play = Find<NonogramPlayButton>();
+    EXPECT_EQ(play->_levelText->text(), "15");
+    // The next level costs a pencil (the level start flow's rule).
+    auto flow = std::make_shared<FakeStartFlow>();
+    flow->Specs.UnlockCost = GameBase::Pencil(1);
+    flow->Specs.IsUnlockCostAffordable = true;
+    play->_startFlow = flow;
+    play->RefreshCost();
+    Step();
     SavePicture("tower_hud_midgame.png");
 }
 
