@@ -130,7 +130,9 @@ public:
     static std::shared_ptr<GameServices::Transactor> Transactor() { return Tower().Resolve<GameServices::Transactor>(); }
     template <class T>
     static T* Find() {
-        for (Engine::GameObject* go : Engine::SceneManager::GetSceneByName(GameBase::SceneNames::TowerScene)->GetRootGameObjects())
+        Engine::Scene* scene = Engine::SceneManager::GetSceneByName(GameBase::SceneNames::TowerScene);
+        if (!scene) return nullptr;  // between two tower scenes
+        for (Engine::GameObject* go : scene->GetRootGameObjects())
             if (T* c = go->GetComponentInChildren<T>(true)) return c;
         return nullptr;
     }
@@ -422,6 +424,34 @@ TEST_F(TowerWidgetsTest, TheLeftColumnHoldsTheQuestMessageWhileItIsAway) {
     EXPECT_FALSE(cell->_messageBubble->activeSelf()) << "not before 0.2 s";
     StepSeconds(0.2);
     EXPECT_TRUE(cell->_messageBubble->activeSelf()) << "pops once the column is back";
+}
+
+TEST_F(TowerWidgetsTest, AfterTheEnterSequenceTheHudFadesInAndTheQuestMessageWaits) {
+    EnterTowerFromTitle();
+    StartPendingMission();
+    StepSeconds(0.5);
+    EXPECT_EQ(Find<TowerWidgetController>()->GetComponent<Engine::CanvasGroup>(), nullptr) << "entering at once: no fade";
+
+    // A reload plays the enter sequence: the HUD fades in after 1.5 s.
+    auto reloader = Tower().Resolve<App::SceneReloader>();
+    auto reload = reloader->ReloadAsync();
+    reloader.reset();
+    Engine::GameObject* hud = nullptr;
+    for (int i = 0; i < 120 && !hud; ++i) {
+        Step();
+        if (auto* c = Find<TowerWidgetController>(); c && c->GetComponent<Engine::CanvasGroup>()) hud = c->gameObject();
+    }
+    ASSERT_NE(hud, nullptr);
+    auto* group = hud->GetComponent<Engine::CanvasGroup>();
+    auto* quest = Find<QuestWidget>();
+    StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+    EXPECT_FALSE(quest->_cell->_messageBubble->activeSelf()) << "the message waits";
+    StepSeconds(1.2);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f);
+    EXPECT_TRUE(quest->_cell->_messageBubble->activeSelf()) << "and pops after 1.8 s";
+    StepSeconds(3.0);
+    EXPECT_EQ(hud->GetComponent<Engine::CanvasGroup>(), nullptr) << "the fade's group goes after 5 s";
 }
 
 // ---- the play button ----
