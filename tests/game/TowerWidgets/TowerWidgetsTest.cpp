@@ -4,6 +4,7 @@
 // fresh and a mid-game record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@
 #include "GameFeature.TowerWidgets/WidgetVisibilityDaemon.h"
 #include "GameModels/AchievementRepo.h"
 #include "GameModels/CatRepo.h"
+#include "GameModels/DisplayValues.h"
+#include "GameModels/PencilState.h"
 #include "GameModels/MissionProgressModel.h"
 #include "GameModels/MissionResultRepo.h"
 #include "GameModels/NonogramProgressModel.h"
@@ -40,11 +43,14 @@
 #include "GameServices/QuestProvider.h"
 #include "GameServices/SessionStore.h"
 #include "GameServices/Transactor.h"
+#include "GameUIBase/MoneyWidgets.h"
 #include "GameUIBase/QuestCell.h"
 #include "TowerScene/TowerScenes.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Paths.h"
 #include "engine/Core/Screen.h"
+#include "engine/Core/WallClock.h"
+#include "Core/Chrono.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/DI/SceneContext.h"
 #include "engine/Render/RenderPipeline.h"
@@ -102,12 +108,23 @@ public:
         Engine::Screen::SetResolution(1080, 1920);
     }
     void TearDown() override {
+        if (Clock) Engine::WallClock::Set(nullptr);
+        Clock.reset();
         std::error_code ec;
         fs::remove_all(_root, ec);
     }
     static void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) Engine::FrameLoop::Main().Step(1.0 / 60.0);
+        for (int i = 0; i < frames; ++i) {
+            if (Clock) Clock->Advance(1.0 / 60.0);
+            Engine::FrameLoop::Main().Step(1.0 / 60.0);
+        }
     }
+    // A wall clock that moves only with the frames (set by the tests that need it).
+    static void UseManualClock() {
+        Clock = std::make_shared<Engine::ManualWallClock>(1.8e9);
+        Engine::WallClock::Set(Clock);
+    }
+    static inline std::shared_ptr<Engine::ManualWallClock> Clock;
     static void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
     static void EnterTowerFromTitle() {
         TowerScene::TowerScenes::Register();
@@ -664,6 +681,26 @@ TEST_F(TowerWidgetsTest, TheTowerRefillsPencilsAndTheGoldSwitchFollowsTheWallet)
     holder->SetActive(false);
     EXPECT_FALSE(target->activeSelf()) << "disabled: the target is hidden";
     EXPECT_FALSE(sw->IsSubscribing());
+}
+
+TEST_F(TowerWidgetsTest, TheTowerRefillsSpentPencilsOnTheHud) {
+    UseManualClock();
+    EnterTowerFromTitle();
+    Step(2);
+    auto record = Record();
+    record->PencilState->ForceSpend(record->PencilState->Pencil(), Core::Chrono::Now());  // none left
+    auto values = Tower().Resolve<GameModels::DisplayValues>();
+    values->SetPencil(record->PencilState->Pencil());
+    Clock->Advance(3 * 3600.0);  // every refill time has passed
+    const auto bound = Tower().BoundConcreteTypes();
+    EXPECT_NE(std::find(bound.begin(), bound.end(), Engine::TypeId::Of<TowerPencilUpdater>()), bound.end()) << "bound with the tower";
+    const int spent = record->PencilState->Pencil().Raw();
+    StepSeconds(1.5);
+    EXPECT_GT(record->PencilState->Pencil().Raw(), spent) << "the tower's pencil refill ticks";
+    EXPECT_EQ(values->Pencil.Raw(), record->PencilState->Pencil().Raw());
+    auto* widget = Find<GameUIBase::PencilWidget>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->Count->text(), std::to_string(record->PencilState->Pencil().Raw())) << "and the HUD shows it";
 }
 
 // ---- pictures ----
