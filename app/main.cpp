@@ -249,7 +249,26 @@ int main(int argc, char** argv) {
     // Sound: the device (SDL's dummy driver when headless; silent when none opens). The
     // game's services are reached by the app shell through its start-up hooks; the
     // title's service manager makes, ticks and drops the sound services through them.
-    Framework::AudioServices::OpenDevice(opt.Headless);
+    // In a window the device is opened once the window shows and the title is ready (or
+    // half a second after the window showed, for a title that cannot start): SDL2_mixer's
+    // loading and the device's start take ~25 ms that neither needs to wait for. What
+    // started playing before goes on on the device (Engine::AudioSystem::UseSdlMixer).
+    struct DeferredSound {
+        bool Shown = false, TitleReady = false, Opened = false;
+        std::chrono::steady_clock::time_point ShownAt{};
+    } sound;
+    const bool titleFirst = opt.Level.empty() && !opt.Demo && !opt.Story;
+    if (opt.Headless) {
+        Framework::AudioServices::OpenDevice(true);
+    } else {
+        loop.Add(Engine::FramePhase::Update, [&sound, titleFirst] {
+            if (sound.Opened || !sound.Shown) return;
+            if (titleFirst && !sound.TitleReady && std::chrono::steady_clock::now() - sound.ShownAt < std::chrono::milliseconds(500))
+                return;
+            sound.Opened = true;
+            Framework::AudioServices::OpenDevice(false);
+        }, -3000);
+    }
     Zelmora::ServiceOptions services;
     services.Headless = opt.Headless;
     services.RemoteConfigEndpoint = opt.RemoteConfig;
@@ -310,18 +329,24 @@ int main(int argc, char** argv) {
         }
     } else {
         // The game: its title scene, then the tower on a tap.
-        if (opt.ReportStartup) {
-            App::StartupHooks::Current().TitleReady = [started] {
+        const bool report = opt.ReportStartup;
+        App::StartupHooks::Current().TitleReady = [started, report, &sound, &loop] {
+            if (report) {
                 std::printf("zelmora: title-ready %.1f ms\n", MillisecondsSince(started));
                 std::fflush(stdout);
-            };
-        }
+            }
+            sound.TitleReady = true;
+            loop.RequestFrame();
+        };
         TowerScene::TowerScenes::Register();
         App::GameScenes::LoadTitle();
     }
     long ran = 0;
     if (windowLater) {
         if (opt.Frames != 0) {
+            // The display has opened meanwhile (on its own thread): the first frame is
+            // drawn at the window's size, once.
+            if (renderer->FitToDisplay()) Engine::Screen::SetResolution(renderer->Width(), renderer->Height());
             loop.Step(1.0 / 60.0);
             ran = 1;
         }
@@ -345,13 +370,16 @@ int main(int argc, char** argv) {
         // Headless: frames one after the other, each 1/60 s of game time.
         for (long n = 0; (opt.Frames < 0 || n < opt.Frames) && !Engine::Application::IsQuitRequested(); ++n) loop.Step(frame);
     } else {
-        std::function<void()> onShown;
-        if (opt.ReportStartup) {
-            onShown = [started] {
+        const bool report = opt.ReportStartup;
+        std::function<void()> onShown = [started, report, &sound, &loop] {
+            if (report) {
                 std::printf("zelmora: window-shown %.1f ms\n", MillisecondsSince(started));
                 std::fflush(stdout);
-            };
-        }
+            }
+            sound.Shown = true;
+            sound.ShownAt = std::chrono::steady_clock::now();
+            loop.RequestFrame();
+        };
         RunWindowed(loop, *renderer, opt.Frames, ran, onShown);
     }
     int rc = 0;

@@ -169,6 +169,18 @@ void AudioSource::Drop() {
     }
 }
 
+void AudioSource::ForgetVoices() {
+    StopVoice();
+    for (auto& shot : _oneShots) {
+        if (shot.Voice >= 0) AudioSystem::Backend().Stop(shot.Voice);
+        shot.Voice = -1;
+    }
+}
+
+void AudioSource::ResumeVoice() {
+    if (_state == State::Playing) StartVoice();
+}
+
 void AudioSource::Tick(double dt) {
     if (_state == State::Paused) {
         ApplyGains();

@@ -89,6 +89,10 @@ private:
     void ApplyGains();
     void Track();
     void Drop();  // stops every voice and leaves the playing list
+    // A new backend: the voices go with the old one; a playing source starts again on the
+    // new one where it is (one-shots play on silently; a paused source starts on resuming).
+    void ForgetVoices();
+    void ResumeVoice();
 
     std::shared_ptr<AudioClip> _clip;
     AudioMixerGroup* _group = nullptr;

@@ -52,7 +52,13 @@ void AudioSystem::SetBackend(std::unique_ptr<IAudioBackend> backend) {
 bool AudioSystem::UseSdlMixer() {
     auto sdl = SdlMixerAudioBackend::Open();
     if (!sdl) return false;
-    SetBackend(std::move(sdl));
+    // The device may open after the first sounds were asked for (the window comes first):
+    // what plays goes on, on the device, from where it has got to.
+    const auto playing = State().Playing;
+    for (AudioSource* s : playing) s->ForgetVoices();
+    State().Backend = std::move(sdl);
+    State().Backend->SetAllPaused(State().ListenerPaused);
+    for (AudioSource* s : playing) s->ResumeVoice();
     return true;
 }
 

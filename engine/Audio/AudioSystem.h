@@ -21,7 +21,8 @@ public:
     static SilentAudioBackend* Silent();
     // Every source is stopped first: voices belong to the backend that started them.
     static void SetBackend(std::unique_ptr<IAudioBackend> backend);
-    // Opens SDL2_mixer; keeps the current backend and returns false when it cannot.
+    // Opens SDL2_mixer; keeps the current backend and returns false when it cannot. Sources
+    // playing on the old backend play on, on the device, from where they have got to.
     static bool UseSdlMixer();
     // Hooks the step into a frame loop (the main loop is hooked on the first play).
     static void Install(FrameLoop& loop);

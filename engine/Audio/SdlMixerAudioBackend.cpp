@@ -5,21 +5,101 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Audio/AudioBackend.h"
 #include "engine/Audio/AudioClip.h"
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 
 namespace Engine {
 
 namespace {
+// SDL2_mixer and the decoders it pulls in (about twenty libraries) are opened when a
+// sound device is first asked for, not when the program starts: linked in, their loading
+// and symbol binding cost ~8 ms before main. Kept loaded once opened (some of them are not
+// made to be unloaded).
+struct MixerApi {
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_Init) Init = nullptr;
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_Quit) Quit = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&Mix_Pause) Pause = nullptr;
+    decltype(&Mix_Resume) Resume = nullptr;
+};
+struct MixerLibrary {
+    static constexpr int RuntimeRank = 450;  // after the audio state and its backend
+    MixerApi Api;
+    bool Tried = false, Loaded = false;
+};
+const MixerApi* LoadMixer() {
+    MixerLibrary& lib = Runtime::Current().Get<MixerLibrary>();
+    if (lib.Tried) return lib.Loaded ? &lib.Api : nullptr;
+    lib.Tried = true;
+    void* handle = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+    if (!handle) {
+        Log::Error(std::string("Audio: SDL2_mixer cannot be loaded: ") + SDL_GetError());
+        return nullptr;
+    }
+    bool all = true;
+    auto bind = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(handle, name));
+        all = all && fn != nullptr;
+    };
+    bind(lib.Api.FreeChunk, "Mix_FreeChunk");
+    bind(lib.Api.LoadWAV_RW, "Mix_LoadWAV_RW");
+    bind(lib.Api.AllocateChannels, "Mix_AllocateChannels");
+    bind(lib.Api.Init, "Mix_Init");
+    bind(lib.Api.OpenAudio, "Mix_OpenAudio");
+    bind(lib.Api.Quit, "Mix_Quit");
+    bind(lib.Api.QuerySpec, "Mix_QuerySpec");
+    bind(lib.Api.HaltChannel, "Mix_HaltChannel");
+    bind(lib.Api.CloseAudio, "Mix_CloseAudio");
+    bind(lib.Api.Volume, "Mix_Volume");
+    bind(lib.Api.PlayChannel, "Mix_PlayChannel");
+    bind(lib.Api.Pause, "Mix_Pause");
+    bind(lib.Api.Resume, "Mix_Resume");
+    if (!all) {
+        Log::Error("Audio: SDL2_mixer lacks a function the game uses");
+        SDL_UnloadObject(handle);
+        return nullptr;
+    }
+    lib.Loaded = true;
+    return &lib.Api;
+}
+// Only reached by a backend, which exists once Open found the library; the library's
+// slot outlives the backend (its lower rank), so this holds during teardown too.
+const MixerApi& Mix() { return Runtime::FindCurrent<MixerLibrary>()->Api; }
+
 struct ChunkFree {
     void operator()(Mix_Chunk* c) const {
-        if (c) Mix_FreeChunk(c);
+        if (c) Mix().FreeChunk(c);
     }
 };
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFree>;
+
+// SDL's audio subsystem after a device that would not open. Quitting it at once would
+// wait for SDL's ALSA hot-plug thread to wake from its 100 ms sleep and scan the cards
+// again (about 110 ms on the main thread, before the first window appears on a machine
+// without sound); it is let go when the runtime ends instead, once per failed open.
+struct IdleAudioSubsystem {
+    static constexpr int RuntimeRank = 500;
+    int Holds = 0;
+    IdleAudioSubsystem() = default;
+    IdleAudioSubsystem(const IdleAudioSubsystem&) = delete;
+    IdleAudioSubsystem& operator=(const IdleAudioSubsystem&) = delete;
+    ~IdleAudioSubsystem() {
+        for (; Holds > 0; --Holds) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+};
 }  // namespace
 
 struct SdlMixerAudioBackend::Impl {
@@ -56,9 +136,9 @@ struct SdlMixerAudioBackend::Impl {
         base->Clip = clip;
         std::vector<std::uint8_t> bytes = clip->IsEncoded() ? clip->Encoded() : clip->EncodeWav();
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        base->Chunk.reset(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
+        base->Chunk.reset(rw ? Mix().LoadWAV_RW(rw, 1) : nullptr);
         if (!base->Chunk) {
-            Log::Error("Audio clip \"" + clip->GetName() + "\" cannot be played: " + Mix_GetError());
+            Log::Error("Audio clip \"" + clip->GetName() + "\" cannot be played: " + SDL_GetError());
             return nullptr;
         }
         if (pitchKey != 1000) {
@@ -94,7 +174,7 @@ struct SdlMixerAudioBackend::Impl {
         }
         int n = static_cast<int>(ChannelOwner.size());
         int grown = std::max(8, n * 2);
-        Mix_AllocateChannels(grown);
+        Mix().AllocateChannels(grown);
         ChannelOwner.resize(static_cast<size_t>(grown), 0);
         return n;
     }
@@ -103,31 +183,33 @@ struct SdlMixerAudioBackend::Impl {
 SdlMixerAudioBackend::SdlMixerAudioBackend() : _impl(std::make_unique<Impl>()) {}
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open(int frequency) {
+    if (!LoadMixer()) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Error(std::string("Audio device unavailable: ") + SDL_GetError());
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Error(std::string("Audio device cannot be opened: ") + Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Mix().Init(MIX_INIT_OGG);
+    if (Mix().OpenAudio(frequency, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::Error(std::string("Audio device cannot be opened: ") + SDL_GetError());
+        Mix().Quit();
+        if (Runtime* r = Runtime::TryCurrent()) ++r->Get<IdleAudioSubsystem>().Holds;
+        else SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     std::unique_ptr<SdlMixerAudioBackend> backend(new SdlMixerAudioBackend());
     Uint16 format = 0;
-    Mix_QuerySpec(&backend->_impl->Frequency, &format, &backend->_impl->Channels);
-    Mix_AllocateChannels(16);
+    Mix().QuerySpec(&backend->_impl->Frequency, &format, &backend->_impl->Channels);
+    Mix().AllocateChannels(16);
     backend->_impl->ChannelOwner.assign(16, 0);
     return backend;
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
-    Mix_HaltChannel(-1);
+    Mix().HaltChannel(-1);
     _impl->Voices.clear();
     _impl->Cache.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
+    Mix().CloseAudio();
+    Mix().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -148,12 +230,12 @@ VoiceId SdlMixerAudioBackend::Start(const VoiceStart& start) {
     voice->Offset.volume = MIX_MAX_VOLUME;
     if (voice->Offset.alen == 0) return -1;
     int channel = _impl->FreeChannel();
-    Mix_Volume(channel, std::clamp(static_cast<int>(std::lround(start.Gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME));
-    if (Mix_PlayChannel(channel, &voice->Offset, start.Loop && offset == 0 ? -1 : 0) < 0) {
-        Log::Error(std::string("Audio clip cannot start: ") + Mix_GetError());
+    Mix().Volume(channel, std::clamp(static_cast<int>(std::lround(start.Gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME));
+    if (Mix().PlayChannel(channel, &voice->Offset, start.Loop && offset == 0 ? -1 : 0) < 0) {
+        Log::Error(std::string("Audio clip cannot start: ") + SDL_GetError());
         return -1;
     }
-    if (_impl->AllPaused) Mix_Pause(channel);
+    if (_impl->AllPaused) Mix().Pause(channel);
     voice->Channel = channel;
     VoiceId id = _impl->Next++;
     _impl->ChannelOwner[static_cast<size_t>(channel)] = id;
@@ -164,7 +246,7 @@ VoiceId SdlMixerAudioBackend::Start(const VoiceStart& start) {
 void SdlMixerAudioBackend::Stop(VoiceId id) {
     auto it = _impl->Voices.find(id);
     if (it == _impl->Voices.end()) return;
-    Mix_HaltChannel(it->second->Channel);
+    Mix().HaltChannel(it->second->Channel);
     _impl->ChannelOwner[static_cast<size_t>(it->second->Channel)] = 0;
     _impl->Voices.erase(it);
 }
@@ -172,22 +254,22 @@ void SdlMixerAudioBackend::Stop(VoiceId id) {
 void SdlMixerAudioBackend::SetGain(VoiceId id, float gain) {
     auto it = _impl->Voices.find(id);
     if (it == _impl->Voices.end()) return;
-    Mix_Volume(it->second->Channel, std::clamp(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME));
+    Mix().Volume(it->second->Channel, std::clamp(static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME));
 }
 
 void SdlMixerAudioBackend::SetPaused(VoiceId id, bool paused) {
     auto it = _impl->Voices.find(id);
     if (it == _impl->Voices.end()) return;
     it->second->Paused = paused;
-    if (paused) Mix_Pause(it->second->Channel);
-    else if (!_impl->AllPaused) Mix_Resume(it->second->Channel);
+    if (paused) Mix().Pause(it->second->Channel);
+    else if (!_impl->AllPaused) Mix().Resume(it->second->Channel);
 }
 
 void SdlMixerAudioBackend::SetAllPaused(bool paused) {
     _impl->AllPaused = paused;
     for (auto& [id, v] : _impl->Voices) {
-        if (paused) Mix_Pause(v->Channel);
-        else if (!v->Paused) Mix_Resume(v->Channel);
+        if (paused) Mix().Pause(v->Channel);
+        else if (!v->Paused) Mix().Resume(v->Channel);
     }
 }
 

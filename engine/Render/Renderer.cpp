@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -159,6 +160,16 @@ bool Renderer::AttachWindow(const std::string& title, bool fitToDisplay) {
     }
     _presented = true;  // what was drawn so far is the window's first picture
     return true;
+}
+
+bool Renderer::FitToDisplay() {
+    if (_window || !_surface || _targetHandle) return false;
+    if (!FinishVideoInit()) return false;
+    int uw = 0, uh = 0;
+    if (!UsableDisplaySize(uw, uh)) return false;
+    const Vector2Int fit = FitPortraitWindow(uw, uh, {_width, _height});
+    if (fit.x == _width && fit.y == _height) return false;
+    return MakeSoftwareTarget(fit.x, fit.y);
 }
 
 Renderer* Renderer::Main() { return S().Main; }
@@ -469,6 +480,7 @@ void Renderer::DrawGeometry(const Texture* texture, std::span<const RenderVertex
         }
         if (left || right || above || below) return;
     }
+    if (!texture && Blits() && FillVerticalGradient(vertices, indices)) return;
     SDL_Texture* t = texture ? Upload(*texture) : nullptr;
     if (texture && !t) return;
     FinishPending();
@@ -478,6 +490,73 @@ void Renderer::DrawGeometry(const Texture* texture, std::span<const RenderVertex
     Queued();
     ++_stats.DrawCalls;
     _stats.Triangles += static_cast<int>((indices.empty() ? vertices.size() : indices.size()) / 3);
+}
+
+bool Renderer::FillVerticalGradient(std::span<const RenderVertex> vertices, std::span<const int> indices) {
+    // SDL's software triangles interpolate every pixel's colour (a screen-sized sky costs
+    // ~20 ms); a gradient that changes only down the rectangle is a fill per run of rows.
+    if (vertices.size() != 4 || indices.size() != 6) return false;
+    const float left = std::min({vertices[0].position.x, vertices[1].position.x, vertices[2].position.x, vertices[3].position.x});
+    const float right = std::max({vertices[0].position.x, vertices[1].position.x, vertices[2].position.x, vertices[3].position.x});
+    const float top = std::min({vertices[0].position.y, vertices[1].position.y, vertices[2].position.y, vertices[3].position.y});
+    const float bottom = std::max({vertices[0].position.y, vertices[1].position.y, vertices[2].position.y, vertices[3].position.y});
+    if (!(right > left) || !(bottom > top)) return false;
+    // Each corner once, and rows of one colour: the top pair alike, the bottom pair alike.
+    int corners = 0;
+    const RenderVertex* topV = nullptr;
+    const RenderVertex* bottomV = nullptr;
+    auto same = [](Color32 a, Color32 b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    for (const RenderVertex& v : vertices) {
+        const bool l = v.position.x == left, r = v.position.x == right, t = v.position.y == top, b = v.position.y == bottom;
+        if (!(l || r) || !(t || b)) return false;
+        corners |= 1 << ((r ? 1 : 0) + (b ? 2 : 0));
+        const RenderVertex*& row = t ? topV : bottomV;
+        if (row && !same(row->color, v.color)) return false;
+        row = &v;
+    }
+    if (corners != 0xF || !topV || !bottomV) return false;
+    // Two triangles of three different corners that share a diagonal cover the rectangle once.
+    for (int i : indices)
+        if (i < 0 || i > 3) return false;
+    auto distinct = [&](int o) { return indices[o] != indices[o + 1] && indices[o + 1] != indices[o + 2] && indices[o] != indices[o + 2]; };
+    if (!distinct(0) || !distinct(3)) return false;
+    int shared = 0, missingA = 0, missingB = 0;
+    for (int c = 0; c < 4; ++c) {
+        const bool a = indices[0] == c || indices[1] == c || indices[2] == c;
+        const bool b = indices[3] == c || indices[4] == c || indices[5] == c;
+        if (a && b) shared |= 1 << c;
+        if (!a) missingA = c;
+        if (!b) missingB = c;
+    }
+    if (std::popcount(static_cast<unsigned>(shared)) != 2 || missingA == missingB) return false;
+    const Vector2 pa = vertices[static_cast<size_t>(missingA)].position, pb = vertices[static_cast<size_t>(missingB)].position;
+    if (pa.x == pb.x || pa.y == pb.y) return false;  // the corners left out are opposite ones
+
+    if (_sdlQueued) {
+        SDL_RenderFlush(_renderer);
+        _sdlQueued = false;
+    }
+    const int x0 = PixelEdge(left), x1 = PixelEdge(right);
+    const int y0 = std::max(PixelEdge(top), 0), y1 = std::min(PixelEdge(bottom), _height);
+    const Color32 c0 = topV->color, c1 = bottomV->color;
+    auto at = [&](int y) {
+        // The colour at the row's centre, as the triangles would give it there.
+        const float t = std::clamp((static_cast<float>(y) + 0.5f - top) / (bottom - top), 0.0f, 1.0f);
+        auto mix = [t](std::uint8_t a, std::uint8_t b) {
+            return static_cast<std::uint8_t>(std::lround(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t));
+        };
+        return Color32(mix(c0.r, c1.r), mix(c0.g, c1.g), mix(c0.b, c1.b), mix(c0.a, c1.a));
+    };
+    for (int y = y0; y < y1;) {
+        const Color32 c = at(y);
+        int end = y + 1;
+        while (end < y1 && same(at(end), c)) ++end;
+        if (c.a != 0) _blitter.Fill(RectInt{x0, y, x1 - x0, end - y}, c, _clip);
+        y = end;
+    }
+    ++_stats.DrawCalls;
+    _stats.Triangles += 2;
+    return true;
 }
 
 void Renderer::DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color) {

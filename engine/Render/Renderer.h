@@ -73,6 +73,11 @@ public:
     // With fitToDisplay the window takes FitPortraitWindow's size for the display instead
     // (SyncWindowSize then gives the drawing surface that size: draw again before Show).
     bool AttachWindow(const std::string& title, bool fitToDisplay = false);
+    // Before the first frame of a renderer made by CreateOffscreen that gets its window
+    // later: waits for the display (BeginVideoInit) and gives the drawing surface the size
+    // AttachWindow(title, true) will give the window, so that frame is not drawn twice.
+    // True when the size changed; false (size kept) without a display.
+    bool FitToDisplay();
 
     // The window size for a portrait game of aspect 9:16 on a display whose usable area
     // (without panels and docks) is usableWidth x usableHeight: at most 90% of the usable
@@ -165,6 +170,9 @@ private:
     void UploadPixels(const Texture& texture, Uploaded& entry);
     // Our own copies apply while drawing into the surface (not into a target texture).
     bool Blits() const { return _surface && !_targetHandle; }
+    // An untextured axis-aligned rectangle of two triangles whose colour changes only
+    // from top to bottom, filled a run of equal rows at a time; false when it is not one.
+    bool FillVerticalGradient(std::span<const RenderVertex> vertices, std::span<const int> indices);
     // SDL drew (into the surface or a target): the blitter can no longer tell what the
     // surface holds, so its next frame draws everything.
     void Queued() {

@@ -6,9 +6,39 @@
 #include <cstring>
 
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Render/Renderer.h"
 
 namespace Engine {
+
+namespace {
+// SDL2_image (and the picture libraries it pulls in) is opened when a picture is first read
+// or written through it (level pictures and atlases have their own decoder; screenshots and
+// tests use this): linked in, it would be loaded and bound before main on every start.
+// Kept loaded once opened.
+struct ImageLibrary {
+    static constexpr int RuntimeRank = 450;
+    decltype(&IMG_Load) Load = nullptr;
+    decltype(&IMG_SavePNG) SavePng = nullptr;
+    bool Tried = false;
+};
+const ImageLibrary* Image() {
+    ImageLibrary& lib = Runtime::Current().Get<ImageLibrary>();
+    if (!lib.Tried) {
+        lib.Tried = true;
+        if (void* handle = SDL_LoadObject("libSDL2_image-2.0.so.0")) {
+            lib.Load = reinterpret_cast<decltype(&IMG_Load)>(SDL_LoadFunction(handle, "IMG_Load"));
+            lib.SavePng = reinterpret_cast<decltype(&IMG_SavePNG)>(SDL_LoadFunction(handle, "IMG_SavePNG"));
+            if (!lib.Load || !lib.SavePng) {
+                lib.Load = nullptr;
+                lib.SavePng = nullptr;
+                SDL_UnloadObject(handle);
+            }
+        }
+    }
+    return lib.Load ? &lib : nullptr;
+}
+}  // namespace
 
 Texture::Texture(int width, int height, Color32 fill)
     : Object("Texture"), _width(std::max(0, width)), _height(std::max(0, height)),
@@ -58,7 +88,12 @@ std::optional<RectInt> Texture::ChangedSince(std::uint64_t since) const {
 Texture::~Texture() { Renderer::ForgetTexture(InstanceId()); }
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    const ImageLibrary* image = Image();
+    if (!image) {
+        Log::Error("Texture: cannot read " + path + ": SDL2_image cannot be loaded");
+        return nullptr;
+    }
+    SDL_Surface* loaded = image->Load(path.c_str());
     if (!loaded) {
         Log::Error("Texture: cannot read " + path + ": " + IMG_GetError());
         return nullptr;
@@ -105,7 +140,25 @@ bool Texture::SavePng(const std::string& path) const {
         Log::Error(std::string("Texture: cannot wrap pixels: ") + SDL_GetError());
         return false;
     }
-    int rc = IMG_SavePNG(s, path.c_str());
+    const ImageLibrary* image = Image();
+    int rc = image ? image->SavePng(s, path.c_str()) : SDL_SetError("SDL2_image cannot be loaded");
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        Log::Error("Texture: cannot write " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool Texture::SaveRgbPng(const std::string& path, const unsigned char* rows, int width, int height, int pitch) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rows), width, height, 24, pitch,
+                                                        SDL_PIXELFORMAT_RGB24);
+    if (!s) {
+        Log::Error(std::string("Texture: cannot wrap pixels: ") + SDL_GetError());
+        return false;
+    }
+    const ImageLibrary* image = Image();
+    int rc = image ? image->SavePng(s, path.c_str()) : SDL_SetError("SDL2_image cannot be loaded");
     SDL_FreeSurface(s);
     if (rc != 0) {
         Log::Error("Texture: cannot write " + path + ": " + IMG_GetError());

@@ -32,6 +32,9 @@ public:
     static std::shared_ptr<Texture> FromPixelsBottomUp(int width, int height, const std::vector<Color32>& pixels);
     // Writes the texture as PNG; false with a logged error on failure.
     bool SavePng(const std::string& path) const;
+    // Writes 8-bit RGB pixels without alpha (rows top first, `pitch` bytes apart) as a PNG;
+    // false with a logged error on failure.
+    static bool SaveRgbPng(const std::string& path, const unsigned char* rows, int width, int height, int pitch);
 
     int width() const { return _width; }
     int height() const { return _height; }

@@ -226,8 +226,8 @@ void BuildTower(Engine::Scene&) {
 
     Engine::RectTransform* popupCanvas = GameUIBase::FrameworkTemplates::CreatePopupCanvas();
     auto system = std::make_shared<Framework::SystemContainer>();
-    // The tower's own popup canvas: the registry may still name the title's, which
-    // goes with the title scene.
+    // The tower's popups stack on the tower's canvas: the registry may still name the
+    // title's, which goes away once the tower has loaded.
     system->PopupRootOverride = popupCanvas;
     GameUIBase::FrameworkTemplates::Register(system);
     ConflictPopupTemplate::Register(system);

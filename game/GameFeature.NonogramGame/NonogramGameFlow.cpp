@@ -64,7 +64,9 @@ NonogramGameContext* NonogramGameStarter::StartGame(NG::NonogramLevelKey levelKe
     setup.System = _system;
     setup.Transactor = _transactor;
     setup.DisplayValues = _displayValues;
-    return NonogramLevelScreen::Create(_activityRoot, std::move(setup));
+    NonogramGameContext* context = NonogramLevelScreen::Create(_activityRoot, std::move(setup));
+    if (context && _onLevelCreated) _onLevelCreated(*context);
+    return context;
 }
 
 // --- exit ---

@@ -53,6 +53,9 @@ public:
     GameBase::NonogramSkinKey _skinKey = GameBase::NonogramSkinKey::SkyDay;
     // Overrides the stored control scheme (the --cross-keys flag).
     std::optional<GameBase::Nonogram::NonogramControlType> _controlType;
+    // Adds what the composition puts on every level object (the tutorial flow), right
+    // after the object is made; empty adds nothing.
+    std::function<void(NonogramGameContext&)> _onLevelCreated;
 
     // The level object under the activity root; its components start on the next frame.
     NonogramGameContext* StartGame(GameBase::Nonogram::NonogramLevelKey levelKey, GameBase::Nonogram::LevelData levelData,

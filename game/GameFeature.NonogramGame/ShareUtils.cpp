@@ -1,7 +1,6 @@
 #include "GameFeature.NonogramGame/ShareUtils.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -136,10 +135,10 @@ bool ShareUtils::WriteRgbPng(const std::string& path, const std::vector<Engine::
     }
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    const int rc = IMG_SavePNG(s, path.c_str());
+    const bool saved = Engine::Texture::SaveRgbPng(path, static_cast<const unsigned char*>(s->pixels), width, height, s->pitch);
     SDL_FreeSurface(s);
-    if (rc != 0) {
-        _logger.Error("공유 이미지를 저장하지 못했습니다: " + path + ": " + IMG_GetError());
+    if (!saved) {
+        _logger.Error("공유 이미지를 저장하지 못했습니다: " + path);
         return false;
     }
     return true;

@@ -3,6 +3,8 @@
 #include "App/SceneReloader.h"
 #include "FrameworkScene/GlobalPopups.h"
 #include "FrameworkScene/PopupOpener.h"
+#include "GameFeature.NonogramDifficultySelector/NonogramDifficultySelector.h"
+#include "GameFeature.NonogramStart/NonogramStartInstaller.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
 #include "GameUtils/MissionInfoPopupOpener.h"
@@ -23,7 +25,8 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     _userData = container.Resolve<GameModels::UserData>();
 
     container.BindInterfacesTo<StandInNewCatFlow, INewCatFlow>();
-    container.BindInterfacesTo<StandInNonogramGameStartFlow, INonogramGameStartFlow>();
+    GameFeature::NonogramStart::NonogramStartInstaller::Install(container);
+    GameFeature::NonogramDifficultySelector::NonogramDifficultySelector::Register();
     container.BindInterfacesTo<StandInInteriorShopStarter, IInteriorShopStarter>();
     container.BindInterfacesTo<StandInMissionRunner, IMissionRunner>();
     container.BindInterfacesTo<StandInChoreRunner, IChoreRunner>();

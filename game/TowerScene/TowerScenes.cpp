@@ -5,12 +5,13 @@
 #include "App/GameScenes.h"
 #include "GameBase/GameFlagContainer.h"
 #include "GameFeature.TowerWidgets/TowerWidgetCanvas.h"
-#include "TowerScene/TowerSceneHooks.h"
 #include "TowerScene/StandInPopups.h"
-#include "TowerScene/StandInTowerActor.h"
+#include "TowerScenario/TowerWorld.h"
+#include "TowerScene/TowerSceneHooks.h"
 #include "TowerScene/TowerSceneInitializer.h"
 #include "TowerScene/TowerSceneInstaller.h"
 #include "TowerScene/TowerSceneSentinel.h"
+#include "WorldObjects/TowerActor.h"
 #include "WorldObjects/WorldObjectEventBus.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/DI/SceneContext.h"
@@ -29,14 +30,13 @@ public:
     }
 };
 
-void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework::SystemContainer>&) {
+void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework::SystemContainer>& system) {
     context.AddInstaller(std::make_shared<GameBase::GameFlagContainer>());
     context.AddInstaller(std::make_shared<TowerGameServiceInstaller>());
     context.AddInstaller(std::make_shared<WorldObjectsInstaller>());
     context.AddInstaller(std::make_shared<TowerSceneInstaller>());
 
-    auto* tower = Engine::GameObject::Create("TowerActor");
-    auto* towerActor = tower->AddComponent<StandInTowerActor>();
+    auto* towerActor = TowerScenario::TowerWorld::Compose(context, system);
 
     auto* hudRoot = Engine::GameObject::CreateUI("TowerWidgetCanvasRoot");
     hudRoot->SetLayer(5);
@@ -57,6 +57,8 @@ void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework
 void TowerScenes::Register() {
     App::GameScenes::Register();
     App::GameScenes::SetTowerComposer(&ComposeTower);
+    TowerScenario::TowerWorld::Register();
+    TowerSceneHooks::Current().MakeMainCameraHandler = &TowerScenario::TowerWorld::MakeMainCameraHandler;
     StandInPopups::RegisterMissing();
     GameFeature::TowerWidgets::TowerWidgetCanvas::Register();
     TowerSceneHooks::Current().PlayTowerWidgetEnterFx = &GameFeature::TowerWidgets::TowerWidgetCanvas::PlayEnterFx;

@@ -20,13 +20,20 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ArtSources.h"
+#include "SheetDraw.h"
+#include "TowerArt.h"
+#include "TowerSheets.h"
 
 namespace fs = std::filesystem;
 using namespace Tools::Art;
+using Tools::Art::Tower::BuildTower;
+using Tools::Art::Tower::TowerBuild;
+namespace Tower = Tools::Art::Tower;
 
 namespace {
 
@@ -56,78 +63,22 @@ struct Writer {
         fs::rename(tmp, path);
         ++Written;
     }
-};
-
-// Area-averaged downscale of a region into a w x h image (premultiplied while summing).
-Image Downscale(const Image& src, int sx, int sy, int sw, int sh, int w, int h) {
-    Image out;
-    out.Width = w;
-    out.Height = h;
-    out.Pixels.assign(static_cast<size_t>(w) * h, Rgba{0, 0, 0, 0});
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int x0 = sx + x * sw / w, x1 = std::max(x0 + 1, sx + (x + 1) * sw / w);
-            int y0 = sy + y * sh / h, y1 = std::max(y0 + 1, sy + (y + 1) * sh / h);
-            double r = 0, g = 0, b = 0, a = 0;
-            int n = 0;
-            for (int yy = y0; yy < y1; ++yy)
-                for (int xx = x0; xx < x1; ++xx) {
-                    const Rgba& c = src.At(xx, yy);
-                    double al = c.a / 255.0;
-                    r += c.r * al;
-                    g += c.g * al;
-                    b += c.b * al;
-                    a += al;
-                    ++n;
-                }
-            if (a <= 0) continue;
-            out.At(x, y) = {static_cast<std::uint8_t>(r / a + 0.5), static_cast<std::uint8_t>(g / a + 0.5),
-                            static_cast<std::uint8_t>(b / a + 0.5), static_cast<std::uint8_t>(a / n * 255 + 0.5)};
+    // Removes the files of the folder that this run did not make (a renamed or removed
+    // interior must not leave its old thumbnail behind).
+    void RemoveOthers(const fs::path& folder, const std::set<std::string>& keep) {
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) return;
+        for (auto& e : fs::directory_iterator(folder)) {
+            if (keep.count(e.path().filename().string())) continue;
+            if (Check) {
+                std::fprintf(stderr, "not made by the sources: %s\n", e.path().string().c_str());
+                ++Differences;
+            } else {
+                fs::remove(e.path(), ec);
+            }
         }
-    return out;
-}
-
-void Blend(Image& dst, int dx, int dy, Rgba c) {
-    if (dx < 0 || dy < 0 || dx >= dst.Width || dy >= dst.Height || c.a == 0) return;
-    Rgba& d = dst.At(dx, dy);
-    int a = c.a;
-    d.r = static_cast<std::uint8_t>((c.r * a + d.r * (255 - a)) / 255);
-    d.g = static_cast<std::uint8_t>((c.g * a + d.g * (255 - a)) / 255);
-    d.b = static_cast<std::uint8_t>((c.b * a + d.b * (255 - a)) / 255);
-    d.a = 255;
-}
-
-void DrawImage(Image& dst, const Image& src, int sx, int sy, int w, int h, int dx, int dy) {
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) Blend(dst, dx + x, dy + y, src.At(sx + x, sy + y));
-}
-
-void Checker(Image& dst, int x0, int y0, int w, int h) {
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            bool dark = ((x - x0) / 16 + (y - y0) / 16) % 2;
-            if (x >= 0 && y >= 0 && x < dst.Width && y < dst.Height)
-                dst.At(x, y) = dark ? Rgba{200, 200, 204, 255} : Rgba{232, 232, 236, 255};
-        }
-}
-
-void Label(Image& dst, TTF_Font* font, const std::string& text, int x, int y, int maxWidth) {
-    if (!font) return;
-    SDL_Color ink{58, 47, 58, 255};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), ink);
-    if (!s) return;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return;
-    SDL_LockSurface(rgba);
-    for (int yy = 0; yy < rgba->h; ++yy) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(yy) * rgba->pitch;
-        for (int xx = 0; xx < std::min(rgba->w, maxWidth); ++xx)
-            Blend(dst, x + xx, y + yy, Rgba{row[xx * 4], row[xx * 4 + 1], row[xx * 4 + 2], row[xx * 4 + 3]});
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-}
+};
 
 Image ContactSheet(const Atlas& atlas, TTF_Font* font) {
     const int sheetWidth = 2200, gap = 24, labelHeight = 30, small = 48;
@@ -151,10 +102,7 @@ Image ContactSheet(const Atlas& atlas, TTF_Font* font) {
     int smallTop = y + row + gap + 50;
     int perRow = (sheetWidth - gap) / (small + 2 * gap + 40);
     int smallRows = (static_cast<int>(atlas.Sprites.size()) + perRow - 1) / perRow;
-    Image sheet;
-    sheet.Width = sheetWidth;
-    sheet.Height = smallTop + smallRows * (small + labelHeight + gap) + gap;
-    sheet.Pixels.assign(static_cast<size_t>(sheet.Width) * sheet.Height, Rgba{250, 246, 238, 255});
+    Image sheet = BlankImage(sheetWidth, smallTop + smallRows * (small + labelHeight + gap) + gap, Rgba{250, 246, 238, 255});
     Label(sheet, font, "Atlas " + atlas.Name + "  (" + std::to_string(atlas.Picture.Width) + " x " +
                            std::to_string(atlas.Picture.Height) + ", " + std::to_string(atlas.Sprites.size()) + " sprites)",
           gap, 12, sheetWidth);
@@ -223,26 +171,62 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<Atlas> atlases;
+    TowerBuild tower;
     try {
         Style style = Style::Load(src / "style.json");
         for (const auto& folder : AtlasFolders(src)) atlases.push_back(BuildAtlas(LoadAtlasPlan(folder, repo), style));
         if (atlases.empty()) throw ArtError(src.string() + ": no atlas folders (folders with an atlas.json)");
+        if (fs::exists(src / "Tower")) tower = BuildTower(src / "Tower", repo, style);
     } catch (const ArtError& e) {
         std::fprintf(stderr, "zel-artbuild: %s\n", e.what());
         return 1;
     }
     Writer writer;
     writer.Check = check;
-    for (const auto& atlas : atlases) {
-        writer.Put(out / (atlas.Name + ".png"), EncodePng(atlas.Picture));
-        std::string json = atlas.Json();
-        writer.Put(out / (atlas.Name + ".json"), std::vector<std::uint8_t>(json.begin(), json.end()));
+    auto putText = [&](const fs::path& path, const std::string& text) {
+        writer.Put(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+    };
+    // Every atlas picture is encoded a few at a time, then written in order.
+    std::vector<const Atlas*> all;
+    for (const auto& atlas : atlases) all.push_back(&atlas);
+    for (const auto& atlas : tower.RoomAtlases) all.push_back(&atlas);
+    for (const auto& atlas : tower.PartAtlases) all.push_back(&atlas);
+    std::vector<std::vector<std::uint8_t>> pngs(all.size());
+    Tower::ParallelFor(all.size(), [&](size_t i) { pngs[i] = EncodePng(all[i]->Picture); });
+    for (size_t i = 0; i < all.size(); ++i) {
+        writer.Put(out / (all[i]->Name + ".png"), pngs[i]);
+        putText(out / (all[i]->Name + ".json"), all[i]->Json());
     }
+    // The tower's atlases sit beside the others; its data files and the shop thumbnails
+    // are further built-in resources ("Tower/...", "InteriorThumbnails/<cat key>/<id>").
+    const fs::path resources = out.parent_path();
+    for (size_t c = 0; c < tower.Rooms.size(); ++c) {
+        const auto& room = tower.Rooms[c];
+        putText(resources / "Tower" / "Rooms" / (room.Cat.Key + ".json"), Tower::RoomLayoutJson(room));
+        fs::path thumbs = resources / "InteriorThumbnails" / room.Cat.Key;
+        std::set<std::string> made;
+        for (size_t i = 0; i < room.Interiors.size(); ++i) {
+            writer.Put(thumbs / (room.Interiors[i].Id + ".png"), EncodePng(tower.Thumbnails[c][i]));
+            made.insert(room.Interiors[i].Id + ".png");
+        }
+        writer.RemoveOthers(thumbs, made);
+    }
+    if (!tower.Rooms.empty()) putText(resources / "Tower" / "Tower.json", tower.TowerJson);
     if (!sheets.empty() && !check) {
         TTF_Font* font = nullptr;
         if (TTF_Init() == 0 && !fontPath.empty()) font = TTF_OpenFont(fontPath.string().c_str(), 18);
         if (!font) std::fprintf(stderr, "zel-artbuild: no font for the sheets' names (%s)\n", fontPath.string().c_str());
-        for (const auto& atlas : atlases) writer.Put(sheets / (atlas.Name + ".png"), EncodePng(ContactSheet(atlas, font)));
+        for (const auto& atlas : atlases) writer.Put(sheets / (atlas.Name + ".png"), EncodePng(ContactSheet(atlas, font), 3));
+        for (const auto& atlas : tower.PartAtlases) writer.Put(sheets / (atlas.Name + ".png"), EncodePng(ContactSheet(atlas, font), 3));
+        try {
+            auto towerSheets = Tower::TowerSheets(tower, src / "Tower", font);
+            std::vector<std::vector<std::uint8_t>> sheetPngs(towerSheets.size());
+            Tower::ParallelFor(towerSheets.size(), [&](size_t i) { sheetPngs[i] = EncodePng(towerSheets[i].second, 3); });
+            for (size_t i = 0; i < towerSheets.size(); ++i) writer.Put(sheets / towerSheets[i].first, sheetPngs[i]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "zel-artbuild: %s\n", e.what());
+            return 1;
+        }
         if (font) TTF_CloseFont(font);
         TTF_Quit();
     }

@@ -371,8 +371,8 @@ Atlas BuildAtlas(const AtlasPlan& plan, const Style& style) {
     };
     std::vector<Drawn> drawn;
     for (const auto& s : plan.Sprites) {
-        fs::path file = plan.Folder / (s.Name + ".svg");
-        std::string text = Substitute(ReadText(file), style, file.string());
+        fs::path file = s.Text ? fs::path(s.Source.empty() ? s.Name : s.Source) : plan.Folder / (s.Name + ".svg");
+        std::string text = s.Text ? *s.Text : Substitute(ReadText(file), style, file.string());
         SvgInfo info = CheckSvg(text, file.string());
         int w = static_cast<int>(std::lround(info.Width * s.Scale));
         int h = static_cast<int>(std::lround(info.Height * s.Scale));
@@ -483,7 +483,7 @@ void Chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const Image& image) {
+std::vector<std::uint8_t> EncodePng(const Image& image, int level) {
     // Each row filtered by "up" (the difference to the row above): flat art compresses to
     // long runs, which also keeps decoding at start-up fast.
     const int w = image.Width, h = image.Height;
@@ -502,7 +502,7 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
     }
     uLongf bound = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> z(bound);
-    compress2(z.data(), &bound, raw.data(), static_cast<uLong>(raw.size()), 9);
+    compress2(z.data(), &bound, raw.data(), static_cast<uLong>(raw.size()), level);
     z.resize(bound);
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> ihdr;

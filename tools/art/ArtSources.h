@@ -81,6 +81,10 @@ struct SpriteEntry {
     double Scale = 1;
     std::optional<std::vector<double>> Border;  // left, bottom, right, top (SVG units)
     std::optional<std::vector<double>> Pivot;   // x, y normalised, y up
+    // A sprite made by a content tool: its SVG text, already substituted (nothing is read
+    // from the folder), and the source it came from for error messages.
+    std::optional<std::string> Text;
+    std::string Source;
 };
 
 struct AtlasPlan {
@@ -117,7 +121,8 @@ Atlas BuildAtlas(const AtlasPlan& plan, const Style& style);
 // Every folder below artRoot that holds an atlas.json, by name.
 std::vector<std::filesystem::path> AtlasFolders(const std::filesystem::path& artRoot);
 
-// PNG bytes of an image (deterministic: the same image gives the same bytes).
-std::vector<std::uint8_t> EncodePng(const Image& image);
+// PNG bytes of an image (deterministic: the same image gives the same bytes). Sheets,
+// which only people look at, use a faster, lower compression level.
+std::vector<std::uint8_t> EncodePng(const Image& image, int level = 9);
 
 }  // namespace Tools::Art

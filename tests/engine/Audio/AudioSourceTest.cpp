@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+
+#include <SDL.h>
 
 #include "engine/Audio/AudioClip.h"
 #include "engine/Audio/AudioListener.h"
@@ -248,6 +251,56 @@ TEST(SdlMixerBackendTest, PlaysIntoTheDummyDevice) {
     // The device closes with the runtime; the next one starts silent.
     ZelTest::RestartTestRuntime();
     EXPECT_NE(AudioSystem::Silent(), nullptr);
+}
+
+// The device may open after the first sounds started (the window comes first): a playing
+// source goes on on the device from where it got to; a paused one starts when it resumes.
+TEST(SdlMixerBackendTest, SourcesPlayingWhenTheDeviceOpensGoOnFromWhereTheyAre) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto* go = GameObject::Create("Speakers");
+    auto* music = go->AddComponent<AudioSource>();
+    music->SetClip(AudioClip::CreateTone("Tune", ToneShape::Sine, 330, 2.0f));
+    music->SetLoop(true);
+    music->Play();
+    auto* paused = go->AddComponent<AudioSource>();
+    paused->SetClip(AudioClip::CreateTone("Hum", ToneShape::Sine, 220, 2.0f));
+    paused->Play();
+    paused->Pause();
+    FrameLoop::Main().StepFrames(3, 0.1);
+    const VoiceId silentVoice = music->CurrentVoice();
+    ASSERT_GE(silentVoice, 0);
+    ASSERT_TRUE(AudioSystem::UseSdlMixer());
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_GE(music->CurrentVoice(), 0);
+    EXPECT_NEAR(music->time(), 0.3, 1e-6);
+    EXPECT_EQ(paused->CurrentVoice(), -1);
+    paused->UnPause();
+    EXPECT_GE(paused->CurrentVoice(), 0);
+    FrameLoop::Main().StepFrames(2, 0.1);
+    EXPECT_NEAR(music->time(), 0.5, 1e-6);
+    EXPECT_TRUE(music->isPlaying());
+}
+
+// A device that will not open leaves the sound silent at once; SDL's audio layer is let
+// go when the runtime ends (quitting it on the spot waits out SDL's card-watching thread).
+TEST(SdlMixerBackendTest, ADeviceThatWillNotOpenKeepsTheSilentBackendAndLetsSdlGoWithTheRuntime) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    // SDL's file-writing driver, told to write where no file can be made.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/zelmora-sound.raw", 1);
+    {
+        LogCapture log;
+        EXPECT_FALSE(AudioSystem::UseSdlMixer());
+        EXPECT_TRUE(log.Contains("Audio device cannot be opened"));
+    }
+    EXPECT_NE(AudioSystem::Silent(), nullptr);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    ZelTest::RestartTestRuntime();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    unsetenv("SDL_DISKAUDIOFILE");
+    if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "engine/Core/Log.h"
 #include "engine/Render/Renderer.h"
@@ -32,6 +35,59 @@ TEST(RendererTest, OffscreenDrawsQuadsGeometryAndClips) {
 
 // Stretched copies (our own blitter) and triangles (SDL, from an uploaded copy) both
 // follow a texture's changes; SDL gets only the part that changed.
+// A rectangle of two triangles with a top and a bottom colour is filled row by row; it
+// must look as SDL's triangles draw it (here: the same rectangle as four triangles round
+// a centre vertex, which SDL draws), opaque or see-through, clipped or past the edges.
+TEST(RendererTest, VerticalGradientRectanglesLookAsSdlDrawsThem) {
+    struct Case {
+        const char* name;
+        Rect box;
+        Color32 top, bottom;
+        std::optional<RectInt> clip;
+        int tolerance;  // SDL's own blending of see-through triangles rounds a few levels down
+    };
+    const Case cases[] = {
+        {"opaque sky", {0, 0, 48, 96}, Color32(0x9E, 0xC5, 0xE6), Color32(0xE4, 0xE6, 0xEA), std::nullopt, 1},
+        {"see-through", {4, 8, 30, 60}, Color32(255, 0, 0, 40), Color32(0, 0, 255, 220), std::nullopt, 6},
+        {"past the edges", {-20, -30, 100, 160}, Color32(10, 200, 30), Color32(250, 20, 90), std::nullopt, 1},
+        {"clipped", {0, 0, 48, 96}, Color32(0, 0, 0), Color32(255, 255, 255), RectInt{5, 10, 20, 50}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](bool asFour) {
+            auto r = Renderer::CreateOffscreen(48, 96);
+            r->FillRect({0, 0, 48, 96}, Color32(40, 90, 20));
+            const Rect b = c.box;
+            const RenderVertex quad[4] = {{{b.x, b.y}, c.top, {}}, {{b.x + b.width, b.y}, c.top, {}},
+                                          {{b.x + b.width, b.y + b.height}, c.bottom, {}},
+                                          {{b.x, b.y + b.height}, c.bottom, {}}};
+            r->SetClip(c.clip);
+            if (asFour) {
+                const Color32 mid((c.top.r + c.bottom.r) / 2, (c.top.g + c.bottom.g) / 2, (c.top.b + c.bottom.b) / 2,
+                                  (c.top.a + c.bottom.a) / 2);
+                const RenderVertex five[5] = {quad[0], quad[1], quad[2], quad[3],
+                                              {{b.x + b.width / 2, b.y + b.height / 2}, mid, {}}};
+                const int idx[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
+                r->DrawGeometry(nullptr, five, idx);
+            } else {
+                const int idx[6] = {0, 1, 2, 2, 3, 0};
+                r->DrawGeometry(nullptr, quad, idx);
+            }
+            r->SetClip(std::nullopt);
+            return r->ReadPixels();
+        };
+        auto rows = draw(false), sdl = draw(true);
+        int worst = 0;
+        for (int y = 0; y < 96; ++y) {
+            for (int x = 0; x < 48; ++x) {
+                const Color32 a = rows->PixelFromTop(x, y), e = sdl->PixelFromTop(x, y);
+                worst = std::max({worst, std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b)});
+            }
+        }
+        EXPECT_LE(worst, c.tolerance);
+    }
+}
+
 TEST(RendererTest, ChangedTexturesAreDrawnAndUploadedAgain) {
     auto r = Renderer::CreateOffscreen(4, 4);
     auto tex = std::make_shared<Texture>(1, 1, Color32(255, 0, 0));
@@ -154,4 +210,23 @@ TEST(RendererWindowFit, PortraitWindowFitsTheUsableDisplay) {
             EXPECT_EQ(got.x * 16, got.y * 9);
         }
     }
+}
+
+// The first frame, drawn before the window exists, is drawn at the size the window gets:
+// the window then needs no second frame.
+TEST(RendererWindowFit, TheSurfaceFitsTheDisplayBeforeTheWindowComes) {
+    Engine::Renderer::BeginVideoInit();
+    auto r = Engine::Renderer::CreateOffscreen(7, 9);
+    ASSERT_TRUE(r);
+    const bool changed = r->FitToDisplay();
+    int uw = 0, uh = 0;
+    ASSERT_TRUE(r->UsableDisplaySize(uw, uh));
+    const Engine::Vector2Int fit = Engine::Renderer::FitPortraitWindow(uw, uh);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(r->Width(), fit.x);
+    EXPECT_EQ(r->Height(), fit.y);
+    EXPECT_FALSE(r->FitToDisplay());  // already that size
+    ASSERT_TRUE(r->AttachWindow("fit", true));
+    EXPECT_FALSE(r->SyncWindowSize());
+    EXPECT_FALSE(r->FitToDisplay());  // a renderer with its window keeps its size
 }

@@ -22,6 +22,9 @@
 #include "GameBase/TowerLayoutCalculator.h"
 #include "GameModels/CatRepo.h"
 #include "GameModels/UserData.h"
+#include "GameFeature.NonogramGame/NonogramGameFlow.h"
+#include "GameFeature.NonogramGame/NonogramResult.h"
+#include "GameFeature.NonogramStart/NonogramGameStartFlow.h"
 #include "GameServices/GameEventBus.h"
 #include "GameServices/IChoreRunner.h"
 #include "GameServices/IInteriorShopStarter.h"
@@ -33,10 +36,10 @@
 #include "GameUtils/NotEnoughGoldFlow.h"
 #include "GameUtils/TowerCameraPositionResolver.h"
 #include "TowerScene/StandInFeatureFlows.h"
-#include "TowerScene/StandInTowerActor.h"
 #include "TowerScene/TowerEventHandler.h"
 #include "TowerScene/TowerSceneInitializer.h"
 #include "TowerScene/TowerScenes.h"
+#include "WorldObjects/TowerActor.h"
 #include "WorldObjects/WorldObjectEventBus.h"
 #include "engine/Core/Application.h"
 #include "engine/Core/FrameLoop.h"
@@ -108,7 +111,11 @@ TEST_F(TowerSceneTest, TheTowerSceneBindsItsServicesInTheirOrder) {
         Engine::TypeId::Of<GameUtils::MissionInfoPopupOpener>(),
         Engine::TypeId::Of<WorldObjects::WorldObjectEventBus>(),
         Engine::TypeId::Of<TowerScene::StandInNewCatFlow>(),
-        Engine::TypeId::Of<TowerScene::StandInNonogramGameStartFlow>(),
+        Engine::TypeId::Of<GameFeature::NonogramGame::NonogramResultPanelManager>(),
+        Engine::TypeId::Of<GameFeature::NonogramGame::NonogramGameStarter>(),
+        Engine::TypeId::Of<GameFeature::NonogramStart::NonogramGameStartFlow>(),
+        Engine::TypeId::Of<GameFeature::NonogramGame::NonogramGameServant>(),
+        Engine::TypeId::Of<GameFeature::NonogramGame::NonogramGameExit>(),
         Engine::TypeId::Of<TowerScene::StandInInteriorShopStarter>(),
         Engine::TypeId::Of<TowerScene::StandInMissionRunner>(),
         Engine::TypeId::Of<TowerScene::StandInChoreRunner>(),
@@ -144,11 +151,11 @@ TEST_F(TowerSceneTest, TheTowerSceneBindsItsServicesInTheirOrder) {
 TEST_F(TowerSceneTest, EnteringFromTheTitleBuildsTheFloorsAndRestsTheCameraAtOnce) {
     EnterTowerFromTitle();
     auto record = Tower().Resolve<GameModels::UserData>();
-    auto* actor = FindComponent<TowerScene::StandInTowerActor>();
+    auto* actor = FindComponent<WorldObjects::TowerActor>();
     ASSERT_NE(actor, nullptr);
-    EXPECT_EQ(actor->FloorCount(), record->CatRepo->Count()) << "one floor per owned cat";
+    EXPECT_EQ(actor->Count(), record->CatRepo->Count()) << "one floor per owned cat";
     ASSERT_NE(actor->MoveInBox(), nullptr) << "a newbie has a cat left to move in";
-    EXPECT_FLOAT_EQ(actor->Floor(0)->transform()->position().y, GameBase::TowerLayoutCalculator::CalculateBoxWorldY(0));
+    EXPECT_FLOAT_EQ((*actor)[0].transform()->position().y, GameBase::TowerLayoutCalculator::CalculateBoxWorldY(0));
     EXPECT_FLOAT_EQ(actor->MoveInBox()->transform()->position().y,
                     GameBase::TowerLayoutCalculator::CalculateBoxWorldY(record->CatRepo->Count()));
 

@@ -1,0 +1,257 @@
+#include "WorldObjects/TowerTemplates.h"
+
+#include <array>
+#include <string>
+
+#include "CoreScene/LayerIndex.h"
+#include "FrameworkScene/TapHandler.h"
+#include "GameBase/CatType.h"
+#include "GameBase/ConfigConstants.h"
+#include "GameBase/InteriorKey.h"
+#include "WorldObjects/CatClips.h"
+#include "WorldObjects/TowerActor.h"
+#include "WorldObjects/TowerRoomLayout.h"
+#include "WorldObjects/TowerWorldObjects.h"
+#include "WorldObjects/VornikController.h"
+#include "engine/Animation/ParticleSystem.h"
+#include "engine/Assets/Addressables.h"
+#include "engine/Input/Collider2D.h"
+#include "engine/Render/Renderer2D.h"
+#include "engine/Render/SpriteAtlas.h"
+#include "engine/Scene/GameObject.h"
+#include "engine/Scene/RectTransform.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Text.h"
+
+namespace WorldObjects {
+
+namespace {
+
+using Engine::GameObject;
+using Engine::Transform;
+
+constexpr float ArtScale = 100.0f / TowerTemplates::ArtPixelsPerUnit;
+
+std::shared_ptr<Engine::Sprite> AtlasSprite(const std::string& atlas, const std::string& name) {
+    auto a = Engine::SpriteAtlas::Get(atlas);
+    return a ? a->FindSprite(name) : nullptr;
+}
+
+// A sprite of the tower art under parent at a local point.
+Engine::SpriteRenderer* ArtSprite(const std::string& name, Transform* parent, Engine::Vector2 at,
+                                  std::shared_ptr<Engine::Sprite> sprite, int order, float scale = ArtScale) {
+    auto* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition({at.x, at.y, 0});
+    go->transform()->SetLocalScale({scale, scale, 1});
+    auto* sr = go->AddComponent<Engine::SpriteRenderer>();
+    sr->SetSprite(std::move(sprite));
+    sr->SetSortingOrder(order);
+    return sr;
+}
+
+// A sprite sliced over a world-unit size (its borders keep the art's scale).
+Engine::SpriteRenderer* SlicedArt(const std::string& name, Transform* parent, Engine::Vector2 at,
+                                  std::shared_ptr<Engine::Sprite> sprite, Engine::Vector2 size, int order) {
+    auto* sr = ArtSprite(name, parent, at, std::move(sprite), order);
+    sr->SetDrawMode(Engine::SpriteDrawMode::Sliced);
+    sr->SetSize({size.x / ArtScale, size.y / ArtScale});
+    return sr;
+}
+
+// The wall colours of rooms that have no art yet, by cat.
+Engine::Color PlainWall(GameBase::CatType cat) {
+    static constexpr std::array<unsigned, 6> colors = {0xFFE9D6, 0xDDF0D6, 0xE6DDF5, 0xFADADF, 0xFBEBC2, 0xDCEAF7};
+    const unsigned rgb = colors[static_cast<std::size_t>(cat) % colors.size()];
+    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1};
+}
+
+void BuildBox(GameObject& root, GameBase::CatType cat) {
+    const TowerRoomLayout& layout = TowerRoomLayout::Get(cat);
+    Transform* r = root.transform();
+    const float w = 16, h = GameBase::ConfigConstants::FloorHeight;
+
+    if (layout.HasArt) {
+        ArtSprite("Room", r, layout.Room.Position, AtlasSprite(layout.Atlas, layout.Room.Sprite), layout.Room.SortingOrder);
+    } else {
+        // The first room's walls and window in this cat's colour.
+        const TowerRoomLayout& first = TowerRoomLayout::Get(GameBase::CatType::Normal);
+        auto* wall = ArtSprite("Room", r, first.Room.Position, AtlasSprite("Room_00_Normal", "Room"), 0);
+        wall->SetColor(PlainWall(cat));
+    }
+
+    auto* box = root.AddComponent<BoxActor>();
+    box->_catType = cat;
+    auto* anchors = root.AddComponent<VornikAnchorContainer>();
+    auto* controller = root.AddComponent<VornikController>();
+    controller->_catAnchorContainer = anchors;
+    box->CatController = controller;
+
+    // The interiors in index order: an interior's sibling index is its interior index.
+    auto* interiors = GameObject::Create("Interiors", r);
+    for (std::size_t i = 0; i < layout.Interiors.size(); ++i) {
+        const RoomInterior& interior = layout.Interiors[i];
+        if (interior.Id.empty()) {
+            GameObject::Create("Empty_" + std::to_string(i), interiors->transform())->SetActive(false);
+            box->Interiors.push_back(nullptr);
+            continue;
+        }
+        auto* go = GameObject::Create(interior.Id, interiors->transform());
+        go->transform()->SetLocalPosition({interior.Art.Position.x, interior.Art.Position.y, 0});
+        ArtSprite("Art", go->transform(), {0, 0}, AtlasSprite(layout.Atlas, interior.Art.Sprite), interior.Art.SortingOrder);
+        box->Interiors.push_back(go);
+    }
+    for (const RoomAnchor& a : layout.Anchors) {
+        const RoomInterior& interior = layout.Interiors.at(static_cast<std::size_t>(a.Interior));
+        Transform* parent = box->Interiors.at(static_cast<std::size_t>(a.Interior))->transform();
+        auto* node = GameObject::Create("Anchor_" + std::to_string(a.Index), parent);
+        node->transform()->SetLocalPosition({a.Position.x - interior.Art.Position.x, a.Position.y - interior.Art.Position.y, 0});
+        anchors->Anchors.push_back({node->transform(), a.PoseMask, a.CatSortingOrder});
+    }
+    auto* fallback = GameObject::Create("FallbackAnchor", r);
+    fallback->transform()->SetLocalPosition({layout.Fallback.Position.x, layout.Fallback.Position.y, 0});
+    anchors->FallbackAnchor = {fallback->transform(), layout.Fallback.PoseMask, layout.Fallback.CatSortingOrder};
+    anchors->ScenarioAnchorMask = Core::BitField32(layout.ScenarioAnchorMask);
+
+    auto* treasures = GameObject::Create("Treasures", r);
+    for (std::size_t t = 0; t < layout.Treasures.size(); ++t) {
+        auto* star = ArtSprite(std::to_string(t), treasures->transform(), layout.Treasures[t], AtlasSprite("UI", "icon_star_full"), 150, 0.6f);
+        star->gameObject()->SetActive(false);
+    }
+    auto* slots = GameObject::Create("ChoreItemSlots", r);
+    for (std::size_t s = 0; s < layout.ChoreItemSlots.size(); ++s) {
+        auto* slot = GameObject::Create(std::to_string(s), slots->transform());
+        slot->transform()->SetLocalPosition({layout.ChoreItemSlots[s].x, layout.ChoreItemSlots[s].y, 0});
+        box->ChoreItemSlots.push_back(slot->transform());
+    }
+    auto* choreFallback = GameObject::Create("ChoreItemSlotFallback", r);
+    choreFallback->transform()->SetLocalPosition({layout.ChoreItemSlotFallback.x, layout.ChoreItemSlotFallback.y, 0});
+    box->ChoreItemSlotFallback = choreFallback->transform();
+
+    // The frame: the room's own, or the first room's for a plain room.
+    const std::string frameAtlas = layout.HasArt ? layout.Atlas : "Room_00_Normal";
+    SlicedArt("Frame", r, {0, 0}, AtlasSprite(frameAtlas, layout.HasArt ? layout.Frame.Sprite : "Frame"), {w, h}, 200);
+
+    // The cat: its clip, controller and pose controller; the tower adds the actor parts.
+    auto prefab = Engine::Addressables::LoadAssetAsync<Engine::Prefab>(GameBase::CatTypeUtils::GetCatAddress(cat)).WaitForCompletion();
+    if (prefab) {
+        controller->_catActorPrefab = std::make_shared<Engine::Prefab>(prefab->name, [prefab](GameObject& cat) {
+            prefab->build(cat);
+            Core::LayerIndexUtils::SetLayer(cat, Core::LayerIndex::CatActor);
+        });
+    }
+}
+
+void BuildMoveInBox(GameObject& root) {
+    Transform* r = root.transform();
+    auto* actor = root.AddComponent<MoveInBoxActor>();
+    // The empty floor the next cat moves into, outlined faintly behind its box.
+    auto* cell = SlicedArt("Frame", r, {0, 0}, AtlasSprite("Room_00_Normal", "Frame"), {16, GameBase::ConfigConstants::FloorHeight}, 10);
+    cell->SetColor({1, 1, 1, 0.35f});
+    auto* box = ArtSprite("Box", r, {0, -4.48f}, AtlasSprite("Room_00_Normal", "MoveInBox_Locked"), 20);
+    actor->_boxGO = box->gameObject();
+    auto* glow = ArtSprite("LockGlow", r, {0, -1.5f}, AtlasSprite("Tower", "movein_lock_glow"), 21);
+    actor->_lockGlow = glow->gameObject();
+    auto* lock = ArtSprite("Lock", r, {0, -1.5f}, AtlasSprite("Tower", "movein_lock"), 22);
+    actor->_lockGO = lock->gameObject();
+    Core::LayerIndexUtils::SetLayer(*lock->gameObject(), Core::LayerIndex::WorldTouchable);
+    lock->gameObject()->AddComponent<Engine::BoxCollider2D>()->SetSize({120 / 60.0f / ArtScale, 144 / 60.0f / ArtScale});
+    auto* tap = lock->gameObject()->AddComponent<Framework::TapHandler>();
+    tap->OnTap.AddListener([actor](GameObject*) { actor->HandleOnClickLock(); });
+
+    auto* bubble = ArtSprite("LockSpeechBubble", r, {0, 1.9f}, AtlasSprite("Tower", "movein_bubble"), 30);
+    actor->_lockSpeechBubbleGO = bubble->gameObject();
+    // The bubble's line on a small world-space canvas (100 canvas units per world unit).
+    auto* canvasGo = GameObject::CreateUI("Canvas", bubble->transform());
+    auto* canvas = canvasGo->AddComponent<Engine::Canvas>();
+    canvas->SetRenderMode(Engine::RenderMode::WorldSpace);
+    canvas->SetSortingOrder(31);
+    auto* rt = canvasGo->rectTransform();
+    rt->SetSizeDelta({340, 110});
+    // The bubble's art is 372 x 138 pixels, pivot at its bottom: 0.01 local units per
+    // canvas unit, centred at half its height.
+    rt->SetLocalPosition({0, 0.69f, 0});
+    const float k = 0.01f;
+    rt->SetLocalScale({k, k, 1});
+    auto* textGo = GameObject::CreateUI("Text", canvasGo->transform());
+    auto* trt = textGo->rectTransform();
+    trt->SetAnchorMin({0, 0});
+    trt->SetAnchorMax({1, 1});
+    trt->SetSizeDelta({-24, -16});
+    auto* text = textGo->AddComponent<Engine::Text>();
+    text->SetFontSize(30);
+    text->SetColor({0.23f, 0.18f, 0.23f, 1});
+    text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    actor->_lockSpeechBubbleText = text;
+}
+
+}  // namespace
+
+std::shared_ptr<Engine::Prefab> TowerTemplates::MakeBoxPrefab(GameBase::CatType cat) {
+    return std::make_shared<Engine::Prefab>(GameBase::CatTypeUtils::GetBoxAddress(cat),
+                                            [cat](GameObject& root) { BuildBox(root, cat); });
+}
+
+std::shared_ptr<Engine::Prefab> TowerTemplates::MakeMoveInBoxPrefab() {
+    return std::make_shared<Engine::Prefab>(MoveInBoxAddress, [](GameObject& root) { BuildMoveInBox(root); });
+}
+
+void TowerTemplates::DecorateRoof(Engine::Transform* roof, const std::string& skin) {
+    if (!roof) return;
+    if (Transform* picture = roof->Find("Roof/tower_silhouette")) picture->gameObject()->SetActive(false);
+    if (roof->Find("TowerRoof")) return;
+    ArtSprite("TowerRoof", roof, {0, 0}, AtlasSprite("TowerSkin_" + skin, "roof"), 10);
+}
+
+void TowerTemplates::AddLobby(Engine::Transform* tower, const std::string& skin) {
+    if (!tower || tower->Find("Lobby")) return;
+    auto* lobby = GameObject::Create("Lobby", tower);
+    const std::string atlas = "TowerSkin_" + skin;
+    ArtSprite("Hall", lobby->transform(), {0, 0}, AtlasSprite(atlas, "lobby"), 10);
+    ArtSprite("Ground", lobby->transform(), {0, -5.1f - 5.6f}, AtlasSprite(atlas, "bg_bottom"), 5);
+    auto* view = lobby->AddComponent<TowerLobby>();
+    for (int side = 0; side < 2; ++side) {
+        auto* bush = ArtSprite(side == 0 ? "BushLeft" : "BushRight", lobby->transform(), {side == 0 ? -6.9f : 6.9f, -5.1f},
+                               AtlasSprite(atlas, "bush"), 12);
+        bush->SetFlipX(side == 1);
+        Core::LayerIndexUtils::SetLayer(*bush->gameObject(), Core::LayerIndex::WorldTouchable);
+        auto* collider = bush->gameObject()->AddComponent<Engine::BoxCollider2D>();
+        collider->SetOffset({0, 75 / 100.0f});
+        collider->SetSize({204 / 100.0f, 150 / 100.0f});
+        auto* fx = bush->gameObject()->AddComponent<BushFx>();
+        auto* tap = bush->gameObject()->AddComponent<Framework::TapHandler>();
+        (side == 0 ? view->BushLeftFx : view->BushRightFx) = fx;
+        (side == 0 ? view->BushLeftTapHandler : view->BushRightTapHandler) = tap;
+    }
+}
+
+void TowerTemplates::Register() {
+    CatClips::RegisterAddresses();
+    CatClips::RegisterTemplates();
+    for (GameBase::CatType cat : GameBase::CatTypeUtils::All)
+        Engine::Addressables::RegisterBuilder<Engine::Prefab>(GameBase::CatTypeUtils::GetBoxAddress(cat),
+                                                              [cat] { return MakeBoxPrefab(cat); });
+    Engine::Addressables::RegisterBuilder<Engine::Prefab>(MoveInBoxAddress, [] { return MakeMoveInBoxPrefab(); });
+    // The leaves a tapped bush drops: one burst, falling and fading within a second.
+    Engine::Addressables::RegisterBuilder<Engine::Prefab>(BushFx::ParticleAddress, [] {
+        return std::make_shared<Engine::Prefab>(BushFx::ParticleAddress, [](GameObject& root) {
+            auto* ps = root.AddComponent<Engine::ParticleSystem>();
+            ps->main.duration = 1;
+            ps->main.loop = false;
+            ps->main.startLifetime = {0.6f, 0.9f};
+            ps->main.startSpeed = {2.5f, 4.5f};
+            ps->main.startSize = {0.18f, 0.3f};
+            ps->main.startRotation = {0, 360};
+            ps->main.startAngularVelocity = {-180, 180};
+            ps->main.gravityModifier = 0.5f;
+            ps->emission.rateOverTime = 0;
+            ps->emission.bursts = {{0, 9}};
+            ps->shape.shapeType = Engine::ParticleSystemShapeType::Cone;
+            ps->shape.angle = 50;
+            ps->shape.position = {0, 1.2f, 0};
+            ps->alphaOverLifetime.enabled = true;
+            ps->SetSortingOrder(13);
+        });
+    });
+}
+
+}  // namespace WorldObjects

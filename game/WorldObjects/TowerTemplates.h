@@ -1,0 +1,36 @@
+#pragma once
+// The templates of the tower's world objects, drawn from the tower art's atlases and
+// the rooms' layout files: a floor per cat at "Box_" + the cat's resource key (the
+// room, its interiors with their anchors, the fallback anchor, the treasures, the chore
+// item slots and the frame; a plain room for a cat whose room has no art yet) and the
+// move-in box at "MoveInBox". Register in every runtime.
+#include <memory>
+#include <string>
+
+#include "GameBase/CatType.h"
+#include "engine/Scene/Prefab.h"
+
+namespace Engine {
+class Transform;
+}
+
+namespace WorldObjects {
+
+class TowerTemplates {
+public:
+    static constexpr const char* MoveInBoxAddress = "MoveInBox";
+    // Source pixels per world unit of the tower art (the atlases' sprites count 100).
+    static constexpr float ArtPixelsPerUnit = 60;
+
+    // Registers the floor and move-in box templates and the cats' clips and templates.
+    static void Register();
+    // The floor template of the cat, built now.
+    static std::shared_ptr<Engine::Prefab> MakeBoxPrefab(GameBase::CatType cat);
+    static std::shared_ptr<Engine::Prefab> MakeMoveInBoxPrefab();
+    // The skin's roof on the roof node (the title's picture of the tower's top hidden)
+    // and the lobby with its bushes at the foot of the tower node; once each.
+    static void DecorateRoof(Engine::Transform* roof, const std::string& skin = "Day");
+    static void AddLobby(Engine::Transform* tower, const std::string& skin = "Day");
+};
+
+}  // namespace WorldObjects
