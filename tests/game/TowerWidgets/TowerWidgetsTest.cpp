@@ -733,13 +733,14 @@ TEST_F(TowerWidgetsTest, PicturesOfTheHudForAFreshAndAMidGameRecord) {
     EXPECT_TRUE(Shown(controller->_nonogramPlayButton));
     auto* play = Find<NonogramPlayButton>();
     EXPECT_EQ(play->_levelText->text(), "15");
-    // The next level costs a pencil (the level start flow's rule).
-    auto flow = std::make_shared<FakeStartFlow>();
-    flow->Specs.UnlockCost = GameBase::Pencil(1);
-    flow->Specs.IsUnlockCostAffordable = true;
-    play->_startFlow = flow;
-    play->RefreshCost();
-    Step();
+    // The tower's start flow tells what the next level costs.
+    ASSERT_NE(play->_startFlow, nullptr);
+    const GameServices::NonogramLevelUnlockSpecs specs =
+        play->_startFlow->SummarizeUnlockSpecs({NonogramDifficulty::Normal, static_cast<NonogramLevelIndex>(14)});
+    EXPECT_EQ(play->CostState(), specs.IsUnlocked() || specs.UnlockCost.Raw() == 0 ? PlayCostState::Free
+                                 : specs.IsUnlockCostAffordable                     ? PlayCostState::Pencils
+                                                                                    : PlayCostState::NotEnough);
+    EXPECT_EQ(play->Cost().Raw(), play->CostState() == PlayCostState::Free ? 0 : specs.UnlockCost.Raw());
     SavePicture("tower_hud_midgame.png");
 }
 
