@@ -11,6 +11,7 @@
 #include "GameUtils/NotEnoughGoldFlow.h"
 #include "GameUtils/PopupOpenerUtils.h"
 #include "GameUtils/TowerCameraPositionResolver.h"
+#include "GameFeature.TowerWidgets/TowerPencilUpdater.h"
 #include "TowerScene/StandInFeatureFlows.h"
 #include "TowerScene/TowerEventHandler.h"
 #include "engine/DI/DiContainer.h"
@@ -33,6 +34,7 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesTo<TowerEventHandler>();
     container.BindInterfacesTo<StandInNonogramGalleryPopupOpener, INonogramGalleryPopupOpener>();
     container.Bind<App::SceneReloader>();
+    container.BindInterfacesTo<GameFeature::TowerWidgets::TowerPencilUpdater>();
 }
 
 void TowerGameServiceInstaller::InstallBindings(Engine::DiContainer& container) {

@@ -6,8 +6,9 @@
 //   the interior shop starter (IInteriorShopStarter), the mission runner
 //   (IMissionRunner), the chore runner (IChoreRunner), the camera position resolver
 //   (itself), the event handler (disposable only: made with the scene), the gallery
-//   opener (INonogramGalleryPopupOpener) and the scene reloader (itself).
-// The services of features still to come (pencil regeneration, long-take and cat-hide
+//   opener (INonogramGalleryPopupOpener), the scene reloader (itself) and the pencil
+//   refill (TowerPencilUpdater, disposable only).
+// The services of features still to come (long-take and cat-hide
 // flags, the level's starter, exit and servants, the shop's delivery and purchase, the
 // achievement daemons, the event loggers, the advert sentinel, the store and skin
 // popup providers, the Otherland entrance, the badge daemon, settings, the cat actors

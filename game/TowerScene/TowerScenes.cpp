@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "App/GameScenes.h"
+#include "GameBase/GameFlagContainer.h"
+#include "GameFeature.TowerWidgets/TowerWidgetCanvas.h"
 #include "TowerScene/StandInPopups.h"
 #include "TowerScenario/TowerWorld.h"
 #include "TowerScene/TowerSceneHooks.h"
@@ -29,6 +31,7 @@ public:
 };
 
 void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework::SystemContainer>& system) {
+    context.AddInstaller(std::make_shared<GameBase::GameFlagContainer>());
     context.AddInstaller(std::make_shared<TowerGameServiceInstaller>());
     context.AddInstaller(std::make_shared<WorldObjectsInstaller>());
     context.AddInstaller(std::make_shared<TowerSceneInstaller>());
@@ -57,6 +60,8 @@ void TowerScenes::Register() {
     TowerScenario::TowerWorld::Register();
     TowerSceneHooks::Current().MakeMainCameraHandler = &TowerScenario::TowerWorld::MakeMainCameraHandler;
     StandInPopups::RegisterMissing();
+    GameFeature::TowerWidgets::TowerWidgetCanvas::Register();
+    TowerSceneHooks::Current().PlayTowerWidgetEnterFx = &GameFeature::TowerWidgets::TowerWidgetCanvas::PlayEnterFx;
 }
 
 }  // namespace TowerScene

@@ -1,0 +1,26 @@
+#pragma once
+// The HUD template "TowerWidgetCanvas", drawn with the UI kit: the top group (gold,
+// pencils, settings), the bottom group (the play button), the left column (tower level
+// and quest) and the right column (interior shop, gallery, album, achievements).
+#include <functional>
+
+namespace Engine {
+class GameObject;
+}
+
+namespace GameFeature::TowerWidgets {
+
+class TowerWidgetCanvas {
+public:
+    static constexpr const char* Address = "TowerWidgetCanvas";
+    static constexpr const char* AlbumPopupAddress = "AlbumPopup";
+    static constexpr const char* AchievementPopupAddress = "AchievementPopup";
+    static constexpr const char* SettingsPopupAddress = "SettingsPopup";
+
+    // Registers the template in this runtime (again when already registered).
+    static void Register();
+    // Plays the HUD's enter effect (TowerWidgetEnterFx) on an instance of the template.
+    static void PlayEnterFx(Engine::GameObject* hud);
+};
+
+}  // namespace GameFeature::TowerWidgets
