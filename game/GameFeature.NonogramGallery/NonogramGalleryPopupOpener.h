@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "GameBase/Nonogram/NonogramThemeLevelKey.h"
+#include "GameServices/INonogramGalleryPopupOpener.h"
 #include "engine/DI/Lifecycle.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Prefab.h"
@@ -26,18 +27,9 @@ class UserData;
 
 namespace GameFeature::NonogramGallery {
 
-class INonogramGalleryPopupOpener {
-public:
-    virtual ~INonogramGalleryPopupOpener() = default;
-    // Instantiates the template on the global stage, fills its context and opens it.
-    virtual Engine::GameObject* Open(const Engine::Prefab& prefab,
-                                     std::optional<GameBase::Nonogram::NonogramThemeLevelKey> key) = 0;
-    // Holds the loading indicator while the template loads (released also on failure).
-    virtual Engine::Task<Engine::GameObject*> OpenAsync(Engine::Task<std::shared_ptr<Engine::Prefab>> prefabLoad,
-                                                        std::optional<GameBase::Nonogram::NonogramThemeLevelKey> key) = 0;
-    // Loads "NonogramGallery" and opens it on the lobby.
-    virtual Engine::Task<Engine::GameObject*> OpenAsync() = 0;
-};
+// The gallery is opened through the game services' opener interface, which the tower
+// scene binds and the HUD's gallery button and the level's exit resolve.
+using INonogramGalleryPopupOpener = GameServices::INonogramGalleryPopupOpener;
 
 class NonogramGalleryPopupOpener final : public INonogramGalleryPopupOpener {
 public:

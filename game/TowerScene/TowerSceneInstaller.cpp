@@ -3,7 +3,10 @@
 #include "App/SceneReloader.h"
 #include "FrameworkScene/GlobalPopups.h"
 #include "FrameworkScene/PopupOpener.h"
+#include "FrameworkScene/LoadingIndicator.h"
 #include "GameFeature.NonogramDifficultySelector/NonogramDifficultySelector.h"
+#include "GameFeature.NonogramGallery/NonogramGalleryPopupOpener.h"
+#include "GameFeature.NonogramGallery/NonogramGalleryTemplate.h"
 #include "GameFeature.NonogramStart/NonogramStartInstaller.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
@@ -32,7 +35,11 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesTo<StandInChoreRunner, IChoreRunner>();
     container.Bind<GameUtils::TowerCameraPositionResolver>();
     container.BindInterfacesTo<TowerEventHandler>();
-    container.BindInterfacesTo<StandInNonogramGalleryPopupOpener, INonogramGalleryPopupOpener>();
+    GameFeature::NonogramGallery::NonogramGalleryTemplate::Register();
+    auto gallery = std::make_shared<GameFeature::NonogramGallery::NonogramGalleryPopupOpener>(
+        container.shared_from_this(), _userData, _popupOpener, container.TryResolve<Framework::LoadingIndicator>());
+    container.BindInterfacesTo<GameFeature::NonogramGallery::NonogramGalleryPopupOpener, INonogramGalleryPopupOpener>().FromInstance(
+        std::move(gallery));
     container.Bind<App::SceneReloader>();
     container.BindInterfacesTo<GameFeature::TowerWidgets::TowerPencilUpdater>();
 }

@@ -30,6 +30,7 @@
 #include "GameServices/IInteriorShopStarter.h"
 #include "GameServices/IMissionRunner.h"
 #include "GameServices/INewCatFlow.h"
+#include "GameFeature.NonogramGallery/NonogramGalleryPopupOpener.h"
 #include "GameServices/INonogramGalleryPopupOpener.h"
 #include "GameServices/INonogramGameStartFlow.h"
 #include "GameUtils/MissionInfoPopupOpener.h"
@@ -121,7 +122,7 @@ TEST_F(TowerSceneTest, TheTowerSceneBindsItsServicesInTheirOrder) {
         Engine::TypeId::Of<TowerScene::StandInChoreRunner>(),
         Engine::TypeId::Of<GameUtils::TowerCameraPositionResolver>(),
         Engine::TypeId::Of<TowerScene::TowerEventHandler>(),
-        Engine::TypeId::Of<TowerScene::StandInNonogramGalleryPopupOpener>(),
+        Engine::TypeId::Of<GameFeature::NonogramGallery::NonogramGalleryPopupOpener>(),
         Engine::TypeId::Of<App::SceneReloader>(),
     };
     std::size_t at = 0;
