@@ -7,10 +7,12 @@
 #include "GameFeature.NonogramStart/NonogramStartInstaller.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
+#include "GameUtils/LongtakeFlag.h"
 #include "GameUtils/MissionInfoPopupOpener.h"
 #include "GameUtils/NotEnoughGoldFlow.h"
 #include "GameUtils/PopupOpenerUtils.h"
 #include "GameUtils/TowerCameraPositionResolver.h"
+#include "GameUtils/VisibilityFlags.h"
 #include "TowerScene/StandInFeatureFlows.h"
 #include "TowerScene/TowerEventHandler.h"
 #include "engine/DI/DiContainer.h"
@@ -24,6 +26,7 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     _userData = container.Resolve<GameModels::UserData>();
 
     container.BindInterfacesTo<StandInNewCatFlow, INewCatFlow>();
+    container.BindInterfacesTo<GameUtils::LongtakeFlag, GameUtils::ILongtakeFlag>();
     GameFeature::NonogramStart::NonogramStartInstaller::Install(container);
     GameFeature::NonogramDifficultySelector::NonogramDifficultySelector::Register();
     container.BindInterfacesTo<StandInInteriorShopStarter, IInteriorShopStarter>();
@@ -40,6 +43,8 @@ void TowerGameServiceInstaller::InstallBindings(Engine::DiContainer& container) 
     container.BindInstance(std::make_shared<GameUtils::NotEnoughGoldFlow>(container.Resolve<Framework::GlobalPopupOpener>(), bus));
     container.BindInstance(std::make_shared<GameUtils::MissionInfoPopupOpener>(container.Resolve<Framework::PopupOpener>(), bus));
     container.BindInstance(std::make_shared<GameUtils::TreasureCardPopupOpener>());
+    container.BindInstance(std::make_shared<GameUtils::AUIDisableFlag>());
+    container.BindInstance(std::make_shared<GameUtils::HideOnInteriorShopFlag>());
 }
 
 }  // namespace TowerScene

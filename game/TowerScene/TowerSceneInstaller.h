@@ -2,13 +2,13 @@
 // The tower scene's services, bound in their fixed order. Each feature's flow is bound
 // to the tower's service interface it implements; while a feature is not built, its
 // stand-in (StandInFeatureFlows.h) takes its place in the same position. In order:
-//   the new-cat flow (INewCatFlow), the nonogram start flow (INonogramGameStartFlow),
+//   the new-cat flow (INewCatFlow), the long-take flag (ILongtakeFlag), the nonogram
+//   start flow (INonogramGameStartFlow),
 //   the interior shop starter (IInteriorShopStarter), the mission runner
 //   (IMissionRunner), the chore runner (IChoreRunner), the camera position resolver
 //   (itself), the event handler (disposable only: made with the scene), the gallery
 //   opener (INonogramGalleryPopupOpener) and the scene reloader (itself).
-// The services of features still to come (pencil regeneration, long-take and cat-hide
-// flags, the level's starter, exit and servants, the shop's delivery and purchase, the
+// The services of features still to come (pencil regeneration, the cat-hide flag, the level's starter, exit and servants, the shop's delivery and purchase, the
 // achievement daemons, the event loggers, the advert sentinel, the store and skin
 // popup providers, the Otherland entrance, the badge daemon, settings, the cat actors
 // and the album) join this list in their places.
@@ -36,7 +36,8 @@ public:
 
 // The shared popup flows that the features of the tower use, bound in the tower scene
 // after the game services: the not-enough-gold question, the mission information
-// popup's opener and the treasure-card opener.
+// popup's opener, the treasure-card opener, the AUI disable flag and the
+// hide-on-interior-shop flag.
 class TowerGameServiceInstaller final : public Engine::Installer {
 public:
     void InstallBindings(Engine::DiContainer& container) override;
