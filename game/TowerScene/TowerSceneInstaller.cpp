@@ -9,6 +9,7 @@
 #include "GameServices/GameEventBus.h"
 #include "GameUtils/LongtakeFlag.h"
 #include "GameUtils/MissionInfoPopupOpener.h"
+#include "GameUtils/NotiBadgeBroadcastDaemon.h"
 #include "GameUtils/NotEnoughGoldFlow.h"
 #include "GameUtils/PopupOpenerUtils.h"
 #include "GameUtils/TowerCameraPositionResolver.h"
@@ -36,6 +37,7 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesTo<TowerEventHandler>();
     container.BindInterfacesTo<StandInNonogramGalleryPopupOpener, INonogramGalleryPopupOpener>();
     container.Bind<App::SceneReloader>();
+    container.BindInterfacesTo<GameUtils::NotiBadgeBroadcastDaemon>();
 }
 
 void TowerGameServiceInstaller::InstallBindings(Engine::DiContainer& container) {

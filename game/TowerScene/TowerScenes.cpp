@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "App/GameScenes.h"
+#include "GameUtils/DateChangeUpdateDaemon.h"
 #include "TowerScene/StandInPopups.h"
 #include "TowerScenario/TowerWorld.h"
 #include "TowerScene/TowerSceneHooks.h"
@@ -47,6 +48,7 @@ void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework
     initializer->_towerWidgetCanvasRoot = hudRoot->transform();
 
     Engine::GameObject::Create("TowerSceneSentinel")->AddComponent<TowerSceneSentinel>();
+    Engine::GameObject::Create("DateChangeUpdateDaemon")->AddComponent<GameUtils::DateChangeUpdateDaemon>();
 }
 
 }  // namespace
