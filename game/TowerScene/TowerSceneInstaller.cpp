@@ -5,6 +5,7 @@
 #include "FrameworkScene/PopupOpener.h"
 #include "GameFeature.NonogramDifficultySelector/NonogramDifficultySelector.h"
 #include "GameFeature.NonogramStart/NonogramStartInstaller.h"
+#include "GameFeature.CatBubble/CatBubbleManager.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
 #include "GameUtils/LongtakeFlag.h"
@@ -38,6 +39,9 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesTo<StandInNonogramGalleryPopupOpener, INonogramGalleryPopupOpener>();
     container.Bind<App::SceneReloader>();
     container.BindInterfacesTo<GameUtils::NotiBadgeBroadcastDaemon>();
+    // The bubble reservations; the views join when the tower's bubble views are built.
+    container.BindInstance(std::make_shared<GameFeature::CatBubble::CatBubbleManager>(
+        std::make_shared<GameFeature::CatBubble::NoViewCatBubbleGameObjectManager>()));
 }
 
 void TowerGameServiceInstaller::InstallBindings(Engine::DiContainer& container) {

@@ -3,15 +3,17 @@
 // to the tower's service interface it implements; while a feature is not built, its
 // stand-in (StandInFeatureFlows.h) takes its place in the same position. In order:
 //   the new-cat flow (INewCatFlow), the long-take flag (ILongtakeFlag), the nonogram
-//   start flow (INonogramGameStartFlow), the interior shop starter (IInteriorShopStarter), the mission runner
-//   (IMissionRunner), the chore runner (IChoreRunner), the camera position resolver
-//   (itself), the event handler (disposable only: made with the scene), the gallery
-//   opener (INonogramGalleryPopupOpener), the scene reloader (itself) and the badge
-//   broadcast daemon (disposable only: made with the scene).
+//   start flow (INonogramGameStartFlow), the interior shop starter
+//   (IInteriorShopStarter), the mission runner (IMissionRunner), the chore runner
+//   (IChoreRunner), the camera position resolver (itself), the event handler
+//   (disposable only: made with the scene), the gallery opener
+//   (INonogramGalleryPopupOpener), the scene reloader (itself), the badge broadcast
+//   daemon (disposable only: made with the scene) and the cat bubble manager.
 // The services of features still to come (pencil regeneration, the cat-hide flag, the
 // level's starter, exit and servants, the shop's delivery and purchase, the
 // achievement daemons, the event loggers, the advert sentinel, the store and skin
-// popup providers, the Otherland entrance, settings, the cat actors and the album) join this list in their places.
+// popup providers, the Otherland entrance, settings, the cat actors and the album) join
+// this list in their places.
 #include <memory>
 
 #include "engine/DI/Installer.h"
