@@ -8,13 +8,17 @@
 #include "GameFeature.NonogramGallery/NonogramGalleryPopupOpener.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryTemplate.h"
 #include "GameFeature.NonogramStart/NonogramStartInstaller.h"
+#include "GameFeature.CatBubble/CatBubbleManager.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
+#include "GameUtils/LongtakeFlag.h"
 #include "GameUtils/MissionInfoPopupOpener.h"
+#include "GameUtils/NotiBadgeBroadcastDaemon.h"
 #include "GameUtils/NotEnoughGoldFlow.h"
 #include "GameUtils/PopupOpenerUtils.h"
 #include "GameUtils/TowerCameraPositionResolver.h"
 #include "GameFeature.TowerWidgets/TowerPencilUpdater.h"
+#include "GameUtils/VisibilityFlags.h"
 #include "TowerScene/StandInFeatureFlows.h"
 #include "TowerScene/TowerEventHandler.h"
 #include "engine/DI/DiContainer.h"
@@ -28,6 +32,7 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     _userData = container.Resolve<GameModels::UserData>();
 
     container.BindInterfacesTo<StandInNewCatFlow, INewCatFlow>();
+    container.BindInterfacesTo<GameUtils::LongtakeFlag, GameUtils::ILongtakeFlag>();
     GameFeature::NonogramStart::NonogramStartInstaller::Install(container);
     GameFeature::NonogramDifficultySelector::NonogramDifficultySelector::Register();
     container.BindInterfacesTo<StandInInteriorShopStarter, IInteriorShopStarter>();
@@ -42,6 +47,10 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
         std::move(gallery));
     container.Bind<App::SceneReloader>();
     container.BindInterfacesTo<GameFeature::TowerWidgets::TowerPencilUpdater>();
+    container.BindInterfacesTo<GameUtils::NotiBadgeBroadcastDaemon>();
+    // The bubble reservations; the views join when the tower's bubble views are built.
+    container.BindInstance(std::make_shared<GameFeature::CatBubble::CatBubbleManager>(
+        std::make_shared<GameFeature::CatBubble::NoViewCatBubbleGameObjectManager>()));
 }
 
 void TowerGameServiceInstaller::InstallBindings(Engine::DiContainer& container) {
@@ -49,6 +58,8 @@ void TowerGameServiceInstaller::InstallBindings(Engine::DiContainer& container) 
     container.BindInstance(std::make_shared<GameUtils::NotEnoughGoldFlow>(container.Resolve<Framework::GlobalPopupOpener>(), bus));
     container.BindInstance(std::make_shared<GameUtils::MissionInfoPopupOpener>(container.Resolve<Framework::PopupOpener>(), bus));
     container.BindInstance(std::make_shared<GameUtils::TreasureCardPopupOpener>());
+    container.BindInstance(std::make_shared<GameUtils::AUIDisableFlag>());
+    container.BindInstance(std::make_shared<GameUtils::HideOnInteriorShopFlag>());
 }
 
 }  // namespace TowerScene

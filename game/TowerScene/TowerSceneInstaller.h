@@ -2,17 +2,19 @@
 // The tower scene's services, bound in their fixed order. Each feature's flow is bound
 // to the tower's service interface it implements; while a feature is not built, its
 // stand-in (StandInFeatureFlows.h) takes its place in the same position. In order:
-//   the new-cat flow (INewCatFlow), the nonogram start flow (INonogramGameStartFlow),
-//   the interior shop starter (IInteriorShopStarter), the mission runner
-//   (IMissionRunner), the chore runner (IChoreRunner), the camera position resolver
-//   (itself), the event handler (disposable only: made with the scene), the gallery
-//   opener (INonogramGalleryPopupOpener), the scene reloader (itself) and the pencil
-//   refill (TowerPencilUpdater, disposable only).
-// The services of features still to come (long-take and cat-hide
-// flags, the level's starter, exit and servants, the shop's delivery and purchase, the
+//   the new-cat flow (INewCatFlow), the long-take flag (ILongtakeFlag), the nonogram
+//   start flow (INonogramGameStartFlow), the interior shop starter
+//   (IInteriorShopStarter), the mission runner (IMissionRunner), the chore runner
+//   (IChoreRunner), the camera position resolver (itself), the event handler
+//   (disposable only: made with the scene), the gallery opener
+//   (INonogramGalleryPopupOpener), the scene reloader (itself), the pencil refill
+//   (TowerPencilUpdater, disposable only), the badge broadcast daemon (disposable
+//   only: made with the scene) and the cat bubble manager.
+// The services of features still to come (the cat-hide flag, the shop's delivery and
+// purchase, the
 // achievement daemons, the event loggers, the advert sentinel, the store and skin
-// popup providers, the Otherland entrance, the badge daemon, settings, the cat actors
-// and the album) join this list in their places.
+// popup providers, the Otherland entrance, settings, the cat actors and the album) join
+// this list in their places.
 #include <memory>
 
 #include "engine/DI/Installer.h"
@@ -37,7 +39,8 @@ public:
 
 // The shared popup flows that the features of the tower use, bound in the tower scene
 // after the game services: the not-enough-gold question, the mission information
-// popup's opener and the treasure-card opener.
+// popup's opener, the treasure-card opener, the AUI disable flag and the
+// hide-on-interior-shop flag.
 class TowerGameServiceInstaller final : public Engine::Installer {
 public:
     void InstallBindings(Engine::DiContainer& container) override;

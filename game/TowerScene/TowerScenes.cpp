@@ -5,6 +5,7 @@
 #include "App/GameScenes.h"
 #include "GameBase/GameFlagContainer.h"
 #include "GameFeature.TowerWidgets/TowerWidgetCanvas.h"
+#include "GameUtils/DateChangeUpdateDaemon.h"
 #include "TowerScene/StandInPopups.h"
 #include "TowerScenario/TowerWorld.h"
 #include "TowerScene/TowerSceneHooks.h"
@@ -50,6 +51,7 @@ void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework
     initializer->_towerWidgetCanvasRoot = hudRoot->transform();
 
     Engine::GameObject::Create("TowerSceneSentinel")->AddComponent<TowerSceneSentinel>();
+    Engine::GameObject::Create("DateChangeUpdateDaemon")->AddComponent<GameUtils::DateChangeUpdateDaemon>();
 }
 
 }  // namespace
