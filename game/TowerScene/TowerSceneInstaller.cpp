@@ -3,6 +3,8 @@
 #include "App/SceneReloader.h"
 #include "FrameworkScene/GlobalPopups.h"
 #include "FrameworkScene/PopupOpener.h"
+#include "GameFeature.MissionFlow/MissionRunner.h"
+#include "GameFeature.MissionPopup/MissionInfoPopup.h"
 #include "GameFeature.NonogramDifficultySelector/NonogramDifficultySelector.h"
 #include "GameFeature.NonogramStart/NonogramStartInstaller.h"
 #include "GameModels/UserData.h"
@@ -27,7 +29,8 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     GameFeature::NonogramStart::NonogramStartInstaller::Install(container);
     GameFeature::NonogramDifficultySelector::NonogramDifficultySelector::Register();
     container.BindInterfacesTo<StandInInteriorShopStarter, IInteriorShopStarter>();
-    container.BindInterfacesTo<StandInMissionRunner, IMissionRunner>();
+    GameFeature::MissionPopup::MissionInfoPopup::Register();
+    container.BindInterfacesTo<GameFeature::MissionFlow::MissionRunner, IMissionRunner>();
     container.BindInterfacesTo<StandInChoreRunner, IChoreRunner>();
     container.Bind<GameUtils::TowerCameraPositionResolver>();
     container.BindInterfacesTo<TowerEventHandler>();
