@@ -4,6 +4,8 @@
 #include "FrameworkScene/GlobalPopups.h"
 #include "FrameworkScene/PopupOpener.h"
 #include "FrameworkScene/LoadingIndicator.h"
+#include "GameFeature.MissionFlow/MissionRunner.h"
+#include "GameFeature.MissionPopup/MissionInfoPopup.h"
 #include "GameFeature.NonogramDifficultySelector/NonogramDifficultySelector.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryPopupOpener.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryTemplate.h"
@@ -36,7 +38,8 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     GameFeature::NonogramStart::NonogramStartInstaller::Install(container);
     GameFeature::NonogramDifficultySelector::NonogramDifficultySelector::Register();
     container.BindInterfacesTo<StandInInteriorShopStarter, IInteriorShopStarter>();
-    container.BindInterfacesTo<StandInMissionRunner, IMissionRunner>();
+    GameFeature::MissionPopup::MissionInfoPopup::Register();
+    container.BindInterfacesTo<GameFeature::MissionFlow::MissionRunner, IMissionRunner>();
     container.BindInterfacesTo<StandInChoreRunner, IChoreRunner>();
     container.Bind<GameUtils::TowerCameraPositionResolver>();
     container.BindInterfacesTo<TowerEventHandler>();

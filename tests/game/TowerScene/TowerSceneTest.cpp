@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GameFeature.MissionFlow/MissionRunner.h"
 #include "App/GameScenes.h"
 #include "App/GameServiceContainer.h"
 #include "App/SceneReloader.h"
@@ -118,7 +119,7 @@ TEST_F(TowerSceneTest, TheTowerSceneBindsItsServicesInTheirOrder) {
         Engine::TypeId::Of<GameFeature::NonogramGame::NonogramGameServant>(),
         Engine::TypeId::Of<GameFeature::NonogramGame::NonogramGameExit>(),
         Engine::TypeId::Of<TowerScene::StandInInteriorShopStarter>(),
-        Engine::TypeId::Of<TowerScene::StandInMissionRunner>(),
+        Engine::TypeId::Of<GameFeature::MissionFlow::MissionRunner>(),
         Engine::TypeId::Of<TowerScene::StandInChoreRunner>(),
         Engine::TypeId::Of<GameUtils::TowerCameraPositionResolver>(),
         Engine::TypeId::Of<TowerScene::TowerEventHandler>(),

@@ -1,0 +1,316 @@
+#include "GameFeature.MissionFlow/MissionRunner.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
+
+#include "FrameworkScene/GlobalTapGestureMask.h"
+#include "FrameworkScene/InputLock.h"
+#include "FrameworkScene/Noticer.h"
+#include "FrameworkScene/PopupOpener.h"
+#include "FrameworkScene/SystemContainer.h"
+#include "Framework/InterruptionLock.h"
+#include "Framework/MessageBus.h"
+#include "GameBase/QuestKey.h"
+#include "GameData/Tables.h"
+#include "GameData/Texts.h"
+#include "GameFeature.Achievement/AchievementToastLock.h"
+#include "GameFeature.MissionFlow/MissionLongtakeFlag.h"
+#include "GameFeature.MissionFlow/TowerLevelUpContents.h"
+#include "GameModels/UserData.h"
+#include "GameServices/GameEventBus.h"
+#include "GameServices/IInteriorShopStarter.h"
+#include "GameServices/QuestProvider.h"
+#include "GameServices/Transactor.h"
+#include "GameServicesScene/EventLoggers.h"
+#include "GameServicesScene/MoneyEarnEffect.h"
+#include "GameUtils/MissionInfoPopupOpener.h"
+#include "GameFeature.MissionPopup/MissionInfoPopup.h"
+#include "Localization/TextKeys.h"
+#include "ScenarioPlayer.Impl/ScenarioPlayer.h"
+#include "ScenarioPlayer/IScenarioPlayer.h"
+#include "engine/Assets/Addressables.h"
+#include "engine/DI/DiContainer.h"
+#include "engine/Scene/GameObject.h"
+#include "engine/Scene/Ref.h"
+#include "engine/Tasks/FrameWaits.h"
+#include "engine/Tasks/OperationCanceledException.h"
+
+namespace GameFeature::MissionFlow {
+
+namespace {
+
+// Ends an open completion transaction that its flow could not end itself (a step
+// threw), so that the transaction pipeline never stays wedged behind a failed flow.
+class [[nodiscard]] OpenTransactionScope {
+public:
+    explicit OpenTransactionScope(GameServices::Transactor& transactor) : _transactor(&transactor) {}
+    OpenTransactionScope(const OpenTransactionScope&) = delete;
+    OpenTransactionScope& operator=(const OpenTransactionScope&) = delete;
+    ~OpenTransactionScope() {
+        if (_transactor && _transactor->IsRunning()) {
+            MissionRunner::Logger.Error("Mission completion failed; ending its transaction.");
+            _transactor->End();
+        }
+    }
+    void End() {
+        if (auto* t = std::exchange(_transactor, nullptr)) t->End();
+    }
+
+private:
+    GameServices::Transactor* _transactor;
+};
+
+// Sets the tap mask to no layer and puts the default back once, when released or
+// destroyed.
+class [[nodiscard]] EmptyTapMaskScope {
+public:
+    explicit EmptyTapMaskScope(Framework::GlobalTapGestureMask* mask) : _mask(mask) {
+        if (_mask) _mask->Set(Core::LayerMask::None);
+    }
+    EmptyTapMaskScope(const EmptyTapMaskScope&) = delete;
+    EmptyTapMaskScope& operator=(const EmptyTapMaskScope&) = delete;
+    ~EmptyTapMaskScope() { Restore(); }
+    void Restore() {
+        if (auto* m = std::exchange(_mask, nullptr)) m->Restore();
+    }
+
+private:
+    Framework::GlobalTapGestureMask* _mask;
+};
+
+Engine::Task<void> WaitUntilGone(Engine::GameObject* popup) {
+    Engine::Ref<Engine::GameObject> ref(popup);
+    std::function<bool()> closed = [ref] { return !ref || !ref->activeInHierarchy(); };
+    co_await Engine::WaitUntil(closed);
+}
+
+Engine::Task<void> WaitUntilDestroyed(Engine::GameObject* popup) {
+    Engine::Ref<Engine::GameObject> ref(popup);
+    std::function<bool()> destroyed = [ref] { return !ref; };
+    co_await Engine::WaitUntil(destroyed);
+}
+
+// A story the player skipped has ended like one played to its end.
+Engine::Task<void> PlayStoryAsync(Engine::Task<void> story) {
+    try {
+        co_await story;
+    } catch (const Engine::OperationCanceledException&) {
+    }
+}
+
+template <class T>
+std::shared_ptr<T> TryGet(const std::shared_ptr<Engine::DiContainer>& container) {
+    return container ? container->TryResolve<T>() : nullptr;
+}
+
+}  // namespace
+
+MissionRunner::MissionRunner(Engine::InjectContext& context) : _container(context.Container().weak_from_this()) {}
+
+std::shared_ptr<Engine::DiContainer> MissionRunner::Container() const { return _container.lock(); }
+
+void MissionRunner::RunAcceptMissionAsync(GameBase::MissionKey missionKey) { AcceptMissionAsync(missionKey).Forget(); }
+
+void MissionRunner::RunCompleteMissionAsync(GameBase::MissionKey missionKey) { CompleteMissionAsync(missionKey).Forget(); }
+
+Engine::Task<void> MissionRunner::AcceptMissionAsync(GameBase::MissionKey missionKey) {
+    auto self = shared_from_this();
+    auto container = Container();
+    auto system = TryGet<Framework::SystemContainer>(container);
+    auto longtake = TryGet<IMissionLongtakeFlag>(container);
+    auto quests = container->Resolve<GameServices::QuestProvider>();
+    auto transactor = container->Resolve<GameServices::Transactor>();
+    auto bus = TryGet<GameServices::GameEventBus>(container);
+
+    std::optional<Framework::InterruptionLockScope> interruption;
+    if (system && system->InterruptionLock) interruption.emplace(system->InterruptionLock->Lock());
+    MissionLongtakeScope longtakeScope(longtake.get());
+
+    bool accepted = false;
+    {
+        BusyScope busy(_isRunning);
+        const GameData::MissionInfo& row = quests->GetMissionInfo(missionKey);
+        if (row.HasAcceptScenarioId())
+            accepted = co_await Internal_AskAcceptMissionWithScenarioAsync(missionKey);
+        else
+            accepted = co_await Internal_AskAcceptMissionWithoutScenarioAsync(missionKey);
+    }
+    if (!accepted) co_return;
+
+    if (!transactor->ExecuteMissionStart(missionKey)) {
+        Logger.Error("Transaction failed.");
+        co_return;
+    }
+    if (bus) GameServices::GameEventBus::Raise(bus->OnMissionStarted, missionKey);
+    if (!missionKey.IsFirst()) {
+        if (auto shop = TryGet<GameServices::IInteriorShopStarter>(container)) {
+            auto starting = shop->StartAsync(missionKey.Requester);
+            co_await starting;
+        }
+    }
+}
+
+Engine::Task<bool> MissionRunner::Internal_AskAcceptMissionWithScenarioAsync(GameBase::MissionKey missionKey) {
+    auto container = Container();
+    auto system = TryGet<Framework::SystemContainer>(container);
+    auto quests = container->Resolve<GameServices::QuestProvider>();
+    EmptyTapMaskScope tapMask(system ? system->GlobalTapGestureMask.get() : nullptr);
+
+    const GameData::MissionInfo& row = quests->GetMissionInfo(missionKey);
+    if (auto player = TryGet<ScenarioPlayer::IScenarioPlayer>(container)) {
+        auto story = ScenarioPlayer::ScenarioPlayerUtils::PlayMissionAcceptAsync(*player, row);
+        co_await PlayStoryAsync(std::move(story));
+    } else {
+        Logger.Warning("No story player: the accept story is skipped.");
+    }
+    co_await Engine::Delay(0.3);
+
+    if (missionKey.IsFirst()) {
+        if (system && system->InputLock) {
+            // Input stays blocked for a moment, then the finger guide to the first level
+            // is asked for.
+            auto inputLock = std::make_shared<Framework::InputLock::LockScope>(system->InputLock->Lock());
+            auto messageBus = system->MessageBus;
+            auto release = [inputLock, messageBus]() -> Engine::Task<void> {
+                co_await Engine::Delay(0.5);
+                inputLock->Dispose();
+                if (messageBus) messageBus->Send(FingerGuideTopic);
+            };
+            Engine::Tasks::Run(std::move(release)).Forget();
+        }
+        co_return true;
+    }
+
+    if (auto opener = TryGet<GameUtils::MissionInfoPopupOpener>(container)) {
+        auto opening = opener->OpenAsync(row.Key(), false);
+        Engine::GameObject* popup = co_await opening;
+        if (popup) co_await WaitUntilGone(popup);
+    }
+    tapMask.Restore();
+    // After an accept story the popup only informs: however it is closed, the mission
+    // is taken.
+    co_return true;
+}
+
+Engine::Task<bool> MissionRunner::Internal_AskAcceptMissionWithoutScenarioAsync(GameBase::MissionKey missionKey) {
+    auto container = Container();
+    auto opener = TryGet<GameUtils::MissionInfoPopupOpener>(container);
+    if (!opener) {
+        Logger.Error("No mission information popup: the mission is not taken.");
+        co_return false;
+    }
+    auto opening = opener->OpenAsync(missionKey, false);
+    Engine::GameObject* popup = co_await opening;
+    if (!popup) co_return false;
+    Engine::Ref<MissionPopup::MissionInfoPopup> info(popup->GetComponentInChildren<MissionPopup::MissionInfoPopup>(true));
+    co_await WaitUntilGone(popup);
+    co_return info && info->ActionTaken();
+}
+
+Engine::Task<void> MissionRunner::CompleteMissionAsync(GameBase::MissionKey missionKey) {
+    if (_isRunning) {
+        Logger.Error("이미 미션완료가 진행 중입니다.");
+        co_return;
+    }
+    auto self = shared_from_this();
+    BusyScope busy(_isRunning);
+    auto container = Container();
+    auto system = TryGet<Framework::SystemContainer>(container);
+    auto quests = container->Resolve<GameServices::QuestProvider>();
+    auto transactor = container->Resolve<GameServices::Transactor>();
+    auto userData = container->Resolve<GameModels::UserData>();
+    auto bus = TryGet<GameServices::GameEventBus>(container);
+    auto earnEffect = TryGet<GameServices::MoneyEarnEffect>(container);
+
+    const auto unlocked = CollectAndSortUnlockedInteriors(GameData::Tables::Instance(), missionKey);
+    auto keys = std::make_shared<std::vector<GameBase::InteriorKey>>();
+    for (const auto* row : unlocked) keys->push_back(row->Key());
+    if (!transactor->BeginMissionComplete(missionKey, keys)) {
+        Logger.Error("Transaction failed: " + missionKey.ToString());
+        co_return;
+    }
+    OpenTransactionScope transaction(*transactor);
+
+    std::optional<Framework::InterruptionLockScope> interruption;
+    if (system && system->InterruptionLock) interruption.emplace(system->InterruptionLock->Lock());
+    MissionLongtakeScope longtakeScope(TryGet<IMissionLongtakeFlag>(container).get());
+    std::optional<Achievement::AchievementToastLockScope> toasts;
+    if (auto toastLock = TryGet<Achievement::AchievementToastLock>(container)) toasts.emplace(toastLock->Lock());
+    EmptyTapMaskScope tapMask(system ? system->GlobalTapGestureMask.get() : nullptr);
+    std::optional<GameBase::PencilUpdatePauseScope> pencilPause;
+    if (earnEffect) pencilPause.emplace(earnEffect->PausePencilUpdate());
+
+    const GameData::MissionInfo& row = quests->GetMissionInfo(missionKey);
+    if (!row.CompleteScenarioId.empty()) {
+        if (auto player = TryGet<ScenarioPlayer::IScenarioPlayer>(container)) {
+            auto story = ScenarioPlayer::ScenarioPlayerUtils::PlayMissionCompleteAsync(*player, row);
+            co_await PlayStoryAsync(std::move(story));
+        } else {
+            Logger.Warning("No story player: the completion story is skipped.");
+        }
+        co_await Engine::Delay(0.3);
+    }
+
+    // The level the completion brings, read while the transaction is still open.
+    const auto newLevel = static_cast<GameBase::TowerLevel>(static_cast<int>(userData->TowerLevel()) + 1);
+    GameServicesScene::MissionEventLogger(userData).LogLevelUp(static_cast<int>(newLevel));
+
+    auto popupOpener = system ? system->PopupOpener : TryGet<Framework::PopupOpener>(container);
+    if (popupOpener && Engine::Addressables::IsRegistered(LevelUpPopupAddress)) {
+        auto opening = popupOpener->OpenAsync(LevelUpPopupAddress);
+        Engine::GameObject* popup = co_await opening;
+        if (popup) {
+            if (auto* contents = popup->GetComponentInChildren<ITowerLevelUpContents>(true))
+                contents->LoadContents(newLevel, missionKey, unlocked);
+            co_await WaitUntilDestroyed(popup);
+        }
+    } else {
+        Logger.Warning("No level-up popup: the completion goes on without it.");
+    }
+
+    GameBase::Pencil reward{0};
+    GameServices::TransactorCommandGetter::TryGetCommand_PencilPlus(*transactor, reward);
+    transaction.End();
+    busy.Release();
+    if (bus) GameServices::GameEventBus::Raise(bus->OnMissionCompleted, missionKey);
+
+    GameBase::QuestKey quest;
+    const GameData::MissionInfo* next = nullptr;
+    const bool newCatAvailable = quests->TryResolveQuestKey(quest, next) && quest.QuestType == GameBase::QuestType::NewCat;
+    if (earnEffect) {
+        const Engine::Vector2 hudPosition{540, 960};
+        earnEffect->PlayAsync(reward, hudPosition, newCatAvailable ? 0.0f : 0.2f).Forget();
+    }
+    pencilPause.reset();
+    if (newCatAvailable) {
+        co_await Engine::Delay(1.3);
+        Framework::Noticer::Show(GameData::Texts::Get(Localization::TowerLevelUpPopup::NewCatAvailable), 0);
+    }
+}
+
+std::vector<const GameData::InteriorInfo*> MissionRunner::CollectAndSortUnlockedInteriors(const GameData::TableContainer& tables,
+                                                                                         GameBase::MissionKey missionKey) {
+    const auto canonical = missionKey.ToCanonicalKey();
+    std::vector<const GameData::InteriorInfo*> result;
+    const auto& order = GameBase::CatTypeUtils::AllInUnlockOrder;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const GameBase::CatType cat = *it;
+        std::vector<const GameData::InteriorInfo*> group;
+        for (const auto& row : tables.Interior[cat])
+            if (row.IsUnlockAtExactMission(canonical)) group.push_back(&row);
+        if (group.empty()) continue;
+        const GameBase::InteriorBitField required = tables.MissionRequirement.AllRequiredInteriorsByCat(cat);
+        std::sort(group.begin(), group.end(), [&](const GameData::InteriorInfo* a, const GameData::InteriorInfo* b) {
+            const bool ra = required[a->Index()];
+            const bool rb = required[b->Index()];
+            if (ra != rb) return ra;
+            return a->SortingOrder < b->SortingOrder;
+        });
+        result.insert(result.end(), group.begin(), group.end());
+    }
+    return result;
+}
+
+}  // namespace GameFeature::MissionFlow
