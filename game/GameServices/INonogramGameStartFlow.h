@@ -9,7 +9,7 @@
 #include "GameBase/Nonogram/LevelData.h"
 #include "GameBase/Nonogram/NonogramLevelKey.h"
 #include "GameModels/GameSnapshot.h"
-#include "GameServices/NonogramLevelUnlockSpecs.h"
+#include "GameServices/NonogramLevelUnlockSummary.h"
 #include "engine/Tasks/Task.h"
 
 namespace Engine {
