@@ -4,6 +4,7 @@
 //
 //   zel-artbuild --src assets-src/art --repo <repository> --out <build>/assets/Resources/Atlases
 //                [--sheets DIR --font FILE.ttf] [--check]
+//   zel-artbuild --icon FILE.svg --icon-size N --icon-out FILE.png
 //
 // Every folder of --src with an atlas.json is one atlas (see ArtSources.h); the style
 // file is --src/style.json. Any fault fails the whole run with the file's name and
@@ -17,6 +18,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -144,7 +146,8 @@ Image ContactSheet(const Atlas& atlas, TTF_Font* font) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path src, repo = ".", out, sheets, fontPath;
+    fs::path src, repo = ".", out, sheets, fontPath, icon, iconOut;
+    int iconSize = 256;
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -161,10 +164,29 @@ int main(int argc, char** argv) {
         else if (a == "--sheets") sheets = next();
         else if (a == "--font") fontPath = next();
         else if (a == "--check") check = true;
+        else if (a == "--icon") icon = next();
+        else if (a == "--icon-out") iconOut = next();
+        else if (a == "--icon-size") iconSize = std::atoi(next().c_str());
         else {
             std::fprintf(stderr, "zel-artbuild: unknown option %s\n", a.c_str());
             return 2;
         }
+    }
+    // The desktop icon: one SVG drawn at one size, nothing else.
+    if (!icon.empty()) {
+        try {
+            if (iconOut.empty() || iconSize < 16 || iconSize > 1024) throw ArtError("--icon needs --icon-out and a size of 16 to 1024");
+            std::ifstream in(icon, std::ios::binary);
+            if (!in) throw ArtError(icon.string() + ": cannot be read");
+            const std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            CheckSvg(svg, icon.string());
+            Writer writer;
+            writer.Put(iconOut, EncodePng(Rasterize(svg, iconSize, iconSize, icon.string())));
+        } catch (const ArtError& e) {
+            std::fprintf(stderr, "zel-artbuild: %s\n", e.what());
+            return 1;
+        }
+        return 0;
     }
     if (src.empty() || out.empty()) {
         std::fprintf(stderr, "usage: zel-artbuild --src DIR --repo DIR --out DIR [--sheets DIR --font FILE] [--check]\n");
