@@ -1,6 +1,6 @@
 // Builds the built-in language pack from the text tables.
 //
-//   langpack-builder <output folder> [--stories <folder> [--sheet <file>]] <table.tsv>...
+//   langpack-builder <output folder> [--stories <folder> [--sheet <file>]] [--report <file>] <table.tsv>...
 //
 // A table is UTF-8 text with tab-separated columns. Lines starting with "#" and
 // empty lines are skipped. The first other line is the header: "set", "key", then
@@ -22,6 +22,9 @@
 //   <language>/<story>.txt    its dialogue texts, separated by CR LF (English where a
 //                             language has no text)
 //   Scenarios/<story>.json    its metadata, when it has some
+// With --report, the translation report: one line per text that a language still takes
+// from English (language, set or story, key or line, the English text); the builder
+// prints the count per language. An empty report means every text is translated.
 // With --sheet, the story sheet: every story's lines in order with their speakers
 // (the story's cat, named from the CatName texts, or "You" for the player), its
 // choices and the stage directions, so that all stories can be read in one place.
@@ -67,6 +70,20 @@ struct SetData {
 };
 
 int g_errors = 0;
+
+// The texts still falling back to English, for --report.
+struct Untranslated {
+    std::string Lines;
+    std::size_t PerLanguage[LanguageCount] = {};
+    void Add(std::size_t language, std::string_view where, std::string_view key, std::string_view english) {
+        std::string text(english);
+        for (std::size_t p = 0; (p = text.find_first_of("\n\t", p)) != std::string::npos;) text[p++] = ' ';
+        Lines += std::string(GameLanguageUtils::MemberNames[language]) + "\t" + std::string(where) + "\t" +
+                 std::string(key) + "\t" + text + "\n";
+        ++PerLanguage[language];
+    }
+};
+Untranslated g_untranslated;
 
 void Error(const std::string& where, const std::string& what) {
     std::fprintf(stderr, "%s: error: %s\n", where.c_str(), what.c_str());
@@ -454,6 +471,12 @@ void BuildStories(const fs::path& folder, const fs::path& out, const std::option
                     Error(translation.string(), "more lines than the English dialogue");
                 for (std::size_t k = 0; k < lines->size() && k < texts.size(); ++k)
                     if (!(*lines)[k].empty()) texts[k] = (*lines)[k];
+                for (std::size_t k = 0; k < texts.size(); ++k)
+                    if ((k >= lines->size() || (*lines)[k].empty()) && !(*english)[k].empty())
+                        g_untranslated.Add(l, "story " + name, "line " + std::to_string(k + 1), (*english)[k]);
+            } else if (l != 0) {
+                for (std::size_t k = 0; k < texts.size(); ++k)
+                    if (!texts[k].empty()) g_untranslated.Add(l, "story " + name, "line " + std::to_string(k + 1), texts[k]);
             }
             std::string joined;
             for (std::size_t k = 0; k < texts.size(); ++k) joined += (k ? "\r\n" : "") + texts[k];
@@ -486,7 +509,12 @@ int main(int argc, char** argv) {
     std::map<TextSetType, SetData> sets;
     std::optional<fs::path> stories;
     std::optional<fs::path> sheet;
+    std::optional<fs::path> report;
     for (int i = 2; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--report" && i + 1 < argc) {
+            report = argv[++i];
+            continue;
+        }
         if (std::string_view(argv[i]) == "--stories" && i + 1 < argc) {
             stories = argv[++i];
             continue;
@@ -530,6 +558,8 @@ int main(int argc, char** argv) {
                 if (k) text += "\r\n";
                 const auto& t = entries[k]->Texts[l] ? entries[k]->Texts[l] : entries[k]->Texts[0];
                 text += *t;
+                if (!entries[k]->Texts[l] && !entries[k]->Texts[0]->empty())
+                    g_untranslated.Add(l, s.Name, entries[k]->KeyText, *entries[k]->Texts[0]);
             }
             WriteIfChanged(out / std::string(GameLanguageUtils::MemberNames[l]) / (std::string(s.Name) + ".txt"), text);
         }
@@ -546,6 +576,17 @@ int main(int argc, char** argv) {
                     catNames[GameBase::CatTypeUtils::ToStringFast(cat)] = *e->second.Texts[0];
             }
         BuildStories(*stories, out, sheet, catNames);
+    }
+    if (report) {
+        std::error_code made;
+        fs::create_directories(report->parent_path(), made);
+        WriteIfChanged(*report, g_untranslated.Lines);
+        std::string counts;
+        for (std::size_t l = 1; l < LanguageCount; ++l)
+            if (g_untranslated.PerLanguage[l])
+                counts += " " + std::string(GameLanguageUtils::MemberNames[l]) + " " + std::to_string(g_untranslated.PerLanguage[l]);
+        if (!counts.empty())
+            std::printf("langpack: texts still in English:%s (see %s)\n", counts.c_str(), report->string().c_str());
     }
     return g_errors ? 1 : 0;
 }
