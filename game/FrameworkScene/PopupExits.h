@@ -8,8 +8,8 @@
 
 namespace Framework {
 
-// Raises BeforeExit, runs DoExit, raises AfterExit.
-class PopupExitBase : public Engine::Component, public IPopupExit {
+// The two listener lists every exit carries.
+class PopupExitEvents : public Engine::Component, public IPopupExit {
 public:
     void AddBeforeExit(PopupExitListenerKey key, PopupExitListener listener) override {
         BeforeExit.Add(key, std::move(listener));
@@ -19,10 +19,15 @@ public:
         AfterExit.Add(key, std::move(listener));
     }
     void RemoveAfterExit(PopupExitListenerKey key) override { AfterExit.Remove(key); }
-    void Exit() override;
 
     PopupExitEvent BeforeExit;
     PopupExitEvent AfterExit;
+};
+
+// Raises BeforeExit, runs DoExit, raises AfterExit.
+class PopupExitBase : public PopupExitEvents {
+public:
+    void Exit() override;
 
 protected:
     virtual void DoExit() = 0;
@@ -31,20 +36,9 @@ protected:
 // Raises BeforeExit, starts DoExitAsync and raises AfterExit when that task has
 // succeeded; Exit returns at once. A failed step raises no AfterExit and goes to the
 // global handler of unobserved task failures.
-class PopupExitAsyncBase : public Engine::Component, public IPopupExit {
+class PopupExitAsyncBase : public PopupExitEvents {
 public:
-    void AddBeforeExit(PopupExitListenerKey key, PopupExitListener listener) override {
-        BeforeExit.Add(key, std::move(listener));
-    }
-    void RemoveBeforeExit(PopupExitListenerKey key) override { BeforeExit.Remove(key); }
-    void AddAfterExit(PopupExitListenerKey key, PopupExitListener listener) override {
-        AfterExit.Add(key, std::move(listener));
-    }
-    void RemoveAfterExit(PopupExitListenerKey key) override { AfterExit.Remove(key); }
     void Exit() override;
-
-    PopupExitEvent BeforeExit;
-    PopupExitEvent AfterExit;
 
 protected:
     virtual Engine::Task<void> DoExitAsync() = 0;

@@ -46,6 +46,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ArtSources.h"
+#include "SheetDraw.h"
 
 namespace fs = std::filesystem;
 using Tools::Art::ArtError;
@@ -699,42 +700,11 @@ Image DrawFrame(const CatClip& clip, size_t seq, int frame, int size) {
     return Tools::Art::Rasterize(svg.str(), size, size, "frame");
 }
 
-void Blend(Image& dst, int x, int y, Rgba s) {
-    if (x < 0 || y < 0 || x >= dst.Width || y >= dst.Height || s.a == 0) return;
-    Rgba& d = dst.At(x, y);
-    const int a = s.a;
-    d.r = static_cast<std::uint8_t>((s.r * a + d.r * (255 - a)) / 255);
-    d.g = static_cast<std::uint8_t>((s.g * a + d.g * (255 - a)) / 255);
-    d.b = static_cast<std::uint8_t>((s.b * a + d.b * (255 - a)) / 255);
-    d.a = 255;
-}
-
-void Put(Image& dst, const Image& src, int dx, int dy) {
-    for (int y = 0; y < src.Height; ++y)
-        for (int x = 0; x < src.Width; ++x) Blend(dst, dx + x, dy + y, src.At(x, y));
-}
+// The sheets are drawn on the palette's cream.
+Image Blank(int w, int h) { return Tools::Art::BlankImage(w, h, Rgba{255, 246, 229, 255}); }
 
 void Label(Image& dst, TTF_Font* font, const std::string& text, int x, int y) {
-    if (!font) return;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{58, 47, 58, 255});
-    if (!s) return;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return;
-    SDL_LockSurface(rgba);
-    for (int yy = 0; yy < rgba->h; ++yy) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(yy) * rgba->pitch;
-        for (int xx = 0; xx < rgba->w; ++xx) Blend(dst, x + xx, y + yy, Rgba{row[xx * 4], row[xx * 4 + 1], row[xx * 4 + 2], row[xx * 4 + 3]});
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-}
-
-Image Blank(int w, int h) {
-    Image img;
-    img.Width = w, img.Height = h;
-    img.Pixels.assign(static_cast<size_t>(w) * h, Rgba{255, 246, 229, 255});  // cream
-    return img;
+    Tools::Art::Label(dst, font, text, x, y, dst.Width - x);
 }
 
 Image CatSheet(const CatClip& clip, const Animation& anim, const Cat& cat, TTF_Font* font) {
@@ -747,7 +717,7 @@ Image CatSheet(const CatClip& clip, const Animation& anim, const Cat& cat, TTF_F
         Label(sheet, font, seq.Name, 10, y + cell / 2 - 10);
         for (int c = 0; c < columns; ++c) {
             int frame = (seq.Frames - 1) * c / (columns - 1);
-            Put(sheet, DrawFrame(clip, q, frame, cell), labelWidth + c * cell, y);
+            Tools::Art::DrawImage(sheet, DrawFrame(clip, q, frame, cell), labelWidth + c * cell, y);
         }
     }
     return sheet;
@@ -832,7 +802,7 @@ int main(int argc, char** argv) {
             for (size_t c = 0; c < cats.size(); ++c) {
                 WritePng(sheets / (cats[c].Key + ".png"), CatSheet(clips[c], anim, cats[c], font));
                 const int x = static_cast<int>(c % 5) * cell, y = static_cast<int>(c / 5) * (cell + 24);
-                Put(overview, DrawFrame(clips[c], 0, 0, cell), x, y);
+                Tools::Art::DrawImage(overview, DrawFrame(clips[c], 0, 0, cell), x, y);
                 Label(overview, font, cats[c].Key, x + 8, y + cell);
             }
             WritePng(sheets / "cats.png", overview);
