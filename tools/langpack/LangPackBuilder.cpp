@@ -71,6 +71,11 @@ struct SetData {
 
 int g_errors = 0;
 
+void Error(const std::string& where, const std::string& what) {
+    std::fprintf(stderr, "%s: error: %s\n", where.c_str(), what.c_str());
+    ++g_errors;
+}
+
 // The texts still falling back to English, for --report.
 struct Untranslated {
     std::string Lines;
@@ -85,9 +90,23 @@ struct Untranslated {
 };
 Untranslated g_untranslated;
 
-void Error(const std::string& where, const std::string& what) {
-    std::fprintf(stderr, "%s: error: %s\n", where.c_str(), what.c_str());
-    ++g_errors;
+// The "{n}" placeholders of a text, in order of their numbers: a translation must keep
+// every one the English text has, and add none.
+std::set<std::string> Placeholders(std::string_view text) {
+    std::set<std::string> found;
+    for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open);
+        if (close == std::string_view::npos) break;
+        const std::string_view inside = text.substr(open + 1, close - open - 1);
+        if (!inside.empty() && inside.find_first_not_of("0123456789") == std::string_view::npos)
+            found.insert(std::string(text.substr(open, close - open + 1)));
+    }
+    return found;
+}
+
+void CheckPlaceholders(std::string_view english, std::string_view translation, const std::string& where) {
+    if (Placeholders(english) != Placeholders(translation))
+        Error(where, "the translation's placeholders differ from the English text's (\"" + std::string(translation) + "\")");
 }
 
 std::vector<std::string> SplitTabs(const std::string& line) {
@@ -470,7 +489,10 @@ void BuildStories(const fs::path& folder, const fs::path& out, const std::option
                 if (lines->size() > texts.size())
                     Error(translation.string(), "more lines than the English dialogue");
                 for (std::size_t k = 0; k < lines->size() && k < texts.size(); ++k)
-                    if (!(*lines)[k].empty()) texts[k] = (*lines)[k];
+                    if (!(*lines)[k].empty()) {
+                        CheckPlaceholders(texts[k], (*lines)[k], translation.string() + ":" + std::to_string(k + 1));
+                        texts[k] = (*lines)[k];
+                    }
                 for (std::size_t k = 0; k < texts.size(); ++k)
                     if ((k >= lines->size() || (*lines)[k].empty()) && !(*english)[k].empty())
                         g_untranslated.Add(l, "story " + name, "line " + std::to_string(k + 1), (*english)[k]);
@@ -532,6 +554,10 @@ int main(int argc, char** argv) {
             if (!entry.Texts[0])
                 Error(entry.Where, "key " + entry.KeyText + " of " + std::string(TextSetTypeUtils::NameOf(set)) +
                                        " has no English text");
+    for (const auto& [set, data] : sets)
+        for (const auto& [key, entry] : data.Entries)
+            for (std::size_t l = 1; l < LanguageCount; ++l)
+                if (entry.Texts[0] && entry.Texts[l]) CheckPlaceholders(*entry.Texts[0], *entry.Texts[l], entry.TextWhere[l]);
     for (const auto& named : NamedTextKeySets::All) {
         const auto it = sets.find(named.Type);
         for (const auto& m : named.Members)

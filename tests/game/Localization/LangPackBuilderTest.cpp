@@ -57,8 +57,17 @@ TEST(LangPackBuilder, WritesSortedKeysAndCrLfTextsWithEnglishFallback) {
                                  "CatName\t7\tSeven\t\n"
                                  "CatName\t100\tLine\\none\\ttab\\\\slash\t\n");
     std::string errors;
-    ASSERT_EQ(RunBuilder(dir.Path() / "out", {dir.Path() / "base.tsv", dir.Path() / "cats.tsv"}, errors), 0) << errors;
+    const fs::path report = dir.Path() / "report/Untranslated.tsv";
+    ASSERT_EQ(RunBuilder(dir.Path() / "out", {"--report", report, dir.Path() / "base.tsv", dir.Path() / "cats.tsv"}, errors), 0)
+        << errors;
     const fs::path out = dir.Path() / "out";
+    // The report names each text a language takes from English, on one line.
+    const std::string untranslated = LocalizationTests::ReadFile(report);
+    EXPECT_NE(untranslated.find("Korean\tCatName\t7\tSeven\n"), std::string::npos);
+    EXPECT_NE(untranslated.find("Korean\tCatName\t100\tLine one tab\\slash\n"), std::string::npos);
+    EXPECT_EQ(untranslated.find("Korean\tCatName\t4000000000"), std::string::npos);
+    EXPECT_NE(untranslated.find("French\tCatName\t4000000000\tBig\n"), std::string::npos);
+    EXPECT_EQ(untranslated.find("English\t"), std::string::npos);
     const TextSet english = TextSet::ReadFromFile(out / "_TextSets/CatName.bin", out / "English/CatName.txt");
     EXPECT_EQ(std::vector<std::uint32_t>(english.TextKeys().begin(), english.TextKeys().end()),
               (std::vector<std::uint32_t>{7u, 100u, 4000000000u}));
@@ -88,6 +97,8 @@ TEST(LangPackBuilder, RefusesBadTablesAndWritesNothing) {
         {"bad escape", "set\tkey\tEnglish\nCatName\t1\ta\\qb\n", "unknown escape"},
         {"bad language", "set\tkey\tKlingon\n", "unknown language column"},
         {"not UTF-8", "set\tkey\tEnglish\nCatName\t1\t\xff\xfe\n", "not valid UTF-8"},
+        {"lost placeholder", "set\tkey\tEnglish\tFrench\nCatName\t1\t{0} cats\tdes chats\n", "placeholders differ"},
+        {"new placeholder", "set\tkey\tEnglish\tFrench\nCatName\t1\t{0} cats\t{1} chats\n", "placeholders differ"},
         {"key too large", "set\tkey\tEnglish\nCatName\t4294967296\tx\n", "is no key of the set CatName"},
     };
     for (const auto& c : cases) {
