@@ -10,7 +10,7 @@
 #include "GameFeature.NonogramGallery/NonogramGalleryPopupOpener.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryTemplate.h"
 #include "GameFeature.NonogramStart/NonogramStartInstaller.h"
-#include "GameFeature.CatBubble/CatBubbleManager.h"
+#include "GameFeature.CatBubble/BubbleServiceContainer.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
 #include "GameUtils/LongtakeFlag.h"
@@ -51,9 +51,7 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<App::SceneReloader>();
     container.BindInterfacesTo<GameFeature::TowerWidgets::TowerPencilUpdater>();
     container.BindInterfacesTo<GameUtils::NotiBadgeBroadcastDaemon>();
-    // The bubble reservations; the views join when the tower's bubble views are built.
-    container.BindInstance(std::make_shared<GameFeature::CatBubble::CatBubbleManager>(
-        std::make_shared<GameFeature::CatBubble::NoViewCatBubbleGameObjectManager>()));
+    GameFeature::CatBubble::BubbleServiceContainer::Install(container);
 }
 
 void TowerGameServiceInstaller::InstallBindings(Engine::DiContainer& container) {
