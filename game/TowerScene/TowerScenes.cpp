@@ -4,6 +4,7 @@
 
 #include "App/GameScenes.h"
 #include "GameBase/GameFlagContainer.h"
+#include "GameFeature.CatBubble/CatRelationshipMaxEventBubble.h"
 #include "GameFeature.TowerWidgets/TowerWidgetCanvas.h"
 #include "GameUtils/DateChangeUpdateDaemon.h"
 #include "TowerScene/StandInPopups.h"
@@ -52,6 +53,8 @@ void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework
 
     Engine::GameObject::Create("TowerSceneSentinel")->AddComponent<TowerSceneSentinel>();
     Engine::GameObject::Create("DateChangeUpdateDaemon")->AddComponent<GameUtils::DateChangeUpdateDaemon>();
+    Engine::GameObject::Create("CatRelationshipMaxEventBubbleShowDaemon")
+        ->AddComponent<GameFeature::CatBubble::CatRelationshipMaxEventBubbleShowDaemon>();
 }
 
 }  // namespace
