@@ -20,7 +20,12 @@
 #include "GameUtils/PopupOpenerUtils.h"
 #include "GameUtils/TowerCameraPositionResolver.h"
 #include "GameFeature.TowerWidgets/TowerPencilUpdater.h"
+#include "GameUtils/SceneFlagActions.h"
+#include "GameUtils/TowerSentinels.h"
 #include "GameUtils/VisibilityFlags.h"
+#include "Framework/TransactionNotifier.h"
+#include "GameServices/QuestProvider.h"
+#include "TowerScene/TowerAchievementInstaller.h"
 #include "TowerScene/StandInFeatureFlows.h"
 #include "TowerScene/TowerEventHandler.h"
 #include "engine/DI/DiContainer.h"
@@ -52,6 +57,7 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesTo<GameFeature::TowerWidgets::TowerPencilUpdater>();
     container.BindInterfacesTo<GameUtils::NotiBadgeBroadcastDaemon>();
     GameFeature::CatBubble::BubbleServiceContainer::Install(container);
+    container.BindInterfacesTo<GameUtils::CatActorHideFlag, GameUtils::ICatActorHideFlag>();
 }
 
 void TowerGameServiceInstaller::InstallBindings(Engine::DiContainer& container) {
@@ -61,6 +67,14 @@ void TowerGameServiceInstaller::InstallBindings(Engine::DiContainer& container) 
     container.BindInstance(std::make_shared<GameUtils::TreasureCardPopupOpener>());
     container.BindInstance(std::make_shared<GameUtils::AUIDisableFlag>());
     container.BindInstance(std::make_shared<GameUtils::HideOnInteriorShopFlag>());
+    // The tower's indicators and registry; the achievement checking and toast lock.
+    container.Bind<GameUtils::NewCatAffordableSentinel>().FromFactory([](Engine::DiContainer& c) {
+        auto userData = c.Resolve<GameModels::UserData>();
+        return std::make_shared<GameUtils::NewCatAffordableSentinel>(
+            c.TryResolve<QuestProvider>(), userData->Wallet, c.TryResolve<Framework::TransactionNotifier>());
+    });
+    container.BindInstance(std::make_shared<GameUtils::TowerSceneObjectRegistry>());
+    TowerAchievementInstaller::Install(container);
 }
 
 }  // namespace TowerScene

@@ -4,6 +4,8 @@
 
 #include "App/GameScenes.h"
 #include "GameBase/GameFlagContainer.h"
+#include "GameFeature.Achievement/AchievementTemplates.h"
+#include "engine/Assets/Addressables.h"
 #include "GameFeature.CatBubble/CatRelationshipMaxEventBubble.h"
 #include "GameFeature.TowerWidgets/TowerWidgetCanvas.h"
 #include "GameUtils/DateChangeUpdateDaemon.h"
@@ -33,6 +35,8 @@ public:
 };
 
 void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework::SystemContainer>& system) {
+    // The achievement toasts of the tower need their template.
+    if (!Engine::Addressables::IsRegistered("AchievementToast")) GameFeature::Achievement::AchievementTemplates::Register(system);
     context.AddInstaller(std::make_shared<GameBase::GameFlagContainer>());
     context.AddInstaller(std::make_shared<TowerGameServiceInstaller>());
     context.AddInstaller(std::make_shared<WorldObjectsInstaller>());
