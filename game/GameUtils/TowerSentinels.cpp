@@ -257,8 +257,19 @@ void TowerSceneObjectRegistry::Register(TowerSceneObjectType type, Engine::GameO
     TowerActor = target;
 }
 
+void TowerSceneObjectRegisterBehaviour::Inject(Engine::InjectContext& context) {
+    if (!_registry) _registry = context.TryResolve<TowerSceneObjectRegistry>();
+    if (_awake) RegisterAll();
+}
+
 void TowerSceneObjectRegisterBehaviour::Awake() {
-    if (!_registry) return;
+    _awake = true;
+    RegisterAll();
+}
+
+void TowerSceneObjectRegisterBehaviour::RegisterAll() {
+    if (!_registry || _registered) return;
+    _registered = true;
     for (const Binding& binding : _bindings) _registry->Register(binding.ObjectType, binding.Target);
 }
 

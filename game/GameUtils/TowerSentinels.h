@@ -179,7 +179,7 @@ public:
     void Register(TowerSceneObjectType type, Engine::GameObject* target);
 };
 
-class TowerSceneObjectRegisterBehaviour final : public Engine::Component {
+class TowerSceneObjectRegisterBehaviour final : public Engine::Component, public Engine::IInjectable {
 public:
     static constexpr const char* TypeName = "TowerSceneObjectRegisterBehaviour";
     struct Binding {
@@ -189,8 +189,16 @@ public:
     std::vector<Binding> _bindings;
     std::shared_ptr<TowerSceneObjectRegistry> _registry;
 
+    // Takes the scene's registry when none is set; registers at once when already awake.
+    void Inject(Engine::InjectContext& context) override;
+
 protected:
     void Awake() override;
+
+private:
+    void RegisterAll();
+    bool _awake = false;
+    bool _registered = false;
 };
 
 // Runs its callback when the interior shop guide should be shown: the first mission is

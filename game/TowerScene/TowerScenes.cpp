@@ -9,6 +9,8 @@
 #include "GameFeature.CatBubble/CatRelationshipMaxEventBubble.h"
 #include "GameFeature.TowerWidgets/TowerWidgetCanvas.h"
 #include "GameUtils/DateChangeUpdateDaemon.h"
+#include "GameUtils/TowerSentinels.h"
+#include "TowerAmbience/TowerAmbience.h"
 #include "TowerScene/StandInPopups.h"
 #include "TowerScenario/TowerWorld.h"
 #include "TowerScene/TowerSceneHooks.h"
@@ -59,6 +61,15 @@ void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework
     Engine::GameObject::Create("DateChangeUpdateDaemon")->AddComponent<GameUtils::DateChangeUpdateDaemon>();
     Engine::GameObject::Create("CatRelationshipMaxEventBubbleShowDaemon")
         ->AddComponent<GameFeature::CatBubble::CatRelationshipMaxEventBubbleShowDaemon>();
+    // The registry hands the tower actor on; the ambience above the cats and the roof.
+    auto* registrar = Engine::GameObject::Create("TowerSceneObjectRegisterBehaviour");
+    registrar->AddComponent<GameUtils::TowerSceneObjectRegisterBehaviour>()->_bindings.push_back(
+        {GameUtils::TowerSceneObjectType::TowerActor, towerActor->gameObject()});
+    auto* ambience = Engine::GameObject::Create("TowerAmbience");
+    ambience->SetActive(false);
+    ambience->AddComponent<TowerAmbience::CatRandomThoughtDaemon>()->BuildThoughtObject();
+    ambience->AddComponent<TowerAmbience::WinterSledController>()->BuildSled();
+    ambience->SetActive(true);
 }
 
 }  // namespace
