@@ -73,7 +73,7 @@ void BuildRequirementBubble(GameObject& root) {
 void BuildSpeechBalloon(GameObject& root) {
     auto* view = root.AddComponent<CatBubbleDummy>();
     // The balloon's body (world units) stands on its tail's tip at the root.
-    const Engine::Vector2 body{4.2f, 1.45f};
+    const Engine::Vector2 body{3.9f, 1.45f};
     const float tail = 36 * Px;
     auto* tailArt = Art("Tail", root.transform(), {0, tail}, "speech_tail", 1);
     (void)tailArt;
