@@ -51,6 +51,8 @@ void CatRandomThoughtDaemon::BuildThoughtObject() {
     auto* inst = GameObject::CreateUI("Thought", canvasGo->transform());
     _inst = inst->rectTransform();
     _inst->SetSizeDelta({440, 120});
+    // It stands on its point above the cat's head.
+    _inst->SetPivot({0.5f, 0});
     _canvasGroup = inst->AddComponent<Engine::CanvasGroup>();
     auto* panelGo = GameObject::CreateUI("Panel", inst->transform());
     auto* panelRect = panelGo->rectTransform();
