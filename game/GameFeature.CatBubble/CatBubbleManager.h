@@ -91,6 +91,8 @@ public:
 
     // Raised when a presented interactive bubble is tapped.
     void SetOnTap(TapHandler handler) { _onTap = std::move(handler); }
+    // A developer aid: raises OnTap with the cat's presenting bubble (nothing without one).
+    void DebugForceTapBubble(GameBase::CatType cat);
 
     CatBubbleType Presenting(GameBase::CatType cat) const { return _presenting[Index(cat)].type; }
     std::shared_ptr<ICatBubble> PresentingView(GameBase::CatType cat) const { return _presenting[Index(cat)].view; }

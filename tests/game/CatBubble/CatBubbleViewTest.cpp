@@ -142,10 +142,15 @@ TEST_F(CatBubbleViewTest, TapsReachTheManagerOnlyWhilePresented) {
     ASSERT_EQ(taps.size(), 1u);
     EXPECT_EQ(taps[0], std::make_pair(CatBubbleType::CatRelationshipMaxEvent, CatType::Rock));
 
+    manager->DebugForceTapBubble(CatType::Rock);
+    ASSERT_EQ(taps.size(), 2u) << "the developer aid taps the presented bubble";
+    manager->DebugForceTapBubble(CatType::Nerd);
+    EXPECT_EQ(taps.size(), 2u) << "no bubble, no tap";
+
     manager->Remove(CatType::Rock, CatBubbleType::CatRelationshipMaxEvent);
     ASSERT_TRUE(view) << "still fading";
     tap->HandleOnTap();
-    EXPECT_EQ(taps.size(), 1u) << "a view being hidden no longer reports taps";
+    EXPECT_EQ(taps.size(), 2u) << "a view being hidden no longer reports taps";
 }
 
 TEST_F(CatBubbleViewTest, SpeechBalloonsShowTheirLineAndANewerOneReplacesTheOlder) {

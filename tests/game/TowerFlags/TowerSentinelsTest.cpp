@@ -250,6 +250,52 @@ TEST(DesignerActionTest, FlagActionsChangeTheRecordAndMarkTheSave) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(DesignerActionTest, TheInteriorShopGuideNeedsTheFirstMissionLevelOneAndAnEmptyFirstSeat) {
+    struct Case {
+        const char* what;
+        bool missionInProgress, levelOneDone, ownsFirst, guide;
+    };
+    const Case cases[] = {
+        {"all three", true, true, false, true},
+        {"no mission in progress", false, true, false, false},
+        {"level 1 not completed", true, false, false, false},
+        {"the first interior owned", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        auto data = GameModels::UserData::CreateNewbie(Core::StandardTime::Zero);
+        if (c.missionInProgress) data->MissionProgress->SetInProgress(GameBase::MissionKey::First);
+        if (c.levelOneDone) data->NonogramNormalModeResultRepo->SetCompleted(GameBase::Nonogram::NonogramLevelIndex::First, 3);
+        GameModels::CatModel* normal = nullptr;
+        ASSERT_TRUE(data->CatRepo->TryGet(CatType::Normal, normal));
+        if (c.ownsFirst && !normal->InteriorInven.Owns(GameBase::InteriorIndex::First))
+            normal->InteriorInven.Put(GameBase::InteriorIndex::First);
+        if (!c.ownsFirst && normal->InteriorInven.Owns(GameBase::InteriorIndex::First)) normal->InteriorInven.Clear();
+        auto* go = Engine::GameObject::Create("Guide");
+        auto* action = go->AddComponent<ActionBehaviour_IfShouldGuideInteriorShop>();
+        action->_userData = data;
+        int calls = 0;
+        action->_callback = [&] { ++calls; };
+        action->Execute();
+        EXPECT_EQ(calls, c.guide ? 1 : 0) << c.what;
+        Engine::DestroyImmediate(go);
+    }
+}
+
+TEST(TestDeviceTest, ObjectsKeptOnlyOnTestDevicesGoWhenItAwakes) {
+    auto* kept = Engine::GameObject::Create("Kept");
+    auto* debugA = Engine::GameObject::Create("DebugA");
+    auto* debugB = Engine::GameObject::Create("DebugB");
+    const Engine::Ref<Engine::GameObject> a(debugA), b(debugB), k(kept);
+    auto* go = Engine::GameObject::Create("TestDevices");
+    go->SetActive(false);
+    go->AddComponent<ActivateOnlyOnTestDevices>()->_objects = {debugA, debugB};
+    go->SetActive(true);
+    Engine::FrameLoop::Main().StepFrames(1, 0.1);
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+    EXPECT_TRUE(k);
+}
+
 struct FakeCats final : WorldObjects::ICatActorProvider {
     std::vector<WorldObjects::CatActor*> cats;
     int Count() const override { return static_cast<int>(cats.size()); }
