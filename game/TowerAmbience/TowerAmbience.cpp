@@ -11,6 +11,7 @@
 #include "GameUtils/TowerSentinels.h"
 #include "Localization/TextSetType.h"
 #include "WorldObjects/TowerActor.h"
+#include "engine/Core/FrameLoop.h"
 #include "engine/Core/Random.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Platform/LinkOpener.h"
@@ -192,11 +193,15 @@ void WinterSledController::Awake() {
 
 void WinterSledController::OnEnable() {
     ++_token;
-    LoopAsync(_token).Forget();
+    _armed = false;
+    _showing = false;
+    ArmAsync(_token).Forget();
 }
 
 void WinterSledController::OnDisable() {
     ++_token;
+    _armed = false;
+    _showing = false;
     if (_target) {
         Engine::Tweens::Kill(_target->transform());
         _target->SetActive(false);
@@ -208,7 +213,7 @@ void WinterSledController::OnDestroy() {
     _destroyed = true;
 }
 
-Engine::Task<void> WinterSledController::LoopAsync(int token) {
+Engine::Task<void> WinterSledController::ArmAsync(int token) {
     const Engine::Ref<WinterSledController> self(this);
     auto registry = _towerSceneObjectRegistry;
     // The tower actor is registered by the scene a moment after it loads.
@@ -218,27 +223,37 @@ Engine::Task<void> WinterSledController::LoopAsync(int token) {
     if (!self || !self->Current(token)) co_return;
     auto* towerObject = registry->TowerActor.get();
     auto* tower = towerObject ? towerObject->GetComponent<WorldObjects::TowerActor>() : nullptr;
-    const Engine::Ref<Engine::Transform> roof(tower ? tower->Roof() : nullptr);
-    while (true) {
-        co_await Engine::Delay(0.5);
-        if (!self || !self->Current(token)) co_return;
-        Engine::Camera* camera = Core::CameraRegistry::World();
-        if (!camera || !roof) continue;
-        if (camera->isActiveAndEnabled() && (camera->cullingMask() & 1) == 0) continue;
-        const float roofY = roof->position().y;
-        if (camera->transform()->position().y < roofY + AboveRoof) continue;
-        GameObject* sled = self->_target;
-        if (!sled) co_return;
-        // Across the sky above the roof, from one side to the other.
-        sled->SetActive(true);
-        sled->transform()->SetPosition({-14, roofY + AboveRoof + 3, 0});
-        Engine::DOMoveX(*sled->transform(), 14, static_cast<float>(ShowSeconds)).SetEase(Engine::Ease::Linear);
-        co_await Engine::Delay(ShowSeconds);
-        if (!self || !self->Current(token)) co_return;
-        sled->SetActive(false);
-        co_await Engine::Delay(RestSeconds);
-        if (!self || !self->Current(token)) co_return;
-    }
+    self->_roof = tower ? tower->Roof() : nullptr;
+    self->_armed = true;
+    self->_nextCheck = Engine::Time::time() + 0.5;
+}
+
+void WinterSledController::Update() {
+    if (!_armed || _showing || Engine::Time::time() < _nextCheck) return;
+    _nextCheck = Engine::Time::time() + 0.5;
+    Engine::Camera* camera = Core::CameraRegistry::World();
+    if (!camera || !_roof || !_target) return;
+    if (camera->isActiveAndEnabled() && (camera->cullingMask() & 1) == 0) return;
+    const float roofY = _roof->position().y;
+    if (camera->transform()->position().y < roofY + AboveRoof) return;
+    _showing = true;
+    ShowAsync(_token, roofY).Forget();
+}
+
+Engine::Task<void> WinterSledController::ShowAsync(int token, float roofY) {
+    const Engine::Ref<WinterSledController> self(this);
+    GameObject* sled = _target;
+    // Across the sky above the roof, from one side to the other.
+    sled->SetActive(true);
+    sled->transform()->SetPosition({-14, roofY + AboveRoof + 3, 0});
+    Engine::DOMoveX(*sled->transform(), 14, static_cast<float>(ShowSeconds)).SetEase(Engine::Ease::Linear);
+    co_await Engine::Delay(ShowSeconds);
+    if (!self || !self->Current(token)) co_return;
+    sled->SetActive(false);
+    co_await Engine::Delay(RestSeconds);
+    if (!self || !self->Current(token)) co_return;
+    self->_showing = false;
+    self->_nextCheck = Engine::Time::time() + 0.5;
 }
 
 // ---- entrance animations ----

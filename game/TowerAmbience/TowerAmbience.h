@@ -6,8 +6,9 @@
 // a cat with a bubble reserved is skipped and another is drawn after the next wait.
 // WinterSledController: once the tower actor is registered, the sled passes above the
 // roof for 12 s whenever the world camera looks at least 6.5 above the roof, then rests
-// 30 s. Both stop at once when disabled; their waits are frame-loop timers, so an idle
-// tower still sleeps between them.
+// 30 s. The camera is looked at every 0.5 s of the frames that run anyway (the camera
+// only moves in frames of its own), so an idle tower still sleeps. Both stop at once
+// when disabled; their other waits are frame-loop timers.
 // TweenBank: the popup and button entrance animations. LinkOpener: the two fixed pages.
 #include <memory>
 #include <string>
@@ -88,12 +89,18 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void Update() override;
 
 private:
-    Engine::Task<void> LoopAsync(int token);
+    Engine::Task<void> ArmAsync(int token);
+    Engine::Task<void> ShowAsync(int token, float roofY);
     bool Current(int token) const { return !_destroyed && _token == token; }
     int _token = 0;
     bool _destroyed = false;
+    bool _armed = false;    // the tower and its roof are known
+    bool _showing = false;  // showing or resting
+    double _nextCheck = 0;
+    Engine::Ref<Engine::Transform> _roof;
 };
 
 enum class TweenKey { None = 0, PopupSalposhi = 1, ButtonBoing = 2 };

@@ -158,6 +158,9 @@ TEST_F(SledTest, ShowsOnlyHighAboveTheRoofAndKeepsItsTime) {
     EXPECT_FALSE(Shown()) << "hidden when it awakes";
     Frames(40);  // 10 s looking at the tower's floors
     EXPECT_FALSE(Shown());
+    // Armed and idle, it asks for no frame of its own: the tower can sleep.
+    EXPECT_FALSE(Engine::FrameLoop::Main().FrameRequested());
+    EXPECT_FALSE(Engine::FrameLoop::Main().NextFrameAt());
     CameraY(40 + 6.4f);
     Frames(8);
     EXPECT_FALSE(Shown()) << "not quite 6.5 above the roof";
