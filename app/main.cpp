@@ -62,6 +62,7 @@ struct Options {
     bool ReportStartup = false;
     bool Story = false;
     int Gallery = -1;  // -1 off, 0 the lobby, else a theme key
+    long TapFrame = -1;  // headless: a click at the screen's centre on this frame
     int GalleryLevel = 1;
 };
 
@@ -70,6 +71,7 @@ void Usage() {
         "usage: zelmora [--headless] [--frames N] [--screenshot PNG] [--data-dir DIR] [--cache-dir DIR] [--cloud-dir DIR]\n"
         "               [--remote-config URL]\n"
         "               [--demo | --level KEY [--cross-keys] | --story | --gallery | --gallery-theme N | --popup NAME] [--report-startup]\n"
+        "               [--tap FRAME]\n"
         "  The game starts at its title; a click (or tap) enters the tower. Escape asks to quit,\n"
         "  F11 switches full screen.\n"
         "  --headless       run the frame loop without a window\n"
@@ -88,7 +90,8 @@ void Usage() {
         "  --story          play a story with a choice, then the divine message\n"
         "  --gallery        open the level gallery with a sample record\n"
         "  --gallery-theme N[:L]  the same, on the page of theme N (1 to 132) at its level L\n"
-        "  --popup NAME     look at a popup: settings, achievements or album");
+        "  --popup NAME     look at a popup: settings, achievements or album\n"
+        "  --tap FRAME      headless: click the screen's centre on that frame (the title's tap)");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -126,6 +129,7 @@ bool Parse(int argc, char** argv, Options& o) {
             o.GalleryLevel = static_cast<int>(level);
         }
         else if (a == "--popup" && next(v)) o.Popup = v;
+        else if (a == "--tap" && next(v)) o.TapFrame = std::atol(v.c_str());
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
     }
@@ -377,7 +381,12 @@ int main(int argc, char** argv) {
     const double frame = 1.0 / 60.0;
     if (!renderer || !renderer->IsWindowed()) {
         // Headless: frames one after the other, each 1/60 s of game time.
-        for (long n = 0; (opt.Frames < 0 || n < opt.Frames) && !Engine::Application::IsQuitRequested(); ++n) loop.Step(frame);
+        const Engine::Vector2 centre{Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f};
+        for (long n = 0; (opt.Frames < 0 || n < opt.Frames) && !Engine::Application::IsQuitRequested(); ++n) {
+            if (n == opt.TapFrame) Engine::Input::QueueMouseButton(0, true, centre);
+            if (opt.TapFrame >= 0 && n == opt.TapFrame + 2) Engine::Input::QueueMouseButton(0, false, centre);
+            loop.Step(frame);
+        }
     } else {
         const bool report = opt.ReportStartup;
         std::function<void()> onShown = [started, report, &sound, &loop] {

@@ -116,6 +116,11 @@ void CatBubbleManager::SetHideMask(CatBubbleType mask) {
         if (presenting.view) presenting.view->SetActive((Bits(presenting.type) & Bits(mask)) == 0);
 }
 
+void CatBubbleManager::DebugForceTapBubble(CatType cat) {
+    auto& presenting = _presenting[Index(cat)];
+    if (presenting.view && _onTap) _onTap(*presenting.view, presenting.type, cat);
+}
+
 void CatBubbleManager::LateTick() { _objects->UpdatePosition(_presentingMask); }
 
 std::shared_ptr<ICatBubble> CatBubbleManager::ShowSpeechBubbleImmediate(CatType cat, const std::string& text, double seconds) {

@@ -18,6 +18,7 @@
 #include "Core/DebugLogger.h"
 #include "GameBase/CatType.h"
 #include "GameBase/CatTypeBitField.h"
+#include "engine/DI/Lifecycle.h"
 #include "engine/Tasks/Task.h"
 
 namespace GameFeature::CatBubble {
@@ -70,7 +71,7 @@ public:
     void Destroy(const std::shared_ptr<ICatBubble>&) override {}
 };
 
-class CatBubbleManager {
+class CatBubbleManager final : public Engine::ILateTickable {
 public:
     static inline const Core::DebugLogger _logger{"CatBubbleManager"};
     using TapHandler = ICatBubble::TapHandler;
@@ -85,10 +86,13 @@ public:
     bool AnyReserved(GameBase::CatType cat) const;
     bool AnyReserved(CatBubbleType type) const;
     void SetHideMask(CatBubbleType mask);
-    void LateTick();
+    // Each frame after the other updates: the presented bubbles follow their cats.
+    void LateTick() override;
 
     // Raised when a presented interactive bubble is tapped.
     void SetOnTap(TapHandler handler) { _onTap = std::move(handler); }
+    // A developer aid: raises OnTap with the cat's presenting bubble (nothing without one).
+    void DebugForceTapBubble(GameBase::CatType cat);
 
     CatBubbleType Presenting(GameBase::CatType cat) const { return _presenting[Index(cat)].type; }
     std::shared_ptr<ICatBubble> PresentingView(GameBase::CatType cat) const { return _presenting[Index(cat)].view; }

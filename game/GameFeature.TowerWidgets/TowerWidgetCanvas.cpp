@@ -6,6 +6,7 @@
 #include "GameFeature.TowerWidgets/LevelWidget.h"
 #include "GameFeature.TowerWidgets/NonogramPlayButton.h"
 #include "GameFeature.TowerWidgets/OpenPopupButton.h"
+#include "GameUtils/TowerSentinels.h"
 #include "GameFeature.TowerWidgets/QuestWidget.h"
 #include "GameFeature.TowerWidgets/TowerWidgetController.h"
 #include "GameFeature.TowerWidgets/TowerWidgetEnterFx.h"
@@ -242,6 +243,8 @@ void Build(GameObject& root) {
     GameObject* shopFlag = UiKit::Box("MissionFlag", shop->transform(), {1, 1}, {-20, -20}, {64, 64});
     UiKit::Icon(shopFlag, "icon_quest_mission")->SetRaycastTarget(false);
     Engine::Button* gallery = IconButton("GalleryButton", Slot("Gallery", right, 160)->transform(), "icon_gallery", Palette::Cream());
+    // The gallery's badge: on while a finished theme's badge is marked.
+    gallery->gameObject()->AddComponent<GameUtils::NotiBadgeSwitcher_NonogramThemeDone>()->_badge = Badge(gallery->transform());
     Engine::Button* album = IconButton("AlbumButton", Slot("Album", right, -10)->transform(), "icon_album", Palette::Cream());
     album->gameObject()->AddComponent<OpenPopupButton>()->_address = TowerWidgetCanvas::AlbumPopupAddress;
     GameObject* albumBadge = Badge(album->transform());

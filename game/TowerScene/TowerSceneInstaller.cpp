@@ -10,7 +10,7 @@
 #include "GameFeature.NonogramGallery/NonogramGalleryPopupOpener.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryTemplate.h"
 #include "GameFeature.NonogramStart/NonogramStartInstaller.h"
-#include "GameFeature.CatBubble/CatBubbleManager.h"
+#include "GameFeature.CatBubble/BubbleServiceContainer.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
 #include "GameUtils/LongtakeFlag.h"
@@ -20,7 +20,12 @@
 #include "GameUtils/PopupOpenerUtils.h"
 #include "GameUtils/TowerCameraPositionResolver.h"
 #include "GameFeature.TowerWidgets/TowerPencilUpdater.h"
+#include "GameUtils/SceneFlagActions.h"
+#include "GameUtils/TowerSentinels.h"
 #include "GameUtils/VisibilityFlags.h"
+#include "Framework/TransactionNotifier.h"
+#include "GameServices/QuestProvider.h"
+#include "TowerScene/TowerAchievementInstaller.h"
 #include "TowerScene/StandInFeatureFlows.h"
 #include "TowerScene/TowerEventHandler.h"
 #include "engine/DI/DiContainer.h"
@@ -51,9 +56,8 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     container.Bind<App::SceneReloader>();
     container.BindInterfacesTo<GameFeature::TowerWidgets::TowerPencilUpdater>();
     container.BindInterfacesTo<GameUtils::NotiBadgeBroadcastDaemon>();
-    // The bubble reservations; the views join when the tower's bubble views are built.
-    container.BindInstance(std::make_shared<GameFeature::CatBubble::CatBubbleManager>(
-        std::make_shared<GameFeature::CatBubble::NoViewCatBubbleGameObjectManager>()));
+    GameFeature::CatBubble::BubbleServiceContainer::Install(container);
+    container.BindInterfacesTo<GameUtils::CatActorHideFlag, GameUtils::ICatActorHideFlag>();
 }
 
 void TowerGameServiceInstaller::InstallBindings(Engine::DiContainer& container) {
@@ -63,6 +67,14 @@ void TowerGameServiceInstaller::InstallBindings(Engine::DiContainer& container) 
     container.BindInstance(std::make_shared<GameUtils::TreasureCardPopupOpener>());
     container.BindInstance(std::make_shared<GameUtils::AUIDisableFlag>());
     container.BindInstance(std::make_shared<GameUtils::HideOnInteriorShopFlag>());
+    // The tower's indicators and registry; the achievement checking and toast lock.
+    container.Bind<GameUtils::NewCatAffordableSentinel>().FromFactory([](Engine::DiContainer& c) {
+        auto userData = c.Resolve<GameModels::UserData>();
+        return std::make_shared<GameUtils::NewCatAffordableSentinel>(
+            c.TryResolve<QuestProvider>(), userData->Wallet, c.TryResolve<Framework::TransactionNotifier>());
+    });
+    container.BindInstance(std::make_shared<GameUtils::TowerSceneObjectRegistry>());
+    TowerAchievementInstaller::Install(container);
 }
 
 }  // namespace TowerScene

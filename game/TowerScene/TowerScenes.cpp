@@ -4,8 +4,13 @@
 
 #include "App/GameScenes.h"
 #include "GameBase/GameFlagContainer.h"
+#include "GameFeature.Achievement/AchievementTemplates.h"
+#include "engine/Assets/Addressables.h"
+#include "GameFeature.CatBubble/CatRelationshipMaxEventBubble.h"
 #include "GameFeature.TowerWidgets/TowerWidgetCanvas.h"
 #include "GameUtils/DateChangeUpdateDaemon.h"
+#include "GameUtils/TowerSentinels.h"
+#include "TowerAmbience/TowerAmbience.h"
 #include "TowerScene/StandInPopups.h"
 #include "TowerScenario/TowerWorld.h"
 #include "TowerScene/TowerSceneHooks.h"
@@ -32,6 +37,8 @@ public:
 };
 
 void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework::SystemContainer>& system) {
+    // The achievement toasts of the tower need their template.
+    if (!Engine::Addressables::IsRegistered("AchievementToast")) GameFeature::Achievement::AchievementTemplates::Register(system);
     context.AddInstaller(std::make_shared<GameBase::GameFlagContainer>());
     context.AddInstaller(std::make_shared<TowerGameServiceInstaller>());
     context.AddInstaller(std::make_shared<WorldObjectsInstaller>());
@@ -52,6 +59,17 @@ void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework
 
     Engine::GameObject::Create("TowerSceneSentinel")->AddComponent<TowerSceneSentinel>();
     Engine::GameObject::Create("DateChangeUpdateDaemon")->AddComponent<GameUtils::DateChangeUpdateDaemon>();
+    Engine::GameObject::Create("CatRelationshipMaxEventBubbleShowDaemon")
+        ->AddComponent<GameFeature::CatBubble::CatRelationshipMaxEventBubbleShowDaemon>();
+    // The registry hands the tower actor on; the ambience above the cats and the roof.
+    auto* registrar = Engine::GameObject::Create("TowerSceneObjectRegisterBehaviour");
+    registrar->AddComponent<GameUtils::TowerSceneObjectRegisterBehaviour>()->_bindings.push_back(
+        {GameUtils::TowerSceneObjectType::TowerActor, towerActor->gameObject()});
+    auto* ambience = Engine::GameObject::Create("TowerAmbience");
+    ambience->SetActive(false);
+    ambience->AddComponent<TowerAmbience::CatRandomThoughtDaemon>()->BuildThoughtObject();
+    ambience->AddComponent<TowerAmbience::WinterSledController>()->BuildSled();
+    ambience->SetActive(true);
 }
 
 }  // namespace
