@@ -6,6 +6,9 @@
 #include "FrameworkScene/LoadingIndicator.h"
 #include "GameFeature.MissionFlow/MissionRunner.h"
 #include "GameFeature.MissionPopup/MissionInfoPopup.h"
+#include "GameFeature.NewCatLongtake/NewCatFlow.h"
+#include "GameFeature.NewCatLongtake/NewCatTemplates.h"
+#include "GameFeature.NewCatPopup/NewCatPopup.h"
 #include "GameFeature.NonogramDifficultySelector/NonogramDifficultySelector.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryPopupOpener.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryTemplate.h"
@@ -33,7 +36,10 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     _popupOpener = container.Resolve<Framework::PopupOpener>();
     _userData = container.Resolve<GameModels::UserData>();
 
-    container.BindInterfacesTo<StandInNewCatFlow, INewCatFlow>();
+    // The new cat: its popup, its flow and the long take's templates.
+    GameFeature::NewCatPopup::NewCatPopup::Register();
+    GameFeature::NewCatLongtake::NewCatTemplates::Register();
+    container.BindInterfacesAndSelfTo<GameFeature::NewCatLongtake::NewCatFlow, INewCatFlow>();
     container.BindInterfacesTo<GameUtils::LongtakeFlag, GameUtils::ILongtakeFlag>();
     GameFeature::NonogramStart::NonogramStartInstaller::Install(container);
     GameFeature::NonogramDifficultySelector::NonogramDifficultySelector::Register();
