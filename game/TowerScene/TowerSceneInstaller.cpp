@@ -6,6 +6,7 @@
 #include "FrameworkScene/LoadingIndicator.h"
 #include "GameFeature.MissionFlow/MissionRunner.h"
 #include "GameFeature.MissionPopup/MissionInfoPopup.h"
+#include "GameFeature.ChoreGame/ChoreInstaller.h"
 #include "GameFeature.NewCatLongtake/NewCatFlow.h"
 #include "GameFeature.NewCatLongtake/NewCatTemplates.h"
 #include "GameFeature.NewCatPopup/NewCatPopup.h"
@@ -39,14 +40,14 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     // The new cat: its popup, its flow and the long take's templates.
     GameFeature::NewCatPopup::NewCatPopup::Register();
     GameFeature::NewCatLongtake::NewCatTemplates::Register();
-    container.BindInterfacesAndSelfTo<GameFeature::NewCatLongtake::NewCatFlow, INewCatFlow>();
+    container.BindInterfacesTo<GameFeature::NewCatLongtake::NewCatFlow, INewCatFlow>();
     container.BindInterfacesTo<GameUtils::LongtakeFlag, GameUtils::ILongtakeFlag>();
     GameFeature::NonogramStart::NonogramStartInstaller::Install(container);
     GameFeature::NonogramDifficultySelector::NonogramDifficultySelector::Register();
     container.BindInterfacesTo<StandInInteriorShopStarter, IInteriorShopStarter>();
     GameFeature::MissionPopup::MissionInfoPopup::Register();
     container.BindInterfacesTo<GameFeature::MissionFlow::MissionRunner, IMissionRunner>();
-    container.BindInterfacesTo<StandInChoreRunner, IChoreRunner>();
+    GameFeature::ChoreGame::ChoreInstaller::Install(container);  // the chore runner and daemons
     container.Bind<GameUtils::TowerCameraPositionResolver>();
     container.BindInterfacesTo<TowerEventHandler>();
     GameFeature::NonogramGallery::NonogramGalleryTemplate::Register();
