@@ -144,6 +144,21 @@ private:
     bool _held = false;
 };
 
+// Ends a subscription once, when released or left.
+class [[nodiscard]] SubscriptionScope {
+public:
+    explicit SubscriptionScope(Engine::DisposablePtr subscription) : _subscription(std::move(subscription)) {}
+    SubscriptionScope(const SubscriptionScope&) = delete;
+    SubscriptionScope& operator=(const SubscriptionScope&) = delete;
+    ~SubscriptionScope() { Release(); }
+    void Release() {
+        if (auto s = std::exchange(_subscription, nullptr)) s->Dispose();
+    }
+
+private:
+    Engine::DisposablePtr _subscription;
+};
+
 class [[nodiscard]] RunningScope {
 public:
     explicit RunningScope(bool& flag) : _flag(&flag) { flag = true; }
@@ -262,7 +277,7 @@ Engine::Task<void> NewCatFlow::WelcomeAsync(GameBase::CatType cat) {
         if (auto flow = weak.lock()) flow->HandleEvent(name);
     };
     int phase = 0;
-    auto phaseSubscription = view->OnTimelinePhaseAdvanced.Subscribe([&phase](const int& p) { phase = p; });
+    SubscriptionScope phaseSubscription(view->OnTimelinePhaseAdvanced.Subscribe([&phase](const int& p) { phase = p; }));
     activity.get()->SetActive(true);
     fx.get()->SetActive(false);  // the long take covers it from here
     Engine::Task<void> play = view->PlayAsync();
@@ -289,7 +304,7 @@ Engine::Task<void> NewCatFlow::WelcomeAsync(GameBase::CatType cat) {
     hiddenWorld.Unset();
 
     co_await play;
-    phaseSubscription->Dispose();
+    phaseSubscription.Release();
     activity.Release();
 
     purchase.End();
