@@ -35,6 +35,8 @@
 #include "engine/UI/Graphic.h"
 #include "engine/UI/Selectable.h"
 #include "engine/UI/Text.h"
+#include "engine/Render/Texture.h"
+#include "engine/UI/Canvas.h"
 #include "GameServices/GameEventBus.h"
 
 namespace {
@@ -184,6 +186,43 @@ TEST_F(NewCatFlowTest, PurchaseWelcomesTheCatOnItsNewFloor) {
               GameData::Tables::TowerFloor().GetCatUnlockingTowerLevelOnNormalPlay(CatType::Nerd));
     ExpectHoldsReleased();
     notifier->UnsubscribeCommand(this, Framework::CommandType::CatAdd);
+}
+
+TEST_F(NewCatFlowTest, LongtakePagesAndRenderTextureFollowThePlayer) {
+    User->Wallet->SetGold(GameBase::Gold(20));
+    auto* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    FindButton("PurchaseButton")->onClick.Invoke();
+    ASSERT_TRUE(StepUntil([] { return FindButton("OpenButton") != nullptr; }, 3));
+    FindButton("OpenButton")->onClick.Invoke();
+    ASSERT_TRUE(StepUntil([] { return Longtake() && Longtake()->WaitingForSubmit(); }, 3));
+    auto* view = Longtake();
+    EXPECT_EQ(view->Phase(), 0);
+    ASSERT_NE(view->_catRenderer->Texture(), nullptr);
+    EXPECT_EQ(view->_catRenderer->Texture()->width(), 1080);
+    EXPECT_EQ(view->_catRenderer->Texture()->height(), 1920);
+    // A taller screen: once a frame is drawn at the new size (which lays the canvases
+    // out again), the next frame makes a texture of the new canvas size.
+    Engine::Screen::SetResolution(1080, 2160);
+    Engine::Canvas::UpdateAllRootLayouts();
+    Step(2);
+    EXPECT_EQ(view->_catRenderer->Texture()->height(), 2160);
+    Engine::Screen::SetResolution(1080, 1920);
+    Engine::Canvas::UpdateAllRootLayouts();
+    Step(2);
+    EXPECT_EQ(view->_catRenderer->Texture()->height(), 1920);
+    // Confirmed while the first page still comes in: on to the second page at once.
+    ASSERT_LT(view->_director->time(), 1.2);
+    view->Submit(nullptr);
+    EXPECT_EQ(view->Phase(), 1);
+    EXPECT_GE(view->_director->time(), 1.25);
+    ASSERT_TRUE(StepUntil([] { return Longtake() && Longtake()->WaitingForSubmit(); }, 3));
+    view->Submit(nullptr);
+    EXPECT_EQ(view->Phase(), 2);
+    ASSERT_TRUE(StepUntil([this] { return !Flow->IsRunning(); }, 8));
+    StepSeconds(1);
+    EXPECT_TRUE(Tower->HasBox(CatType::Rock));
+    ExpectHoldsReleased();
 }
 
 TEST_F(NewCatFlowTest, RefusedPurchasesBuyNothing) {
