@@ -63,13 +63,6 @@ void StandInMissionRunner::RunCompleteMissionAsync(GameBase::MissionKey missionK
     Logger.Info("미션 완료: " + MissionName(missionKey) + NotBuilt);
 }
 
-Engine::Task<bool> StandInChoreRunner::RunAsync(GameBase::CatType cat) {
-    Logger.Info("집안일: " + CatName(cat) + NotBuilt);
-    return Engine::Tasks::FromResult(false);
-}
-
-void StandInNewCatFlow::RunAsync(GameBase::CatType cat) { Logger.Info("새 고양이: " + CatName(cat) + NotBuilt); }
-
 Engine::GameObject* StandInInteriorShopStarter::Start(const Engine::Prefab&, GameBase::CatType cat) {
     Logger.Info("인테리어 상점: " + CatName(cat) + NotBuilt);
     return nullptr;

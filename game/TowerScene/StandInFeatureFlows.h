@@ -3,10 +3,8 @@
 // each logs what it was asked and does nothing (the start flow's summary calls every
 // level free, so a play request goes on to the transition, which starts nothing).
 #include "Core/DebugLogger.h"
-#include "GameServices/IChoreRunner.h"
 #include "GameServices/IInteriorShopStarter.h"
 #include "GameServices/IMissionRunner.h"
-#include "GameServices/INewCatFlow.h"
 #include "GameServices/INonogramGalleryPopupOpener.h"
 #include "GameServices/INonogramGameStartFlow.h"
 
@@ -46,18 +44,6 @@ public:
     static inline const Core::DebugLogger Logger{"StandInMissionRunner"};
     void RunAcceptMissionAsync(GameBase::MissionKey missionKey) override;
     void RunCompleteMissionAsync(GameBase::MissionKey missionKey) override;
-};
-
-class StandInChoreRunner final : public GameServices::IChoreRunner {
-public:
-    static inline const Core::DebugLogger Logger{"StandInChoreRunner"};
-    Engine::Task<bool> RunAsync(GameBase::CatType cat) override;
-};
-
-class StandInNewCatFlow final : public GameServices::INewCatFlow {
-public:
-    static inline const Core::DebugLogger Logger{"StandInNewCatFlow"};
-    void RunAsync(GameBase::CatType cat) override;
 };
 
 class StandInInteriorShopStarter final : public GameServices::IInteriorShopStarter {

@@ -6,6 +6,10 @@
 #include "FrameworkScene/LoadingIndicator.h"
 #include "GameFeature.MissionFlow/MissionRunner.h"
 #include "GameFeature.MissionPopup/MissionInfoPopup.h"
+#include "GameFeature.ChoreGame/ChoreInstaller.h"
+#include "GameFeature.NewCatLongtake/NewCatFlow.h"
+#include "GameFeature.NewCatLongtake/NewCatTemplates.h"
+#include "GameFeature.NewCatPopup/NewCatPopup.h"
 #include "GameFeature.NonogramDifficultySelector/NonogramDifficultySelector.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryPopupOpener.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryTemplate.h"
@@ -38,14 +42,17 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     _popupOpener = container.Resolve<Framework::PopupOpener>();
     _userData = container.Resolve<GameModels::UserData>();
 
-    container.BindInterfacesTo<StandInNewCatFlow, INewCatFlow>();
+    // The new cat: its popup, its flow and the long take's templates.
+    GameFeature::NewCatPopup::NewCatPopup::Register();
+    GameFeature::NewCatLongtake::NewCatTemplates::Register();
+    container.BindInterfacesTo<GameFeature::NewCatLongtake::NewCatFlow, INewCatFlow>();
     container.BindInterfacesTo<GameUtils::LongtakeFlag, GameUtils::ILongtakeFlag>();
     GameFeature::NonogramStart::NonogramStartInstaller::Install(container);
     GameFeature::NonogramDifficultySelector::NonogramDifficultySelector::Register();
     container.BindInterfacesTo<StandInInteriorShopStarter, IInteriorShopStarter>();
     GameFeature::MissionPopup::MissionInfoPopup::Register();
     container.BindInterfacesTo<GameFeature::MissionFlow::MissionRunner, IMissionRunner>();
-    container.BindInterfacesTo<StandInChoreRunner, IChoreRunner>();
+    GameFeature::ChoreGame::ChoreInstaller::Install(container);  // the chore runner and daemons
     container.Bind<GameUtils::TowerCameraPositionResolver>();
     container.BindInterfacesTo<TowerEventHandler>();
     GameFeature::NonogramGallery::NonogramGalleryTemplate::Register();

@@ -5,6 +5,9 @@
 // and a picture of the tower as the player sees it after the title.
 #include <gtest/gtest.h>
 
+#include "GameFeature.ChoreGame/ChoreRunner.h"
+#include "GameFeature.NewCatLongtake/NewCatFlow.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -112,7 +115,7 @@ TEST_F(TowerSceneTest, TheTowerSceneBindsItsServicesInTheirOrder) {
         Engine::TypeId::Of<GameUtils::NotEnoughGoldFlow>(),
         Engine::TypeId::Of<GameUtils::MissionInfoPopupOpener>(),
         Engine::TypeId::Of<WorldObjects::WorldObjectEventBus>(),
-        Engine::TypeId::Of<TowerScene::StandInNewCatFlow>(),
+        Engine::TypeId::Of<GameFeature::NewCatLongtake::NewCatFlow>(),
         Engine::TypeId::Of<GameFeature::NonogramGame::NonogramResultPanelManager>(),
         Engine::TypeId::Of<GameFeature::NonogramGame::NonogramGameStarter>(),
         Engine::TypeId::Of<GameFeature::NonogramStart::NonogramGameStartFlow>(),
@@ -120,7 +123,7 @@ TEST_F(TowerSceneTest, TheTowerSceneBindsItsServicesInTheirOrder) {
         Engine::TypeId::Of<GameFeature::NonogramGame::NonogramGameExit>(),
         Engine::TypeId::Of<TowerScene::StandInInteriorShopStarter>(),
         Engine::TypeId::Of<GameFeature::MissionFlow::MissionRunner>(),
-        Engine::TypeId::Of<TowerScene::StandInChoreRunner>(),
+        Engine::TypeId::Of<GameFeature::ChoreGame::ChoreRunner>(),
         Engine::TypeId::Of<GameUtils::TowerCameraPositionResolver>(),
         Engine::TypeId::Of<TowerScene::TowerEventHandler>(),
         Engine::TypeId::Of<GameFeature::NonogramGallery::NonogramGalleryPopupOpener>(),
@@ -141,7 +144,7 @@ TEST_F(TowerSceneTest, TheTowerSceneBindsItsServicesInTheirOrder) {
     EXPECT_NE(tower.TryResolve<GameServices::IMissionRunner>(), nullptr);
     EXPECT_NE(tower.TryResolve<GameServices::IChoreRunner>(), nullptr);
     EXPECT_NE(tower.TryResolve<GameServices::INonogramGalleryPopupOpener>(), nullptr);
-    EXPECT_FALSE(tower.HasBinding<TowerScene::StandInNewCatFlow>());
+    EXPECT_FALSE(tower.HasBinding<GameFeature::NewCatLongtake::NewCatFlow>());
     EXPECT_FALSE(tower.HasBinding<TowerScene::TowerEventHandler>()) << "the handler is disposable only";
     // ...yet it exists with the scene: the bus's requests are served.
     auto bus = tower.Resolve<GameServices::GameEventBus>();
