@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -40,7 +42,9 @@
 #include "engine/Input/SdlInput.h"
 #include "engine/Platform/SavedGameService.h"
 #include "engine/Render/Renderer.h"
+#include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneManager.h"
+#include "engine/UI/Selectable.h"
 #include "engine/UI/Canvas.h"
 
 namespace {
@@ -63,6 +67,8 @@ struct Options {
     bool Story = false;
     int Gallery = -1;  // -1 off, 0 the lobby, else a theme key
     int GalleryLevel = 1;
+    // Buttons to click by object name at a frame ("SettingsButton@150"), for looking.
+    std::vector<std::pair<std::string, long>> Presses;
 };
 
 void Usage() {
@@ -88,7 +94,8 @@ void Usage() {
         "  --story          play a story with a choice, then the divine message\n"
         "  --gallery        open the level gallery with a sample record\n"
         "  --gallery-theme N[:L]  the same, on the page of theme N (1 to 132) at its level L\n"
-        "  --popup NAME     look at a popup: settings, achievements or album");
+        "  --popup NAME     look at a popup: settings, achievements or album\n"
+        "  --press NAME@F   click the button object NAME at frame F (repeatable; F defaults to 150)");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -126,6 +133,12 @@ bool Parse(int argc, char** argv, Options& o) {
             o.GalleryLevel = static_cast<int>(level);
         }
         else if (a == "--popup" && next(v)) o.Popup = v;
+        else if (a == "--press" && next(v)) {
+            const auto at = v.find('@');
+            const long frame = at == std::string::npos ? 150 : std::strtol(v.c_str() + at + 1, nullptr, 10);
+            if (frame <= 0) return false;
+            o.Presses.emplace_back(v.substr(0, at), frame);
+        }
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
     }
@@ -349,6 +362,19 @@ int main(int argc, char** argv) {
         };
         TowerScene::TowerScenes::Register();
         App::GameScenes::LoadTitle();
+        if (!opt.Presses.empty()) {
+            auto frameCount = std::make_shared<long>(0);
+            loop.Add(Engine::FramePhase::Update, [presses = opt.Presses, frameCount] {
+                ++*frameCount;
+                for (const auto& [name, at] : presses) {
+                    if (at != *frameCount) continue;
+                    Engine::GameObject* go = Engine::GameObject::Find(name);
+                    auto* button = go ? go->GetComponent<Engine::Button>() : nullptr;
+                    if (button) button->onClick.Invoke();
+                    else std::fprintf(stderr, "zelmora: no button %s at frame %ld\n", name.c_str(), at);
+                }
+            });
+        }
     }
     long ran = 0;
     if (windowLater) {

@@ -22,6 +22,7 @@
 #include "GameFeature.TowerWidgets/TowerPencilUpdater.h"
 #include "GameUtils/VisibilityFlags.h"
 #include "TowerScene/StandInFeatureFlows.h"
+#include "TowerScene/TowerCollectionFeatures.h"
 #include "TowerScene/TowerEventHandler.h"
 #include "engine/DI/DiContainer.h"
 
@@ -54,6 +55,8 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     // The bubble reservations; the views join when the tower's bubble views are built.
     container.BindInstance(std::make_shared<GameFeature::CatBubble::CatBubbleManager>(
         std::make_shared<GameFeature::CatBubble::NoViewCatBubbleGameObjectManager>()));
+    // Settings, achievements, the album, the save history, the letter and wait-for-updates.
+    TowerCollectionFeatures::Install(container);
 }
 
 void TowerGameServiceInstaller::InstallBindings(Engine::DiContainer& container) {

@@ -7,6 +7,8 @@
 #include "GameFeature.TowerWidgets/TowerWidgetCanvas.h"
 #include "GameUtils/DateChangeUpdateDaemon.h"
 #include "TowerScene/StandInPopups.h"
+#include "TowerScene/TowerCollectionFeatures.h"
+#include "GameFeature.TowerWidgets/TowerWidgetsHooks.h"
 #include "TowerScenario/TowerWorld.h"
 #include "TowerScene/TowerSceneHooks.h"
 #include "TowerScene/TowerSceneInitializer.h"
@@ -64,6 +66,7 @@ void TowerScenes::Register() {
     StandInPopups::RegisterMissing();
     GameFeature::TowerWidgets::TowerWidgetCanvas::Register();
     TowerSceneHooks::Current().PlayTowerWidgetEnterFx = &GameFeature::TowerWidgets::TowerWidgetCanvas::PlayEnterFx;
+    GameFeature::TowerWidgets::TowerWidgetsHooks::Current().AttachButtonController = &TowerCollectionFeatures::AttachHudButton;
 }
 
 }  // namespace TowerScene
