@@ -21,6 +21,7 @@
 #include "DemoPopups/DemoPopups.h"
 #include "App/GameScenes.h"
 #include "TowerScene/TowerScenes.h"
+#include "TowerScene/TowerCollectionFeatures.h"
 #include "App/StartupHooks.h"
 #include "FrameworkScene/Audio/AudioServices.h"
 #include "FrameworkScene/Audio/SfxPlayerInstance.h"
@@ -361,6 +362,7 @@ int main(int argc, char** argv) {
             loop.RequestFrame();
         };
         TowerScene::TowerScenes::Register();
+        TowerScene::TowerCollectionFeatures::LoadServiceSettings(Engine::Paths::DataFolder().string());
         App::GameScenes::LoadTitle();
         if (!opt.Presses.empty()) {
             auto frameCount = std::make_shared<long>(0);
@@ -368,9 +370,15 @@ int main(int argc, char** argv) {
                 ++*frameCount;
                 for (const auto& [name, at] : presses) {
                     if (at != *frameCount) continue;
-                    Engine::GameObject* go = Engine::GameObject::Find(name);
-                    auto* button = go ? go->GetComponent<Engine::Button>() : nullptr;
-                    if (button) button->onClick.Invoke();
+                    // Hidden buttons too: a screen the HUD does not offer yet can be looked at.
+                    Engine::Button* button = nullptr;
+                    for (Engine::Button* b : Engine::FindObjectsOfType<Engine::Button>(true))
+                        if (b->gameObject()->GetName() == name) button = b;
+                    if (button) {
+                        for (Engine::Transform* t = button->transform(); t; t = t->parent())
+                            if (!t->gameObject()->activeSelf()) t->gameObject()->SetActive(true);
+                        button->onClick.Invoke();
+                    }
                     else std::fprintf(stderr, "zelmora: no button %s at frame %ld\n", name.c_str(), at);
                 }
             });

@@ -83,6 +83,10 @@ Engine::Prefab LetterPrefab(std::weak_ptr<Framework::SystemContainer> weakSystem
         auto* title = UiKit::Label(ribbon->transform(), GameData::Texts::Get(Keys::Title), 54, Palette::Cream(), {70, 28});
         title->gameObject()->rectTransform()->SetAnchoredPosition({0, 12});
         title->SetFontStyle(Engine::FontStyle::Bold);
+        // Long titles shrink to one line.
+        title->SetResizeTextForBestFit(true);
+        title->SetResizeTextMinSize(30);
+        title->SetResizeTextMaxSize(54);
 
         auto* presenter = root.AddComponent<DevelopersLetterPresenter>();
         const Engine::Ref<DevelopersLetterPresenter> ref(presenter);

@@ -1,5 +1,9 @@
 #include "TowerScene/TowerCollectionFeatures.h"
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "Framework/TransactionNotifier.h"
 #include "FrameworkScene/GlobalPopups.h"
 #include "FrameworkScene/SystemContainer.h"
@@ -23,6 +27,8 @@
 #include "GameFeature.Settings/SettingsTemplates.h"
 #include "GameFeature.Settings/SettingsWidgetController.h"
 #include "GameFeature.Support/HelpMailUtils.h"
+#include "GameFeature.Support/SupportSettings.h"
+#include "GameFeature.SaveHistory/RecoveryDataFetcher.h"
 #include "GameFeature.TowerWidgets/TowerWidgetsHooks.h"
 #include "GameFeature.WaitForUpdates/WaitForUpdatesTemplates.h"
 #include "GameModels/UserData.h"
@@ -43,6 +49,7 @@ namespace TowerScene {
 namespace {
 
 namespace A = GameFeature::Achievement;
+constexpr const char* SettingsFileName = "support.json";
 using GameFeature::TowerWidgets::HudButton;
 
 template <class T>
@@ -104,6 +111,23 @@ void TowerCollectionFeatures::Install(Engine::DiContainer& container) {
         std::make_shared<TowerSettingsSupportScreens>(system, userData, std::move(history))));
     container.BindInstance(std::static_pointer_cast<GameFeature::Album::IAlbumServant>(
         std::make_shared<GameFeature::Album::AlbumServant>(saveFlag)));
+}
+
+void TowerCollectionFeatures::LoadServiceSettings(const std::string& dataFolder) {
+    const std::string path = (std::filesystem::path(dataFolder) / SettingsFileName).string();
+    if (!std::filesystem::exists(path)) return;
+    // Each reads its own keys; a file with only one of them turns on only that one.
+    bool hasSupport = false;
+    try {
+        std::ifstream in(path);
+        const nlohmann::json j = nlohmann::json::parse(in);
+        hasSupport = j.is_object() && j.contains("bucket");
+    } catch (const std::exception&) {
+        Core::DebugLogger("TowerCollectionFeatures").Error("The service settings could not be read: " + path);
+        return;
+    }
+    if (hasSupport) GameFeature::Support::SupportSettings::LoadFromFile(path);
+    GameFeature::SaveHistory::RecoveryDataFetcher::LoadEndpointFromFile(path);
 }
 
 bool TowerCollectionFeatures::AttachHudButton(HudButton which, Engine::GameObject* target, Engine::GameObject* button,

@@ -5,6 +5,7 @@
 // handed to their screens. The HUD buttons that open them get their controllers
 // through TowerWidgetsHooks (set by TowerScenes::Register).
 #include <memory>
+#include <string>
 
 #include "Core/DebugLogger.h"
 #include "GameFeature.Settings/ISettingsServant.h"
@@ -37,6 +38,9 @@ class TowerCollectionFeatures {
 public:
     // Called by TowerSceneInstaller: templates, servants and the achievement daemons.
     static void Install(Engine::DiContainer& container);
+    // The support upload's settings and the recovery download's address, from
+    // "support.json" in the data folder; without the file both stay off.
+    static void LoadServiceSettings(const std::string& dataFolder);
     // Puts the feature controllers on the HUD's buttons; false for a button it does not know.
     static bool AttachHudButton(GameFeature::TowerWidgets::HudButton which, Engine::GameObject* target, Engine::GameObject* button,
                                 Engine::GameObject* badge);
