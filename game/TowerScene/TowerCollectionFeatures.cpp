@@ -37,8 +37,6 @@
 #include "GameServices/SessionStore.h"
 #include "GameServices/SocialPlatformManager.h"
 #include "GameServices/Transactor.h"
-#include "GameServicesScene/MoneyEarnEffect.h"
-#include "GameServicesScene/MoneyEarnEffectInstaller.h"
 #include "engine/Scene/Transform.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Scene/GameObject.h"
@@ -93,12 +91,6 @@ void TowerCollectionFeatures::Install(Engine::DiContainer& container) {
         container.BindInstance(std::make_shared<A::FulfilledAchievementStorage>());
     if (!container.HasBinding<A::AchievementToastLock>()) container.BindInstance(std::make_shared<A::AchievementToastLock>());
     container.BindInterfacesAndSelfTo<AchievementDaemons>().NonLazy();
-    // The earn effects of the rewards (the letter's, the achievements').
-    if (!container.HasBinding<GameServices::MoneyEarnEffect>()) {
-        GameServices::MoneyEarnEffectInstaller effects;
-        container.Install(effects);
-    }
-
     const auto& social = GameServices::SocialPlatformProvider::Instance();
     container.BindInstance(std::static_pointer_cast<GameFeature::Settings::ISettingsServant>(
         std::make_shared<GameFeature::Settings::SettingsServant>(GameFeature::Settings::SettingsServant::Services{
