@@ -45,17 +45,17 @@ Engine::Prefab PopupPrefab(std::weak_ptr<Framework::SystemContainer> weakSystem,
         const Engine::Ref<WaitForUpdatesPopup> ref(popup);
 
         // The speaker and its expressions.
-        auto* speaker = UiKit::Box("Speaker", panel->transform(), {0.5f, 0}, {0, 500}, {360, 360});
+        auto* speaker = UiKit::Box("Speaker", panel->transform(), {0.5f, 0}, {0, 380}, {360, 360});
         speaker->rectTransform()->SetPivot({0.5f, 0});
         UiKit::Icon(speaker, "speaker_cat")->SetRaycastTarget(false);
         popup->_speaker = speaker->transform();
-        auto* blush = UiKit::Box("Blush", speaker->transform(), {0.5f, 0.5f}, {0, -10}, {0, 0});
+        auto* blush = UiKit::Box("Blush", speaker->transform(), {0.5f, 0.5f}, {0, -52}, {0, 0});
         for (float x : {-95.0f, 95.0f}) {
             auto* cheek = UiKit::Box("Cheek", blush->transform(), {0.5f, 0.5f}, {x, 0}, {60, 30});
             UiKit::Panel(cheek, Palette::Hex(0xE88D97, 0.8f), 15)->SetRaycastTarget(false);
         }
         popup->_blush = blush;
-        auto* tear = UiKit::Box("Tear", speaker->transform(), {0.5f, 0.5f}, {-62, -10}, {26, 44});
+        auto* tear = UiKit::Box("Tear", speaker->transform(), {0.5f, 0.5f}, {-62, -62}, {26, 44});
         UiKit::Panel(tear, Palette::Hex(0x6FB7D9, 0.9f), 13)->SetRaycastTarget(false);
         popup->_tear = tear;
 
@@ -79,14 +79,15 @@ Engine::Prefab PopupPrefab(std::weak_ptr<Framework::SystemContainer> weakSystem,
 
         // The single answer.
         Engine::Text* singleText = nullptr;
-        auto* single = UiKit::MakeButton("ButtonSingle", panel->transform(), {0.5f, 0}, {0, 260}, {560, 140}, Palette::Sky(), "",
+        auto* single = UiKit::MakeButton("ButtonSingle", panel->transform(), {0.5f, 0}, {0, 220}, {720, 140}, Palette::Sky(), "",
                                          &singleText, ButtonSize::Large);
+        singleText->SetFontSize(46);
         single->gameObject()->AddComponent<Framework::SubmitButton>();
         popup->_buttonSingleGroup = single->gameObject();
         popup->_buttonSingleText = singleText;
 
         // The final pair.
-        auto* pair = UiKit::Box("ButtonDouble", panel->transform(), {0.5f, 0}, {0, 260}, {860, 150});
+        auto* pair = UiKit::Box("ButtonDouble", panel->transform(), {0.5f, 0}, {0, 220}, {860, 150});
         Engine::Text* t1 = nullptr;
         auto* subscribe = UiKit::MakeButton("SubscribeButton", pair->transform(), {0.5f, 0.5f}, {-215, 0}, {400, 140},
                                             Palette::Rose(), GameData::Texts::Get(Keys::Answer_4_1), &t1, ButtonSize::Large);

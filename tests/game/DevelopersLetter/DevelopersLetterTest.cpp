@@ -2,6 +2,7 @@
 // look, the rating prompt on closing after a claim, the analytics' elapsed time, and
 // the ruled lines under the paragraphs.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,10 @@
 #include "GameServices/SessionStore.h"
 #include "GameServices/Transactor.h"
 #include "InAppRating/InAppRatingManager.h"
+#include "engine/Render/RenderPipeline.h"
+#include "engine/Render/Renderer.h"
 #include "engine/Scene/GameObject.h"
+#include "engine/UI/Canvas.h"
 #include "engine/UI/Selectable.h"
 #include "engine/UI/Text.h"
 
@@ -322,6 +326,23 @@ TEST_F(DevelopersLetterTest, ThePageTurnBringsTheBackPageToTheFront) {
     EXPECT_TRUE(frontIsFirst());
     EXPECT_FLOAT_EQ(letter->_pageFront->localScale().x, 1);
     EXPECT_FLOAT_EQ(letter->_pageBack->localScale().x, 1);
+}
+
+TEST_F(DevelopersLetterTest, TheLetterAsDrawn) {
+    auto renderer = Engine::Renderer::CreateOffscreen(1080, 1920);
+    ASSERT_TRUE(renderer);
+    Engine::RenderPipeline::SetPreRender(&Engine::Canvas::UpdateAllRootLayouts);
+    DevelopersLetterPresenter* letter = OpenLetter();
+    ASSERT_NE(letter, nullptr);
+    Frame(2);
+    const auto folder = std::filesystem::path(ZEL_BINARY_DIR);
+    Engine::RenderPipeline::RenderFrame(*renderer);
+    ASSERT_TRUE(renderer->ReadPixels()->SavePng((folder / "screenshot_letter_page1.png").string()));
+    letter->SwitchPage();
+    letter->HandleOnClickClaimReward();
+    Frame(60);
+    Engine::RenderPipeline::RenderFrame(*renderer);
+    ASSERT_TRUE(renderer->ReadPixels()->SavePng((folder / "screenshot_letter_page2.png").string()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // touches blocked for a moment after each answer button shows, the community link,
 // and the applause whenever the popup goes.
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,7 +14,10 @@
 #include "ScenarioPlayer.Impl/TextTyper.h"
 #include "ScenarioPlayer.Impl/TypeWriter.h"
 #include "engine/Platform/LinkOpener.h"
+#include "engine/Render/RenderPipeline.h"
+#include "engine/Render/Renderer.h"
 #include "engine/Scene/GameObject.h"
+#include "engine/UI/Canvas.h"
 #include "engine/UI/Text.h"
 
 namespace {
@@ -158,6 +162,18 @@ TEST_F(WaitForUpdatesTest, ThePopupGoesWithApplauseAtAnyPoint) {
         Frame(30);
         EXPECT_TRUE(Played("Sfx_Applause"));
     }
+}
+
+TEST_F(WaitForUpdatesTest, ThePopupAsDrawn) {
+    auto renderer = Engine::Renderer::CreateOffscreen(1080, 1920);
+    ASSERT_TRUE(renderer);
+    Engine::RenderPipeline::SetPreRender(&Engine::Canvas::UpdateAllRootLayouts);
+    ASSERT_NE(Popup, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Popup->IsAnswerPending(); }));
+    Answer();
+    ASSERT_TRUE(RunUntil([&] { return Popup->IsAnswerPending(); }));
+    Engine::RenderPipeline::RenderFrame(*renderer);
+    ASSERT_TRUE(renderer->ReadPixels()->SavePng((std::filesystem::path(ZEL_BINARY_DIR) / "screenshot_wait_for_updates.png").string()));
 }
 
 }  // namespace
