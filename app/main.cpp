@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -19,6 +21,7 @@
 #include "DemoPopups/DemoPopups.h"
 #include "App/GameScenes.h"
 #include "TowerScene/TowerScenes.h"
+#include "TowerScene/TowerCollectionFeatures.h"
 #include "App/StartupHooks.h"
 #include "FrameworkScene/Audio/AudioServices.h"
 #include "FrameworkScene/Audio/SfxPlayerInstance.h"
@@ -40,7 +43,9 @@
 #include "engine/Input/SdlInput.h"
 #include "engine/Platform/SavedGameService.h"
 #include "engine/Render/Renderer.h"
+#include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneManager.h"
+#include "engine/UI/Selectable.h"
 #include "engine/UI/Canvas.h"
 
 namespace {
@@ -64,6 +69,8 @@ struct Options {
     int Gallery = -1;  // -1 off, 0 the lobby, else a theme key
     long TapFrame = -1;  // headless: a click at the screen's centre on this frame
     int GalleryLevel = 1;
+    // Buttons to click by object name at a frame ("SettingsButton@150"), for looking.
+    std::vector<std::pair<std::string, long>> Presses;
 };
 
 void Usage() {
@@ -91,7 +98,8 @@ void Usage() {
         "  --gallery        open the level gallery with a sample record\n"
         "  --gallery-theme N[:L]  the same, on the page of theme N (1 to 132) at its level L\n"
         "  --popup NAME     look at a popup: settings, achievements or album\n"
-        "  --tap FRAME      headless: click the screen's centre on that frame (the title's tap)");
+        "  --tap FRAME      headless: click the screen's centre on that frame (the title's tap)\n"
+        "  --press NAME@F   click the button object NAME at frame F (repeatable; F defaults to 150)");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -130,6 +138,12 @@ bool Parse(int argc, char** argv, Options& o) {
         }
         else if (a == "--popup" && next(v)) o.Popup = v;
         else if (a == "--tap" && next(v)) o.TapFrame = std::atol(v.c_str());
+        else if (a == "--press" && next(v)) {
+            const auto at = v.find('@');
+            const long frame = at == std::string::npos ? 150 : std::strtol(v.c_str() + at + 1, nullptr, 10);
+            if (frame <= 0) return false;
+            o.Presses.emplace_back(v.substr(0, at), frame);
+        }
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
     }
@@ -352,7 +366,27 @@ int main(int argc, char** argv) {
             loop.RequestFrame();
         };
         TowerScene::TowerScenes::Register();
+        TowerScene::TowerCollectionFeatures::LoadServiceSettings(Engine::Paths::DataFolder().string());
         App::GameScenes::LoadTitle();
+        if (!opt.Presses.empty()) {
+            auto frameCount = std::make_shared<long>(0);
+            loop.Add(Engine::FramePhase::Update, [presses = opt.Presses, frameCount] {
+                ++*frameCount;
+                for (const auto& [name, at] : presses) {
+                    if (at != *frameCount) continue;
+                    // Hidden buttons too: a screen the HUD does not offer yet can be looked at.
+                    Engine::Button* button = nullptr;
+                    for (Engine::Button* b : Engine::FindObjectsOfType<Engine::Button>(true))
+                        if (b->gameObject()->GetName() == name) button = b;
+                    if (button) {
+                        for (Engine::Transform* t = button->transform(); t; t = t->parent())
+                            if (!t->gameObject()->activeSelf()) t->gameObject()->SetActive(true);
+                        button->onClick.Invoke();
+                    }
+                    else std::fprintf(stderr, "zelmora: no button %s at frame %ld\n", name.c_str(), at);
+                }
+            });
+        }
     }
     long ran = 0;
     if (windowLater) {

@@ -16,7 +16,12 @@
 #include "engine/DI/DiContainer.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/UI/Graphic.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Selectable.h"
 #include "engine/UI/Text.h"
+#include "FrameworkScene/SfxPlayer.h"
+#include "engine/Tween/TransformTweens.h"
+#include "engine/Tween/Tweens.h"
 
 namespace GameFeature::Album {
 
@@ -61,6 +66,103 @@ std::optional<CatType> AlbumPresenter::CatAt(int page, int slot) {
     return CatTypeUtils::AllInUnlockOrder[static_cast<size_t>(position)];
 }
 
+void AlbumPresenter::Start() {
+    const Engine::Ref<AlbumPresenter> self(this);
+    if (_titleRibbon) {
+        const Engine::Ref<Engine::CanvasGroup> group = _titleRibbon;
+        _titleTween = Engine::Tweens::To([group] { return group ? group->alpha() : 0.0f; },
+                                         [group](float a) {
+                                             if (group) group->SetAlpha(a);
+                                         },
+                                         0.0f, TitleFadeSeconds)
+                          .SetAutoKill(false)
+                          .SetTarget(this, [self] { return self.alive(); });
+        _titleTween.Pause();
+    }
+    if (_pageTransform) {
+        const Engine::Ref<Engine::Transform> page = _pageTransform;
+        const float y0 = page->localPosition().y;
+        _pageTween = Engine::Tweens::To([page] { return page ? page->localPosition().y : 0.0f; },
+                                        [page](float y) {
+                                            if (!page) return;
+                                            Engine::Vector3 p = page->localPosition();
+                                            p.y = y;
+                                            page->SetLocalPosition(p);
+                                        },
+                                        y0 + PageMoveY, PageMoveSeconds)
+                         .SetEase(Engine::Ease::InOutSine)
+                         .SetAutoKill(false)
+                         .SetTarget(this, [self] { return self.alive(); });
+        _pageTween.Pause();
+    }
+}
+
+void AlbumPresenter::PlayPageTweens(bool forward) {
+    for (auto* tween : {&_titleTween, &_pageTween}) {
+        if (!*tween) continue;
+        if (forward) tween->PlayForward();
+        else tween->PlayBackwards();
+    }
+}
+
+void AlbumPresenter::PlayPageTurnOverEffect(bool bounce, bool haptic) {
+    if (bounce && _pageTweener && !(_bounceTween && _bounceTween.IsPlaying())) {
+        const Engine::Ref<Engine::Transform> book = _pageTweener;
+        const float y0 = book->localPosition().y;
+        _bounceTween = Engine::Tweens::To([book] { return book ? book->localPosition().y : 0.0f; },
+                                          [book](float y) {
+                                              if (!book) return;
+                                              Engine::Vector3 p = book->localPosition();
+                                              p.y = y;
+                                              book->SetLocalPosition(p);
+                                          },
+                                          y0 - 30, 0.1f)
+                           .SetEase(Engine::Ease::OutQuad)
+                           .SetLoops(2, Engine::LoopType::Yoyo)
+                           .SetTarget(book.get(), [book] { return book.alive(); });
+    }
+    if (haptic) Framework::Taptic::Selection();
+    Framework::SfxPlayer::SafePlay(_sfxPageTurn);
+}
+
+void AlbumPresenter::ShowCover(const Engine::Ref<Engine::GameObject>& cover, bool shown) {
+    if (!cover) return;
+    if (auto* group = cover->GetComponent<Engine::CanvasGroup>()) group->SetAlpha(1);
+    if (auto* button = cover->GetComponent<Engine::Button>()) button->SetInteractable(true);
+    cover->SetActive(shown);
+}
+
+void AlbumPresenter::FadeOutCover(const Engine::Ref<Engine::GameObject>& cover) {
+    if (!cover || !cover->activeSelf()) return;
+    if (auto* button = cover->GetComponent<Engine::Button>()) button->SetInteractable(false);
+    auto* group = cover->GetComponent<Engine::CanvasGroup>();
+    if (!group) group = cover->AddComponent<Engine::CanvasGroup>();
+    const Engine::Ref<Engine::CanvasGroup> g(group);
+    const Engine::Ref<Engine::GameObject> go = cover;
+    Engine::Tweens::To([g] { return g ? g->alpha() : 0.0f; },
+                       [g](float a) {
+                           if (g) g->SetAlpha(a);
+                       },
+                       0.0f, RevealFadeSeconds)
+        .SetTarget(group, [g] { return g.alive(); })
+        .OnComplete([go, g] {
+            if (!go) return;
+            // Hidden, not destroyed: the next cat's page uses the cover again.
+            go->SetActive(false);
+            if (g) g->SetAlpha(1);
+        });
+    Framework::SfxPlayer::SafePlay(_sfxTagReveal);
+    Framework::Taptic::Impact(Framework::ImpactFeedback::Light);
+}
+
+void AlbumPresenter::OnDisable() {
+    for (auto* tween : {&_titleTween, &_pageTween}) {
+        if (!*tween) continue;
+        tween->Pause();
+        tween->Rewind();
+    }
+}
+
 void AlbumPresenter::OnEnable() {
     Framework::FA::Log("Album_PopupOpen");
     LoadList();
@@ -69,6 +171,8 @@ void AlbumPresenter::OnEnable() {
 }
 
 void AlbumPresenter::OnDestroy() {
+    for (auto* tween : {&_titleTween, &_pageTween, &_bounceTween})
+        if (*tween) tween->Kill(false);
     _context->Flush();
     Framework::FA::Log("Album_PopupClosed");
 }
@@ -134,7 +238,7 @@ void AlbumPresenter::RefreshNavigator() {
 void AlbumPresenter::HandleOnClickNextPage() {
     Show(_bubble, false);
     LoadPage((_currentPage + 1) % PageCount);
-    Framework::Taptic::Selection();
+    PlayPageTurnOverEffect(true, true);
 }
 
 void AlbumPresenter::ShowBubble(Engine::Ref<Engine::GameObject>& bubble, Engine::Ref<Engine::Text>& text,
@@ -180,10 +284,13 @@ void AlbumPresenter::HandleOnClickDiscover(int slot) {
 bool AlbumPresenter::IsShowingDetail() const { return _detailPage && _detailPage->activeSelf(); }
 
 void AlbumPresenter::OpenCat(CatType cat) {
+    const bool fromList = !IsShowingDetail();
     Show(_listPage, false);
     Show(_detailPage, true);
     LoadDetail(cat);
-    Framework::Taptic::Selection();
+    // From the list the page comes up; from the cat next to it the book bounces.
+    if (fromList) PlayPageTweens(true);
+    PlayPageTurnOverEffect(!fromList, true);
     Framework::FA::Begin("Album_OpenCatPage").Add("CatType", static_cast<int>(cat)).Log();
 }
 
@@ -202,6 +309,8 @@ void AlbumPresenter::HandleOnClickListButton() {
     else LoadPage(_currentPage);
     Show(_listPage, true);
     Show(_detailPage, false);
+    PlayPageTweens(false);
+    PlayPageTurnOverEffect(false, false);
     Framework::FA::Log("Album_BackToCatList");
 }
 
@@ -227,13 +336,13 @@ void AlbumPresenter::LoadDetail(CatType cat) {
         _firstMetDateText->SetText(Texts::Get(Keys::NotFound_FirstMet));
         _relationshipText->SetText(Texts::Get(Keys::NotFound_Relationship));
         _secretText->SetText(Texts::Get(Keys::NotFound_Secret));
-        Show(_secretBlocker, false);
+        ShowCover(_secretBlocker, false);
         for (size_t i = 0; i < _tags.size(); ++i) {
             const bool used = i < row.Tags.size();
             Show(_tags[i].Root, used);
             if (!used) continue;
             _tags[i].Text->SetText(AlbumTexts::Hide(Texts::GetCatDiaryTag(cat, static_cast<int>(i))));
-            Show(_tags[i].Blocker, false);
+            ShowCover(_tags[i].Blocker, false);
         }
         for (size_t i = 0; i < _heartImages.size(); ++i) {
             _heartImages[i]->SetSprite(GameUIBase::UiKit::Sprite("heart_empty"));
@@ -267,7 +376,7 @@ void AlbumPresenter::LoadDetail(CatType cat) {
         const bool coloured = unlock != Relationship::Zero;
         _tags[i].Text->SetText(coloured ? AlbumTexts::SecretRichTextTagBegin + tag + AlbumTexts::SecretRichTextTagEnd : tag);
         const bool hidden = !model->DiscoveredRelationship.IsTagRevealed(unlock);
-        Show(_tags[i].Blocker, hidden);
+        ShowCover(_tags[i].Blocker, hidden);
         if (hidden && _tags[i].BlockerImage) {
             _tags[i].BlockerImage->SetColor(model->Relationship >= unlock ? Palette::Hex(0xFFFFFF) : Palette::Hex(0xB8ADB3));
         }
@@ -276,7 +385,7 @@ void AlbumPresenter::LoadDetail(CatType cat) {
     const std::string source = Texts::GetCatDiarySecret(cat);
     _secretText->SetText(AlbumTexts::BuildSecretText(source));
     const bool secretHidden = !model->DiscoveredRelationship.IsSecretRevealed();
-    Show(_secretBlocker, secretHidden);
+    ShowCover(_secretBlocker, secretHidden);
     if (secretHidden && _secretBlockerImage) {
         _secretBlockerImage->SetColor(AlbumContext::CanRevealSecret(model->Relationship) ? Palette::Hex(0xFFFFFF)
                                                                                           : Palette::Hex(0xB8ADB3));
@@ -320,9 +429,8 @@ void AlbumPresenter::HandleOnClickTagBlocker(int index) {
     _context->MarkTagRevealed(*model, unlock);
     // Tags of one unlock level share their bit: every one of them opens.
     for (size_t i = 0; i < row.Tags.size() && i < _tags.size(); ++i) {
-        if (row.Tags[i].UnlockRelationship == unlock) Show(_tags[i].Blocker, false);
+        if (row.Tags[i].UnlockRelationship == unlock) FadeOutCover(_tags[i].Blocker);
     }
-    Framework::Taptic::Impact(Framework::ImpactFeedback::Light);
 }
 
 void AlbumPresenter::HandleOnClickSecretBlocker() {
@@ -335,8 +443,7 @@ void AlbumPresenter::HandleOnClickSecretBlocker() {
         return;
     }
     _context->MarkSecretRevealed(*model);
-    Show(_secretBlocker, false);
-    Framework::Taptic::Impact(Framework::ImpactFeedback::Light);
+    FadeOutCover(_secretBlocker);
 }
 
 void AlbumPresenter::HandleOnClickDiaryUnlock() {
@@ -346,6 +453,7 @@ void AlbumPresenter::HandleOnClickDiaryUnlock() {
     _context->MarkDiaryDiscovered(*model);
     Show(_diaryUnlock, false);
     Show(_diaryFound, true);
+    Framework::SfxPlayer::SafePlay("Sfx_Diary_Reveal");
 }
 
 void AlbumPresenter::HandleOnClickRelationshipHelp() {

@@ -21,9 +21,11 @@
 #include "engine/DI/Lifecycle.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
+#include "engine/Tween/Tween.h"
 
 namespace Engine {
 class Button;
+class CanvasGroup;
 class GameObject;
 class Image;
 class Text;
@@ -71,6 +73,13 @@ public:
     Engine::Ref<Engine::Text> _diaryTitleText, _diaryDescriptionText;
     Engine::Ref<Engine::GameObject> _messageBubble;
     Engine::Ref<Engine::Text> _messageBubbleText;
+    // The page turn: the title ribbon fades and the page moves up into its place while a
+    // cat's page shows; the book bounces on turns.
+    Engine::Ref<Engine::CanvasGroup> _titleRibbon;
+    Engine::Ref<Engine::Transform> _pageTransform, _pageTweener;
+    std::string _sfxPageTurn = "Sfx_Album_PageTurn", _sfxTagReveal = "Sfx_Album_TagReveal";
+    static constexpr float TitleFadeSeconds = 0.3f, PageMoveSeconds = 0.3f, PageMoveY = 105;
+    static constexpr float RevealFadeSeconds = 0.6f;
 
     // Injected.
     std::shared_ptr<AlbumContext> _context = std::make_shared<AlbumContext>();
@@ -101,12 +110,16 @@ public:
     void HandleOnClickSecretBlocker();
     void HandleOnClickDiaryUnlock();
     void HandleOnClickRelationshipHelp();
+    // The page-turn sound, with a bounce of the book and a selection haptic when asked.
+    void PlayPageTurnOverEffect(bool bounce, bool haptic);
 
     // Back key: the cat page goes back to the list; on the list the popup closes.
     bool Invoke() override;
 
 protected:
+    void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -114,9 +127,14 @@ private:
     void LoadDetail(GameBase::CatType cat);
     void ShowBubble(Engine::Ref<Engine::GameObject>& bubble, Engine::Ref<Engine::Text>& text, const std::string& message);
     void RefreshNavigator();
+    // A revealable cover: no more taps, fades out, then hides (ready for the next cat).
+    void FadeOutCover(const Engine::Ref<Engine::GameObject>& cover);
+    void ShowCover(const Engine::Ref<Engine::GameObject>& cover, bool shown);
+    void PlayPageTweens(bool forward);
 
     int _currentPage = -1;
     std::optional<GameBase::CatType> _loadedCat;
+    Engine::Tweener<float> _titleTween, _pageTween, _bounceTween;
 };
 
 }  // namespace GameFeature::Album

@@ -240,8 +240,11 @@ Engine::Prefab AlbumPrefab(std::weak_ptr<Framework::SystemContainer> weakSystem,
         auto* title = UiKit::Label(ribbon->transform(), GameData::Texts::Get(Keys::Title), 54, Palette::Cream(), {70, 28});
         title->gameObject()->rectTransform()->SetAnchoredPosition({0, 12});
         title->SetFontStyle(Engine::FontStyle::Bold);
+        album->_titleRibbon = ribbon->AddComponent<Engine::CanvasGroup>();
+        album->_pageTweener = panel->transform();
         BuildList(*album, ref, panel->transform());
         BuildDetail(*album, ref, panel->transform());
+        album->_pageTransform = album->_detailPage->transform();
 
         auto* close = UiKit::MakeCloseButton("CloseButton", panel->transform(), {1, 1}, {-75, -75}, {96, 96});
         close->gameObject()->AddComponent<Framework::PopupCloseButton>();

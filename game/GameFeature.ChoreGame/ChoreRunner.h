@@ -14,6 +14,7 @@
 
 #include "Core/DebugLogger.h"
 #include "GameServices/IChoreRunner.h"
+#include "GameUtils/SceneFlagActions.h"
 
 namespace Engine {
 class DiContainer;
@@ -27,15 +28,10 @@ namespace GameFeature::ChoreGame {
 
 class IChoreGame;
 
-// Fades every cat out while held (a collect-things chore must not show them). The
-// tower scene binds the tower's cat-hide flag here; without one, the cats of the
-// tower are switched off and on again directly.
-class ICatActorHideFlag {
-public:
-    virtual ~ICatActorHideFlag() = default;
-    virtual void Set() = 0;
-    virtual void Unset() = 0;
-};
+// Fades every cat out while held (a collect-things chore must not show them): the
+// tower's cat-hide flag; without one bound, the cats of the tower are switched off and
+// on again directly.
+using ICatActorHideFlag = GameUtils::ICatActorHideFlag;
 
 class ChoreRunner final : public GameServices::IChoreRunner, public std::enable_shared_from_this<ChoreRunner> {
 public:

@@ -1,6 +1,8 @@
 #include "GameFeature.SaveHistory/RecoveryDataFetcher.h"
 
+#include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "GameServices/UserDataIO.h"
 #include "GameServices/VersionConfig.h"
@@ -19,6 +21,20 @@ RecoveryState& S() { return Engine::Runtime::Current().Get<RecoveryState>(); }
 
 void RecoveryDataFetcher::SetEndpoint(std::string baseUrl) { S().Endpoint = std::move(baseUrl); }
 std::string RecoveryDataFetcher::Endpoint() { return S().Endpoint; }
+
+bool RecoveryDataFetcher::LoadEndpointFromFile(const std::string& path) {
+    try {
+        std::ifstream in(path);
+        if (!in) return false;
+        const nlohmann::json j = nlohmann::json::parse(in);
+        if (!j.is_object() || !j.contains("recoveryEndpoint") || !j.at("recoveryEndpoint").is_string()) return false;
+        SetEndpoint(j.at("recoveryEndpoint").get<std::string>());
+        return true;
+    } catch (const std::exception&) {
+        Logger.Error("The recovery settings could not be read: " + path);
+        return false;
+    }
+}
 
 std::string RecoveryDataFetcher::BuildUrl(std::uint32_t saveId) {
     std::string base = S().Endpoint;

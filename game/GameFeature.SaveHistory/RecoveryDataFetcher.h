@@ -25,6 +25,9 @@ public:
     // The base address of the recovery storage; empty turns the download off.
     static void SetEndpoint(std::string baseUrl);
     static std::string Endpoint();
+    // Reads "recoveryEndpoint" from a JSON settings file; false (and the endpoint
+    // unchanged) for a missing or bad file or a missing key. The address is not logged.
+    static bool LoadEndpointFromFile(const std::string& path);
     // The address for a save, or empty when the endpoint is unset or not a safe one.
     static std::string BuildUrl(std::uint32_t saveId);
 

@@ -3,7 +3,6 @@
 #include "GameBase/FlagKey.h"
 #include "GameModels/UserData.h"
 #include "GameServices/SessionStore.h"
-#include "engine/Core/FrameLoop.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Scene/GameObject.h"
 
@@ -37,9 +36,9 @@ void SettingsWidgetController::Update() {
     if (!_sessionStore->CommunityVisitRewardActive) {
         if (_notiBadge) _notiBadge->SetActive(false);
         Remove();
-        return;
     }
-    Engine::FrameLoop::Main().RequestFrame();
+    // No frames are asked for: the popup that takes the offer draws frames while it
+    // closes, and the check runs on those.
 }
 
 void SettingsWidgetController::Remove() {

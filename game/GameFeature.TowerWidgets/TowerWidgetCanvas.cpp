@@ -10,6 +10,7 @@
 #include "GameFeature.TowerWidgets/QuestWidget.h"
 #include "GameFeature.TowerWidgets/TowerWidgetController.h"
 #include "GameFeature.TowerWidgets/TowerWidgetEnterFx.h"
+#include "GameFeature.TowerWidgets/TowerWidgetsHooks.h"
 #include "GameFeature.TowerWidgets/WidgetVisibilityDaemon.h"
 #include "GameModels/DisplayValues.h"
 #include "GameModels/AchievementRepo.h"
@@ -105,6 +106,12 @@ GameObject* Badge(Transform* parent) {
     return badge;
 }
 
+// The feature's own controller when the tower provides one.
+bool AttachController(HudButton which, GameObject* target, Engine::Button* button, GameObject* badge) {
+    const auto& attach = TowerWidgetsHooks::Current().AttachButtonController;
+    return attach && attach(which, target, button->gameObject(), badge);
+}
+
 void BuildTop(Transform* root, GameObject* hudRoot) {
     Engine::RectTransform* top = Group("TopGroup", root, {0.5f, 1}, {0.5f, 1}, {1080, 200});
     GameObject* money = UiKit::Box("MoneyWidgets", top, {0, 0.5f}, {0, -10}, {0, 0});
@@ -118,6 +125,8 @@ void BuildTop(Transform* root, GameObject* hudRoot) {
     settings->gameObject()->rectTransform()->SetAnchoredPosition({-100, -10});
     settings->gameObject()->rectTransform()->SetSizeDelta({130, 130});
     settings->gameObject()->AddComponent<OpenPopupButton>()->_address = TowerWidgetCanvas::SettingsPopupAddress;
+    GameObject* settingsBadge = Badge(settings->transform());
+    if (!AttachController(HudButton::Settings, settings->gameObject(), settings, settingsBadge)) settingsBadge->SetActive(false);
     (void)hudRoot;
 }
 
@@ -236,6 +245,11 @@ void Build(GameObject& root) {
     left->gameObject()->AddComponent<Engine::CanvasGroup>();
     GameObject* levelWidget = BuildLevelWidget(Slot("LevelWidget", left, 330)->transform());
     QuestWidget* quest = BuildQuestWidget(Slot("QuestWidget", left, 140)->transform());
+    GameObject* letterSlot = Slot("DevelopersLetter", left, -50);
+    Engine::Button* letter = IconButton("DevelopersLetterButton", letterSlot->transform(), "icon_letter", Palette::Cream());
+    letter->gameObject()->AddComponent<OpenPopupButton>()->_address = TowerWidgetCanvas::DevelopersLetterAddress;
+    GameObject* letterBadge = Badge(letter->transform());
+    if (!AttachController(HudButton::DevelopersLetter, letter->gameObject(), letter, letterBadge)) letterSlot->SetActive(false);
 
     Engine::RectTransform* right = Group("RightGroup", r, {1, 0.5f}, {1, 0.5f}, {200, 900});
     right->gameObject()->AddComponent<Engine::CanvasGroup>();
@@ -251,7 +265,12 @@ void Build(GameObject& root) {
     Engine::Button* achievement =
         IconButton("AchievementButton", Slot("Achievement", right, -180)->transform(), "icon_trophy", Palette::Cream());
     achievement->gameObject()->AddComponent<OpenPopupButton>()->_address = TowerWidgetCanvas::AchievementPopupAddress;
-    root.AddComponent<AchievementButtonStandIn>()->_container = achievement->transform()->parent()->gameObject();
+    GameObject* achievementSlot = achievement->transform()->parent()->gameObject();
+    GameObject* achievementBadge = Badge(achievement->transform());
+    if (!AttachController(HudButton::Achievement, achievementSlot, achievement, achievementBadge)) {
+        achievementBadge->SetActive(false);
+        root.AddComponent<AchievementButtonStandIn>()->_container = achievementSlot;
+    }
 
     controller->_levelWidget = levelWidget;
     controller->_interiorShopButton = shop;

@@ -16,6 +16,7 @@ public:
     static constexpr const char* AlbumPopupAddress = "AlbumPopup";
     static constexpr const char* AchievementPopupAddress = "AchievementPopup";
     static constexpr const char* SettingsPopupAddress = "SettingsPopup";
+    static constexpr const char* DevelopersLetterAddress = "DevelopersLetter";
 
     // Registers the template in this runtime (again when already registered).
     static void Register();

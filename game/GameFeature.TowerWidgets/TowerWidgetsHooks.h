@@ -9,12 +9,25 @@
 
 #include "engine/Reactive/ReactiveProperty.h"
 
+namespace Engine {
+class GameObject;
+}
+
 namespace GameFeature::TowerWidgets {
+
+// The HUD buttons whose controllers belong to their features.
+enum class HudButton { Settings, Achievement, DevelopersLetter };
 
 struct TowerWidgetsHooks {
     std::function<const Engine::ReadOnlyReactiveProperty<bool>*()> AUIDisableIsOn;
     std::function<void(const void* key)> SetTowerSceneDeactivate;
     std::function<void(const void* key)> UnsetTowerSceneDeactivate;
+    // Puts a feature's controller on its HUD button: the object it shows or hides (a
+    // controller that hides it sits on its parent), the button and its badge. Returns false when it did not (the HUD keeps its stand-in:
+    // the achievement button shows once the record has an achievement entry, the
+    // letter's button stays hidden).
+    std::function<bool(HudButton which, Engine::GameObject* target, Engine::GameObject* button, Engine::GameObject* badge)>
+        AttachButtonController;
 
     static TowerWidgetsHooks& Current();
 };

@@ -31,6 +31,7 @@
 #include "GameServices/QuestProvider.h"
 #include "TowerScene/TowerAchievementInstaller.h"
 #include "TowerScene/StandInFeatureFlows.h"
+#include "TowerScene/TowerCollectionFeatures.h"
 #include "TowerScene/TowerEventHandler.h"
 #include "engine/DI/DiContainer.h"
 
@@ -65,6 +66,8 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesTo<GameUtils::NotiBadgeBroadcastDaemon>();
     GameFeature::CatBubble::BubbleServiceContainer::Install(container);
     container.BindInterfacesTo<GameUtils::CatActorHideFlag, GameUtils::ICatActorHideFlag>();
+    // Settings, achievements, the album, the save history, the letter and wait-for-updates.
+    TowerCollectionFeatures::Install(container);
 }
 
 void TowerGameServiceInstaller::InstallBindings(Engine::DiContainer& container) {

@@ -12,6 +12,8 @@
 #include "GameUtils/TowerSentinels.h"
 #include "TowerAmbience/TowerAmbience.h"
 #include "TowerScene/StandInPopups.h"
+#include "TowerScene/TowerCollectionFeatures.h"
+#include "GameFeature.TowerWidgets/TowerWidgetsHooks.h"
 #include "TowerScenario/TowerWorld.h"
 #include "TowerScene/TowerSceneHooks.h"
 #include "TowerScene/TowerSceneInitializer.h"
@@ -82,6 +84,7 @@ void TowerScenes::Register() {
     StandInPopups::RegisterMissing();
     GameFeature::TowerWidgets::TowerWidgetCanvas::Register();
     TowerSceneHooks::Current().PlayTowerWidgetEnterFx = &GameFeature::TowerWidgets::TowerWidgetCanvas::PlayEnterFx;
+    GameFeature::TowerWidgets::TowerWidgetsHooks::Current().AttachButtonController = &TowerCollectionFeatures::AttachHudButton;
 }
 
 }  // namespace TowerScene

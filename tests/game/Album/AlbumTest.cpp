@@ -2,6 +2,7 @@
 // soon, meeting a cat, the hearts, revealing tags, the secret and the diary by the bond,
 // the back key, the save marked dirty only after a discovery, the album texts, and the
 // album as drawn.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "engine/Render/RenderPipeline.h"
 #include "engine/Render/Renderer.h"
 #include "engine/UI/Graphic.h"
+#include "engine/UI/Selectable.h"
 #include "engine/UI/Text.h"
 
 using GameBase::CatType;
@@ -171,8 +173,16 @@ TEST_F(AlbumTest, TheCatPageRevealsByTheBond) {
         ASSERT_EQ(tags.size(), 3u);
         EXPECT_FALSE(album->_tags[0].Blocker->activeSelf());
         EXPECT_TRUE(album->_tags[2].Blocker->activeSelf());
+        Sfx->Played.clear();
         album->HandleOnClickTagBlocker(2);
-        EXPECT_EQ(album->_tags[2].Blocker->activeSelf(), c.Bond < Relationship::Third);
+        const bool revealed = c.Bond >= Relationship::Third;
+        // A revealed cover takes no more taps and fades out over 0.6 s with its sound.
+        EXPECT_EQ(album->_tags[2].Blocker->GetComponent<Engine::Button>()->interactable(), !revealed);
+        Frame(20);
+        EXPECT_EQ(album->_tags[2].Blocker->activeSelf(), true) << "still fading";
+        Frame(30);
+        EXPECT_EQ(album->_tags[2].Blocker->activeSelf(), !revealed);
+        EXPECT_EQ(std::count(Sfx->Played.begin(), Sfx->Played.end(), "Sfx_Album_TagReveal"), revealed ? 1 : 0);
         EXPECT_EQ(Normal().DiscoveredRelationship.IsTagRevealed(Relationship::Third), c.Bond >= Relationship::Third);
         if (c.Bond < Relationship::Third) {
             EXPECT_TRUE(album->_messageBubble->activeSelf()) << "be friends first";
@@ -195,6 +205,38 @@ TEST_F(AlbumTest, TheCatPageRevealsByTheBond) {
         EXPECT_TRUE(Flag->IsDirty);
         Flag->IsDirty = false;
     }
+}
+
+TEST_F(AlbumTest, PageTurnsMoveThePageFadeTheTitleAndSound) {
+    AlbumPresenter* album = Open();
+    ASSERT_NE(album, nullptr);
+    Frame();
+    const float pageY = album->_pageTransform->localPosition().y;
+    const float bookY = album->_pageTweener->localPosition().y;
+    auto turns = [&] { return std::count(Sfx->Played.begin(), Sfx->Played.end(), "Sfx_Album_PageTurn"); };
+    Sfx->Played.clear();
+
+    album->OpenCat(CatType::Normal);
+    Frame(30);
+    EXPECT_FLOAT_EQ(album->_titleRibbon->alpha(), 0) << "the title gives way to the cat's page";
+    EXPECT_FLOAT_EQ(album->_pageTransform->localPosition().y, pageY + AlbumPresenter::PageMoveY);
+    EXPECT_EQ(turns(), 1);
+
+    // The cat next to it: the book bounces and comes back where it was.
+    album->HandleOnClickNext();
+    Frame(3);
+    EXPECT_LT(album->_pageTweener->localPosition().y, bookY);
+    Frame(30);
+    EXPECT_FLOAT_EQ(album->_pageTweener->localPosition().y, bookY);
+    EXPECT_EQ(turns(), 2);
+
+    album->HandleOnClickListButton();
+    Frame(30);
+    EXPECT_FLOAT_EQ(album->_titleRibbon->alpha(), 1);
+    EXPECT_FLOAT_EQ(album->_pageTransform->localPosition().y, pageY);
+    EXPECT_EQ(turns(), 3);
+    album->HandleOnClickNextPage();
+    EXPECT_EQ(turns(), 4);
 }
 
 TEST_F(AlbumTest, TheNextArrowOnTheLastCatOpensTheFirst) {
@@ -220,7 +262,7 @@ TEST_F(AlbumTest, TheAlbumAsDrawn) {
     Engine::RenderPipeline::RenderFrame(*renderer);
     ASSERT_TRUE(renderer->ReadPixels()->SavePng((std::filesystem::path(ZEL_BINARY_DIR) / "screenshot_album_list.png").string()));
     album->OpenCat(CatType::Normal);
-    Frame(2);
+    Frame(30);  // the page turn settles
     Engine::RenderPipeline::RenderFrame(*renderer);
     ASSERT_TRUE(renderer->ReadPixels()->SavePng((std::filesystem::path(ZEL_BINARY_DIR) / "screenshot_album_cat.png").string()));
 }

@@ -18,7 +18,10 @@
 #include "GameServices/SaveSystem.h"
 #include "GameServices/UserDataArchive.h"
 #include "GameServices/UserDataIO.h"
+#include <fstream>
+
 #include "SaveStoreSupport.h"
+#include "support/TestRuntime.h"
 #include "SaveTestSupport.h"
 #include "engine/Core/WallClock.h"
 #include "engine/Render/RenderPipeline.h"
@@ -299,6 +302,34 @@ TEST(SaveHistoryRules, AgesAndRecoveryAddresses) {
     EXPECT_EQ(RecoveryDataFetcher::BuildUrl(7), "");
     RecoveryDataFetcher::SetEndpoint("https://example.com/store");
     EXPECT_EQ(RecoveryDataFetcher::BuildUrl(4294967295u), "https://example.com/store/RecoveryData/4294967295.bin");
+}
+
+TEST(SaveHistoryRules, TheRecoveryAddressComesFromTheSettingsFileOrStaysOff) {
+    const std::filesystem::path folder = ZelTest::FreshTestFolder("recovery-settings");
+    struct Case {
+        const char* What;
+        const char* Content;  // null: no file
+        bool Loaded;
+        const char* Url;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, false, ""},
+        {"an address", R"({"recoveryEndpoint": "https://example.com/store/"})", true,
+         "https://example.com/store/RecoveryData/7.bin"},
+        {"other keys only", R"({"bucket": "b"})", false, ""},
+        {"not text", R"({"recoveryEndpoint": 12})", false, ""},
+        {"broken", R"({"recoveryEndpoint": )", false, ""},
+        {"an unsafe address", R"({"recoveryEndpoint": "http://example.com/"})", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        RecoveryDataFetcher::SetEndpoint("");
+        const std::filesystem::path path = folder / "support.json";
+        std::filesystem::remove(path);
+        if (c.Content) std::ofstream(path) << c.Content;
+        EXPECT_EQ(RecoveryDataFetcher::LoadEndpointFromFile(path.string()), c.Loaded);
+        EXPECT_EQ(RecoveryDataFetcher::BuildUrl(7), c.Url);
+    }
 }
 
 TEST_F(SaveHistoryTest, ThePopupAsDrawn) {

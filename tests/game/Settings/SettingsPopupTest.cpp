@@ -10,6 +10,7 @@
 #include "GameFeature.Settings/SettingsPopup.h"
 #include "GameFeature.Settings/SettingsWidgetController.h"
 #include "SettingsFixture.h"
+#include "engine/Core/FrameLoop.h"
 #include "engine/Core/PlayerPrefs.h"
 #include "engine/UI/Text.h"
 
@@ -212,6 +213,8 @@ TEST_F(SettingsPopupTest, TheHudBadgeOffersTheRewardByItsRule) {
         EXPECT_EQ(badge->activeSelf(), c.Badge);
         EXPECT_EQ(Session->CommunityVisitRewardActive, c.Badge);
         if (c.Badge) {
+            Frame(2);
+            EXPECT_FALSE(Engine::FrameLoop::Main().FrameRequested()) << "a shown badge keeps no frames coming";
             Session->CommunityVisitRewardActive = false;  // the popup took the offer
             Frame(2);
             EXPECT_FALSE(badge->activeSelf());
