@@ -679,17 +679,25 @@ void Renderer::MultiplyQuad(const Texture* texture, Rect dst, Rect uv, Color32 c
     if (texture && (tw == 0 || th == 0)) return;
     const bool alphaOnly = texture && texture->format() == TextureFormat::Alpha8;
     auto* base = static_cast<std::uint8_t*>(_surface->pixels);
+    // The source column at each target column's centre, found once for every row.
+    std::vector<int> columns;
+    if (texture) {
+        columns.resize(static_cast<std::size_t>(x1 - x0));
+        for (int x = x0; x < x1; ++x) {
+            const float u = uv.x + uv.width * ((static_cast<float>(x - left) + 0.5f) / static_cast<float>(w));
+            columns[static_cast<std::size_t>(x - x0)] = std::clamp(static_cast<int>(u * static_cast<float>(tw)), 0, tw - 1);
+        }
+    }
     for (int y = y0; y < y1; ++y) {
         auto* row = reinterpret_cast<Color32*>(base + static_cast<std::size_t>(y) * _surface->pitch);
         // The source texel at each target pixel's centre.
         const float v = uv.y + uv.height * ((static_cast<float>(y - top) + 0.5f) / static_cast<float>(h));
         const int sy = std::clamp(static_cast<int>(v * static_cast<float>(th)), 0, std::max(th - 1, 0));
+        const std::size_t rowStart = static_cast<std::size_t>(sy) * static_cast<std::size_t>(tw);
         for (int x = x0; x < x1; ++x) {
             Color32 s(255, 255, 255, 255);
             if (texture) {
-                const float u = uv.x + uv.width * ((static_cast<float>(x - left) + 0.5f) / static_cast<float>(w));
-                const int sx = std::clamp(static_cast<int>(u * static_cast<float>(tw)), 0, tw - 1);
-                const std::size_t i = static_cast<std::size_t>(sy) * tw + sx;
+                const std::size_t i = rowStart + static_cast<std::size_t>(columns[static_cast<std::size_t>(x - x0)]);
                 if (alphaOnly) s.a = texture->AlphaPixels()[i];
                 else s = texture->Pixels()[i];
             }
