@@ -688,6 +688,23 @@ void Renderer::MultiplyQuad(const Texture* texture, Rect dst, Rect uv, Color32 c
             columns[static_cast<std::size_t>(x - x0)] = std::clamp(static_cast<int>(u * static_cast<float>(tw)), 0, tw - 1);
         }
     }
+    // Each channel's factor (1 - a + a x src) in 65536ths, found again only when the
+    // texel changes (stretched panels repeat one texel over long runs).
+    Color32 last(0, 0, 0, 0);
+    bool haveLast = false;
+    std::uint32_t fr = 65536, fg = 65536, fb = 65536;
+    bool clear = true;
+    auto factors = [&](Color32 s) {
+        const int a = s.a * color.a / 255;
+        clear = a == 0;
+        auto f = [a](int sc) {
+            // dst x (1 - a + a x src), out of 255 x 255, as 65536ths.
+            return static_cast<std::uint32_t>((static_cast<std::uint64_t>(255 * 255 - a * (255 - sc)) * 65536 + 65025 / 2) / 65025);
+        };
+        fr = f(s.r * color.r / 255);
+        fg = f(s.g * color.g / 255);
+        fb = f(s.b * color.b / 255);
+    };
     for (int y = y0; y < y1; ++y) {
         auto* row = reinterpret_cast<Color32*>(base + static_cast<std::size_t>(y) * _surface->pitch);
         // The source texel at each target pixel's centre.
@@ -701,18 +718,16 @@ void Renderer::MultiplyQuad(const Texture* texture, Rect dst, Rect uv, Color32 c
                 if (alphaOnly) s.a = texture->AlphaPixels()[i];
                 else s = texture->Pixels()[i];
             }
-            // Source colour and alpha with the tint, out of 255.
-            const int a = s.a * color.a / 255;
-            if (a == 0) continue;
+            if (!haveLast || s.r != last.r || s.g != last.g || s.b != last.b || s.a != last.a) {
+                factors(s);
+                last = s;
+                haveLast = true;
+            }
+            if (clear) continue;
             Color32& d = row[x];
-            auto mul = [a](std::uint8_t dc, int sc) {
-                // dst x (1 - a + a x src): in 255ths, rounded.
-                const int f = 255 * 255 - a * (255 - sc);
-                return static_cast<std::uint8_t>((dc * f + 255 * 255 / 2) / (255 * 255));
-            };
-            d.r = mul(d.r, s.r * color.r / 255);
-            d.g = mul(d.g, s.g * color.g / 255);
-            d.b = mul(d.b, s.b * color.b / 255);
+            d.r = static_cast<std::uint8_t>((d.r * fr + 32768) >> 16);
+            d.g = static_cast<std::uint8_t>((d.g * fg + 32768) >> 16);
+            d.b = static_cast<std::uint8_t>((d.b * fb + 32768) >> 16);
         }
     }
     ++_stats.DrawCalls;
