@@ -480,13 +480,16 @@ void Renderer::DrawGeometry(const Texture* texture, std::span<const RenderVertex
         }
         if (left || right || above || below) return;
     }
-    if (!texture && Blits() && FillVerticalGradient(vertices, indices)) return;
+    const bool multiply = _blend == BlendMode::Multiply;
+    if (!multiply && !texture && Blits() && FillVerticalGradient(vertices, indices)) return;
     SDL_Texture* t = texture ? Upload(*texture) : nullptr;
     if (texture && !t) return;
     FinishPending();
+    if (multiply) SetSdlBlend(t, true);
     SDL_RenderGeometry(_renderer, t, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
                        static_cast<int>(vertices.size()), indices.empty() ? nullptr : indices.data(),
                        static_cast<int>(indices.size()));
+    if (multiply) SetSdlBlend(t, false);
     Queued();
     ++_stats.DrawCalls;
     _stats.Triangles += static_cast<int>((indices.empty() ? vertices.size() : indices.size()) / 3);
@@ -568,7 +571,12 @@ void Renderer::DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color
     float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
     RectInt src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
                 static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
-    if (Blits()) {
+    const bool multiply = _blend == BlendMode::Multiply;
+    if (multiply && Blits()) {
+        MultiplyQuad(texture, dst, uv, color);
+        return;
+    }
+    if (Blits() && !multiply) {
         const int x0 = PixelEdge(dst.x), y0 = PixelEdge(dst.y);
         bool kept;
         if (WholeSize(dst.width) == src.width && WholeSize(dst.height) == src.height) {
@@ -600,7 +608,9 @@ void Renderer::DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color
     SDL_Rect s{src.x, src.y, src.width, src.height};
     SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
     FinishPending();
+    if (multiply) SetSdlBlend(t, true);
     SDL_RenderCopyF(_renderer, t, &s, &d);
+    if (multiply) SetSdlBlend(t, false);
     Queued();
     ++_stats.DrawCalls;
     _stats.Triangles += 2;
@@ -608,7 +618,12 @@ void Renderer::DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color
 
 void Renderer::FillRect(Rect dst, Color32 color) {
     if (dst.width <= 0 || dst.height <= 0 || color.a == 0) return;
-    if (Blits()) {
+    const bool multiply = _blend == BlendMode::Multiply;
+    if (multiply && Blits()) {
+        MultiplyQuad(nullptr, dst, {0, 0, 1, 1}, color);
+        return;
+    }
+    if (Blits() && !multiply) {
         if (_sdlQueued) {
             SDL_RenderFlush(_renderer);
             _sdlQueued = false;
@@ -622,10 +637,110 @@ void Renderer::FillRect(Rect dst, Color32 color) {
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
     FinishPending();
+    if (multiply) SetSdlBlend(nullptr, true);
     SDL_RenderFillRectF(_renderer, &d);
+    if (multiply) SetSdlBlend(nullptr, false);
     Queued();
     ++_stats.DrawCalls;
     _stats.Triangles += 2;
+}
+
+void Renderer::SetSdlBlend(SDL_Texture* texture, bool multiply) {
+    const SDL_BlendMode mode = multiply ? SDL_BLENDMODE_MUL : SDL_BLENDMODE_BLEND;
+    if (texture) SDL_SetTextureBlendMode(texture, mode);
+    else SDL_SetRenderDrawBlendMode(_renderer, mode);
+}
+
+void Renderer::MultiplyQuad(const Texture* texture, Rect dst, Rect uv, Color32 color) {
+    // Everything drawn before lies beneath: the blitter's waiting copies and SDL's queue
+    // go into the surface first; afterwards the blitter cannot tell what the surface holds.
+    FinishPending();
+    if (_sdlQueued) {
+        SDL_RenderFlush(_renderer);
+        _sdlQueued = false;
+    }
+    _blitter.Invalidate();
+    int x0 = PixelEdge(dst.x), y0 = PixelEdge(dst.y);
+    int x1 = PixelEdge(dst.x + dst.width), y1 = PixelEdge(dst.y + dst.height);
+    const int left = x0, top = y0, w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, _width);
+    y1 = std::min(y1, _height);
+    if (_clip) {
+        x0 = std::max(x0, _clip->x);
+        y0 = std::max(y0, _clip->y);
+        x1 = std::min(x1, _clip->x + _clip->width);
+        y1 = std::min(y1, _clip->y + _clip->height);
+    }
+    if (x0 >= x1 || y0 >= y1) return;
+    const int tw = texture ? texture->width() : 0, th = texture ? texture->height() : 0;
+    if (texture && (tw == 0 || th == 0)) return;
+    const bool alphaOnly = texture && texture->format() == TextureFormat::Alpha8;
+    auto* base = static_cast<std::uint8_t*>(_surface->pixels);
+    // The source column at each target column's centre, found once for every row.
+    std::vector<int> columns;
+    if (texture) {
+        columns.resize(static_cast<std::size_t>(x1 - x0));
+        for (int x = x0; x < x1; ++x) {
+            const float u = uv.x + uv.width * ((static_cast<float>(x - left) + 0.5f) / static_cast<float>(w));
+            columns[static_cast<std::size_t>(x - x0)] = std::clamp(static_cast<int>(u * static_cast<float>(tw)), 0, tw - 1);
+        }
+    }
+    // Each channel's factor (1 - a + a x src) in 65536ths, found again only when the
+    // texel changes (stretched panels repeat one texel over long runs).
+    Color32 last(0, 0, 0, 0);
+    bool haveLast = false;
+    std::uint32_t fr = 65536, fg = 65536, fb = 65536;
+    bool clear = true;
+    auto factors = [&](Color32 s) {
+        const int a = s.a * color.a / 255;
+        clear = a == 0;
+        auto f = [a](int sc) {
+            // dst x (1 - a + a x src), out of 255 x 255, as 65536ths.
+            return static_cast<std::uint32_t>((static_cast<std::uint64_t>(255 * 255 - a * (255 - sc)) * 65536 + 65025 / 2) / 65025);
+        };
+        fr = f(s.r * color.r / 255);
+        fg = f(s.g * color.g / 255);
+        fb = f(s.b * color.b / 255);
+    };
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<Color32*>(base + static_cast<std::size_t>(y) * _surface->pitch);
+        // The source texel at each target pixel's centre.
+        const float v = uv.y + uv.height * ((static_cast<float>(y - top) + 0.5f) / static_cast<float>(h));
+        const int sy = std::clamp(static_cast<int>(v * static_cast<float>(th)), 0, std::max(th - 1, 0));
+        const std::size_t rowStart = static_cast<std::size_t>(sy) * static_cast<std::size_t>(tw);
+        for (int x = x0; x < x1; ++x) {
+            Color32 s(255, 255, 255, 255);
+            if (texture) {
+                const std::size_t i = rowStart + static_cast<std::size_t>(columns[static_cast<std::size_t>(x - x0)]);
+                if (alphaOnly) s.a = texture->AlphaPixels()[i];
+                else s = texture->Pixels()[i];
+            }
+            if (!haveLast || s.r != last.r || s.g != last.g || s.b != last.b || s.a != last.a) {
+                factors(s);
+                last = s;
+                haveLast = true;
+            }
+            if (clear) continue;
+            Color32& d = row[x];
+            d.r = static_cast<std::uint8_t>((d.r * fr + 32768) >> 16);
+            d.g = static_cast<std::uint8_t>((d.g * fg + 32768) >> 16);
+            d.b = static_cast<std::uint8_t>((d.b * fb + 32768) >> 16);
+        }
+    }
+    ++_stats.DrawCalls;
+    _stats.Triangles += 2;
+}
+
+BlendScope::BlendScope(Renderer* renderer, BlendMode mode)
+    : _renderer(renderer), _previous(renderer ? renderer->blendMode() : BlendMode::Alpha) {
+    if (_renderer) _renderer->SetBlendMode(mode);
+}
+
+BlendScope::~BlendScope() {
+    if (_renderer) _renderer->SetBlendMode(_previous);
 }
 
 void Renderer::Flush() {

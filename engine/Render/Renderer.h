@@ -45,9 +45,29 @@ struct RenderStats {
     std::size_t UploadedBytes = 0;
 };
 
+// How what is drawn meets what lies beneath: Alpha lays it over by its alpha; Multiply
+// darkens what is there by its colour (dst x mix(1, src, alpha)): white changes
+// nothing, a tint shows as a glaze that lets patterns beneath show through.
+enum class BlendMode : std::uint8_t { Alpha, Multiply };
+
 // How a window is drawn: Auto picks Accelerated when the machine has a GPU (or the
 // ZEL_RENDERER environment variable says "software" or "accelerated").
 enum class RenderBackend { Auto, Software, Accelerated };
+
+class Renderer;
+
+// Draws with a blend mode until the scope ends, then restores the one before.
+class [[nodiscard]] BlendScope {
+public:
+    BlendScope(Renderer* renderer, BlendMode mode);
+    ~BlendScope();
+    BlendScope(const BlendScope&) = delete;
+    BlendScope& operator=(const BlendScope&) = delete;
+
+private:
+    Renderer* _renderer;
+    BlendMode _previous;
+};
 
 class Renderer {
 public:
@@ -126,6 +146,10 @@ public:
     // An axis-aligned textured rectangle; uv in [0,1] with v down.
     void DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color);
     void FillRect(Rect dst, Color32 color);
+    // The blending of what is drawn from now on (Alpha after Clear and between frames
+    // is the caller's to restore; BlendScope does it).
+    void SetBlendMode(BlendMode mode) { _blend = mode; }
+    BlendMode blendMode() const { return _blend; }
 
     // Finishes everything drawn so far into the window's or the offscreen surface's pixels
     // (drawing may wait to be done in larger steps).
@@ -183,6 +207,12 @@ private:
     void FinishPending() const {
         if (_blitter.HasPending()) _blitter.Finish();
     }
+    // Multiplies an axis-aligned textured (or, without texture, one-coloured) rectangle
+    // into the software surface, exactly: SDL's own multiply lightens partly clear pixels.
+    void MultiplyQuad(const Texture* texture, Rect dst, Rect uv, Color32 color);
+    // Sets SDL's multiply on a texture (or the draw colour when null) for one SDL draw.
+    void SetSdlBlend(SDL_Texture* texture, bool multiply);
+    BlendMode _blend = BlendMode::Alpha;
     SDL_Window* _window = nullptr;
     SDL_Surface* _surface = nullptr;  // offscreen, or the back buffer of a software window
     SDL_Renderer* _renderer = nullptr;

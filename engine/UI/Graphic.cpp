@@ -1,5 +1,7 @@
 #include "engine/UI/Graphic.h"
 
+#include <optional>
+
 #include <cmath>
 
 #include "engine/Render/Renderer2D.h"
@@ -65,6 +67,8 @@ void Graphic::Draw(const RenderContext& ctx, Color groupTint) {
     if (_mesh.vertices.empty()) return;
     Color tint = _tint * groupTint;
     Affine2D map = ctx.LocalToDevice(*rt);
+    std::optional<BlendScope> blend;
+    if (_blendMode != BlendMode::Alpha) blend.emplace(ctx.Backend, _blendMode);
     if (!_mesh.indices.empty()) {
         ctx.DrawMesh(_mesh.texture, map, _mesh.vertices, _mesh.indices, tint);
     } else if (_mesh.batches.empty()) {

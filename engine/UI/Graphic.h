@@ -33,6 +33,9 @@ public:
     // Extra tint applied when drawing (selectables' pressed and disabled looks).
     Color tint() const { return _tint; }
     void SetTint(Color c) { _tint = c; }
+    // How the graphic meets what lies beneath (its material's blending).
+    BlendMode blendMode() const { return _blendMode; }
+    void SetBlendMode(BlendMode mode) { _blendMode = mode; }
 
     RectTransform* rectTransform() const;
     Canvas* canvas() const;
@@ -62,6 +65,7 @@ protected:
 
 private:
     bool _raycastTarget = true;
+    BlendMode _blendMode = BlendMode::Alpha;
     Color _tint = Color::white();
     bool _dirty = true;
     Rect _builtRect{0, 0, -1, -1};

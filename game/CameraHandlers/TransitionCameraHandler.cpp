@@ -41,7 +41,7 @@ void TransitionCameraHandler::Update(float deltaTime) {
     if (!camera) return;
     if (!_tweenTimer.IsDone()) {
         Engine::FrameLoop::Main().RequestFrame();
-    _tweenTimer.Update(deltaTime);
+        _tweenTimer.Update(deltaTime);
         if (_posXTween) ExtensionMethods::SetPosX(*camera, *_posXTween, _tweenTimer);
         if (_posYTween) ExtensionMethods::SetPosY(*camera, *_posYTween, _tweenTimer);
         if (_orthoSizeTween) ExtensionMethods::SetOrthoSize(*camera, *_orthoSizeTween, _tweenTimer);
@@ -57,10 +57,19 @@ void TransitionCameraHandler::Update(float deltaTime) {
 std::shared_ptr<TransitionCameraHandler> TransitionCameraHandler::Play(Framework::CameraOwnership& ownership,
                                                                        const TransitionCameraOptions& options) {
     auto handler = std::make_shared<TransitionCameraHandler>(options);
-    // The scope lives in the completion callback: the glide's end releases the camera.
-    auto scope = std::make_shared<Framework::CameraOwnershipScope>();
-    handler->OnCompleteOneshot.emplace_back([scope] { scope->Dispose(); });
-    *scope = ownership.GiveOwnership(handler);
+    // The glide's end releases the camera. The callback holds the handler and the stack
+    // weakly: the stack alone keeps the handler, so a scene unloaded mid-glide drops it
+    // instead of leaving it kept alive by its own callback.
+    std::weak_ptr<Framework::CameraOwnership> stack = ownership.weak_from_this();
+    std::weak_ptr<TransitionCameraHandler> self = handler;
+    handler->OnCompleteOneshot.emplace_back([stack, self] {
+        auto owner = stack.lock();
+        auto alive = self.lock();
+        if (owner && alive) owner->ReleaseOwnership(alive.get());
+    });
+    // Released by the callback above, not by the scope.
+    Framework::CameraOwnershipScope scope = ownership.GiveOwnership(handler);
+    scope.Detach();
     return handler;
 }
 
@@ -71,7 +80,12 @@ Engine::Task<void> TransitionCameraHandler::PlayAsync(std::shared_ptr<Framework:
     auto completed = std::make_shared<bool>(false);
     handler->OnCompleteOneshot.emplace_back([completed] { *completed = true; });
     Framework::CameraOwnershipScope scope = ownership->GiveOwnership(handler);
-    auto done = [completed] { return *completed; };
+    // The wait does not keep the stack: when the scene that owns it goes mid-glide, the
+    // wait ends with it instead of polling a glide that nothing updates any more.
+    const std::weak_ptr<Framework::CameraOwnership> stack = ownership;
+    ownership.reset();
+    handler.reset();
+    auto done = [completed, stack] { return *completed || stack.expired(); };
     co_await Engine::WaitUntil(done);
     scope.Dispose();
 }

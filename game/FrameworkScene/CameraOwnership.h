@@ -53,6 +53,13 @@ public:
     const std::shared_ptr<ICameraHandler>& Handler() const { return _handler; }
     // Releases the handler (once).
     void Dispose();
+    // Leaves the handler on the stack without this scope releasing it: for a handler
+    // that releases itself (through ReleaseOwnership) and must not be kept alive by a
+    // scope it holds.
+    void Detach() {
+        _handler.reset();
+        _ownership.reset();
+    }
 
 private:
     friend class CameraOwnership;

@@ -1,5 +1,7 @@
 #include "GameFeature.NonogramGame/ClueLayer.h"
 
+#include "GameFeature.NonogramGame/NonogramBoardContainerMaterialSetter.h"
+
 #include <cmath>
 
 #include "Core/SmallNumberUtils.h"
@@ -155,6 +157,10 @@ void ClueLane::StopBlinkClue() {
     _textCanvasGroup->SetAlpha(1);
 }
 
+void ClueLane::SetBackgroundMaterial(const GameAsset::Material* material) {
+    if (_background) NonogramBoardContainerMaterialSetter::ApplyMaterial(*_background, material);
+}
+
 // --- ClueLayer -----------------------------------------------------------------
 
 namespace {
@@ -281,6 +287,11 @@ void ClueLayer::PlayBlink() {
 void ClueLayer::StopBlink() {
     for (ClueLane* l : _horizontalClues) l->StopBlinkClue();
     for (ClueLane* l : _verticalClues) l->StopBlinkClue();
+}
+
+void ClueLayer::SetBackgroundMaterial(const GameAsset::Material* material) {
+    for (ClueLane* l : _horizontalClues) l->SetBackgroundMaterial(material);
+    for (ClueLane* l : _verticalClues) l->SetBackgroundMaterial(material);
 }
 
 void ClueLayer::LayoutIfDirty() {

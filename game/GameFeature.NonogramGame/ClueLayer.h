@@ -22,6 +22,10 @@ class CanvasGroup;
 class RectTransform;
 }
 
+namespace GameAsset {
+class Material;
+}
+
 namespace GameFeature::NonogramGame {
 
 class BoardModel;
@@ -58,6 +62,9 @@ public:
     void PlayLaneCompleted();
     void PlayBlinkClue();
     void StopBlinkClue();
+    // The background's material (its blending) / its own again.
+    void SetBackgroundMaterial(const GameAsset::Material* material);
+    void UnsetBackgroundMaterial() { SetBackgroundMaterial(nullptr); }
 
     // The placements of a row's numbers (from the last, nearest the board, to the first)
     // or a column's (from the first, nearest the board); textLengths are the numbers'
@@ -99,6 +106,9 @@ public:
     void StopHighlightLane();
     void PlayBlink();
     void StopBlink();
+    // Every lane's background gets the material / its own again.
+    void SetBackgroundMaterial(const GameAsset::Material* material);
+    void UnsetBackgroundMaterial() { SetBackgroundMaterial(nullptr); }
     bool IsLayoutDirty() const { return _layoutDirty; }
     // Lays the lanes out now when building left them dirty (the late update does this).
     void LayoutIfDirty();

@@ -1,5 +1,7 @@
 #include "GameFeature.NonogramGame/NonogramLevelScreen.h"
 
+#include "GameFeature.NonogramGame/NonogramBoardContainerMaterialSetter.h"
+
 #include "CoreScene/GlobalStage.h"
 #include "FrameworkScene/BackKeyHandler.h"
 #include "FrameworkScene/BackKeyHandlerUtils.h"
@@ -100,7 +102,12 @@ void BuildBoard(NonogramGameContext& ctx, NonogramGame& game, Engine::Transform*
     // The panel behind the board and its clues.
     auto* panel = Corner("BoardContainerPanel", container, {cfg.Position.x - clueW - 18, cfg.Position.y - 18},
                          {clueW + board + 36, clueH + board + 30});
-    UiKit::Panel(panel, chips[ColorChip::Board_Container], 44)->SetRaycastTarget(false);
+    Engine::Image* panelImage = UiKit::Panel(panel, chips[ColorChip::Board_Container], 44);
+    panelImage->SetRaycastTarget(false);
+    auto* material = panel->AddComponent<NonogramBoardContainerMaterialSetter>();
+    material->_context = &ctx;
+    material->_image = panelImage;
+    material->Apply(chips);
 
     auto* origin = Corner("BoardOrigin", container, cfg.Position, {0, 0});
     game._boardOrigin = origin->rectTransform();

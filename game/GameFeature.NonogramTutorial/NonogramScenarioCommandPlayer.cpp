@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "Core/Exceptions.h"
+#include "GameAsset/Catalogs.h"
 #include "GameBase/Nonogram/CellType.h"
 #include "GameFeature.NonogramGame/BoardModel.h"
 #include "GameFeature.NonogramGame/BoardView.h"
 #include "GameFeature.NonogramGame/ClueLayer.h"
+#include "GameFeature.NonogramGame/NonogramBoardContainerMaterialSetter.h"
 #include "GameFeature.NonogramGame/NonogramGameContext.h"
 #include "GameFeature.NonogramTutorial/TutorialEffects.h"
 #include "ScenarioPlayer/CommandControl.h"
@@ -169,12 +171,16 @@ Engine::Task<SP::CommandControl> NonogramScenarioCommandPlayer::PlayCommandAsync
             canvas->SetOverrideSorting(true);
             canvas->SetSortingOrder(ClueBlinkClueSortingOrder);
             clues->PlayBlink();
+            // The clues blink on backgrounds that multiply with the board beneath.
+            auto materials = NonogramGame::NonogramBoardContainerMaterialSetter::Catalog();
+            clues->SetBackgroundMaterial(materials ? materials->UIMultiplyMaterial.get() : nullptr);
         }
     } else if (As<SP::NonogramBlinkClueEndScenarioCommand>(c)) {
         if (BoardView* view = _boardView.get()) RemoveIfAny<Engine::Canvas>(view->gameObject());
         if (ClueLayer* clues = _clueLayer.get()) {
             RemoveIfAny<Engine::Canvas>(clues->gameObject());
             clues->StopBlink();
+            clues->UnsetBackgroundMaterial();
         }
     } else if (const auto* lane = As<SP::NonogramPlayLaneHighlightScenarioCommand>(c)) {
         // A highlight under a token in use replaces the old one, which is stopped first:

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Core/Exceptions.h"
+#include "CoreScene/CameraRegistry.h"
 #include "FrameworkScene/Audio/Taptic.h"
 #include "FrameworkScene/SfxPlayer.h"
 #include "GameAsset/PrefabCaches.h"
@@ -15,6 +16,7 @@
 #include "GameModels/UserPref.h"
 #include "Localization/Formatter.h"
 #include "WorldObjects/TowerTemplates.h"
+#include "WorldObjects/TowerWorldObjects.h"
 #include "WorldObjects/VornikController.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Scene/GameObject.h"
@@ -304,7 +306,16 @@ void TowerActor::RemoveMoveInBox() {
 void TowerActor::RegisterRoofAndLobby(Engine::Transform* roof) {
     _roof = roof;
     const std::string skin = SkinName();
-    TowerTemplates::AddLobby(transform(), skin);
+    if (!transform()->Find("LobbyAnchor")) {
+        // The lobby of the chosen skin, made by its spawner at the foot of the tower.
+        auto* anchor = Engine::GameObject::Create("LobbyAnchor", transform());
+        anchor->SetActive(false);
+        auto* spawner = anchor->AddComponent<TowerLobbySpawner>();
+        spawner->_diContainer = _container;
+        spawner->_userPref = _userPref;
+        anchor->SetActive(true);
+    }
+    TowerTemplates::PlaceBackground(Core::CameraRegistry::World(), skin);
     if (!roof) return;
     TowerTemplates::DecorateRoof(roof, skin);
     roof->gameObject()->SetActive(gameObject()->activeSelf());

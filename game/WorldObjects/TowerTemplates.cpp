@@ -5,6 +5,7 @@
 
 #include "CoreScene/LayerIndex.h"
 #include "FrameworkScene/TapHandler.h"
+#include "GameAsset/TowerSkinCache.h"
 #include "GameBase/CatType.h"
 #include "GameBase/ConfigConstants.h"
 #include "GameBase/InteriorKey.h"
@@ -16,6 +17,7 @@
 #include "engine/Animation/ParticleSystem.h"
 #include "engine/Assets/Addressables.h"
 #include "engine/Input/Collider2D.h"
+#include "engine/Render/Camera.h"
 #include "engine/Render/Renderer2D.h"
 #include "engine/Render/SpriteAtlas.h"
 #include "engine/Scene/GameObject.h"
@@ -129,7 +131,16 @@ void BuildBox(GameObject& root, GameBase::CatType cat) {
 
     // The frame: the room's own, or the first room's for a plain room.
     const std::string frameAtlas = layout.HasArt ? layout.Atlas : "Room_00_Normal";
-    SlicedArt("Frame", r, {0, 0}, AtlasSprite(frameAtlas, layout.HasArt ? layout.Frame.Sprite : "Frame"), {w, h}, 200);
+    auto* frameArt = SlicedArt("Frame", r, {0, 0}, AtlasSprite(frameAtlas, layout.HasArt ? layout.Frame.Sprite : "Frame"), {w, h}, 200);
+    auto* frame = frameArt->gameObject()->AddComponent<BoxFrame>();
+    frame->_catType = cat;
+    // The treasure button in the frame's upper right corner. Treasure cards are not
+    // reachable in this game, so the button stays hidden; its tap is wired all the same.
+    auto* treasure = ArtSprite("TreasureButton", r, {w * 0.5f - 1.3f, h * 0.5f - 1.3f}, AtlasSprite("UI", "icon_star_full"), 210, 0.7f);
+    Core::LayerIndexUtils::SetLayer(*treasure->gameObject(), Core::LayerIndex::WorldTouchable);
+    treasure->gameObject()->AddComponent<Engine::BoxCollider2D>()->SetSize({1.6f, 1.6f});
+    frame->TreasureButton = treasure->gameObject()->AddComponent<Framework::TapHandler>();
+    treasure->gameObject()->SetActive(false);
 
     // The cat: its clip, controller and pose controller; the tower adds the actor parts.
     auto prefab = Engine::Addressables::LoadAssetAsync<Engine::Prefab>(GameBase::CatTypeUtils::GetCatAddress(cat)).WaitForCompletion();
@@ -205,12 +216,16 @@ void TowerTemplates::DecorateRoof(Engine::Transform* roof, const std::string& sk
 void TowerTemplates::AddLobby(Engine::Transform* tower, const std::string& skin) {
     if (!tower || tower->Find("Lobby")) return;
     auto* lobby = GameObject::Create("Lobby", tower);
+    BuildLobby(*lobby, skin);
+}
+
+void TowerTemplates::BuildLobby(Engine::GameObject& lobby, const std::string& skin) {
     const std::string atlas = "TowerSkin_" + skin;
-    ArtSprite("Hall", lobby->transform(), {0, 0}, AtlasSprite(atlas, "lobby"), 10);
-    ArtSprite("Ground", lobby->transform(), {0, -5.1f - 5.6f}, AtlasSprite(atlas, "bg_bottom"), 5);
-    auto* view = lobby->AddComponent<TowerLobby>();
+    ArtSprite("Hall", lobby.transform(), {0, 0}, AtlasSprite(atlas, "lobby"), 10);
+    ArtSprite("Ground", lobby.transform(), {0, -5.1f - 5.6f}, AtlasSprite(atlas, "bg_bottom"), 5);
+    auto* view = lobby.AddComponent<TowerLobby>();
     for (int side = 0; side < 2; ++side) {
-        auto* bush = ArtSprite(side == 0 ? "BushLeft" : "BushRight", lobby->transform(), {side == 0 ? -6.9f : 6.9f, -5.1f},
+        auto* bush = ArtSprite(side == 0 ? "BushLeft" : "BushRight", lobby.transform(), {side == 0 ? -6.9f : 6.9f, -5.1f},
                                AtlasSprite(atlas, "bush"), 12);
         bush->SetFlipX(side == 1);
         Core::LayerIndexUtils::SetLayer(*bush->gameObject(), Core::LayerIndex::WorldTouchable);
@@ -224,6 +239,71 @@ void TowerTemplates::AddLobby(Engine::Transform* tower, const std::string& skin)
     }
 }
 
+WorldBG* TowerTemplates::PlaceBackground(Engine::Camera* camera, const std::string& skin) {
+    if (!camera) return nullptr;
+    Transform* anchor = camera->transform()->Find("BGAnchor");
+    if (!anchor) anchor = camera->transform();
+    const std::string name = "WorldBG_" + skin;
+    for (int i = anchor->childCount() - 1; i >= 0; --i) {
+        Transform* child = anchor->GetChild(i);
+        if (child->gameObject()->GetName() == name) {
+            child->gameObject()->SetActive(true);
+            return child->gameObject()->GetComponent<WorldBG>();
+        }
+    }
+    // What the anchor showed (the title's sky, another skin's background) gives way.
+    for (int i = anchor->childCount() - 1; i >= 0; --i) {
+        GameObject* child = anchor->GetChild(i)->gameObject();
+        if (child->GetName().rfind("WorldBG_", 0) == 0) Engine::Destroy(child);
+        else child->SetActive(false);
+    }
+    const std::string atlas = "TowerSkin_" + skin;
+    auto* root = GameObject::Create(name, anchor);
+    root->SetActive(false);  // wakes once its nodes are set
+    if (anchor == camera->transform()) root->transform()->SetLocalPosition({0, 0, 20});
+    // The sky: 40 x 400 source pixels stretched over 20 x 34 units at the reference zoom.
+    auto* full = GameObject::Create("FullScreenScaled", root->transform());
+    auto* sky = ArtSprite("Sky", full->transform(), {0, 0}, AtlasSprite(atlas, "bg_sky"), -100, 1);
+    if (const auto& sprite = sky->sprite(); sprite && sprite->rect().width > 0 && sprite->rect().height > 0) {
+        const float w = sprite->rect().width / sprite->pixelsPerUnit(), h = sprite->rect().height / sprite->pixelsPerUnit();
+        sky->transform()->SetLocalScale({20 / w, 34 / h, 1});
+    }
+    // The band hanging from the top of the view (sun and clouds): its 2000 source pixels
+    // are 20 units wide, 100 a unit.
+    auto* top = GameObject::Create("Top", root->transform());
+    ArtSprite("Band", top->transform(), {0, 0}, AtlasSprite(atlas, "bg_top"), -90);
+    // The ground stands at the lobby, so the bottom of the view carries nothing.
+    auto* bottom = GameObject::Create("Bottom", root->transform());
+    auto* bg = root->AddComponent<WorldBG>();
+    bg->_fullScreenScaled = full->transform();
+    bg->_top = top->transform();
+    bg->_bottom = bottom->transform();
+    root->SetActive(true);
+    return bg;
+}
+
+void TowerTemplates::RegisterSkins() {
+    using GameAsset::TowerSkinCache;
+    using GameBase::TowerSkinElementType;
+    for (GameBase::TowerSkinKey key : GameBase::TowerSkinKeyUtils::All) {
+        const std::string skin = GameBase::TowerSkinKeyUtils::ToStringFast(key);
+        const std::string lobby = TowerSkinCache::GetAddress(key, TowerSkinElementType::Lobby);
+        if (!Engine::Addressables::IsRegistered(lobby))
+            Engine::Addressables::RegisterBuilder<Engine::Prefab>(lobby, [skin] {
+                return std::make_shared<Engine::Prefab>("Lobby", [skin](GameObject& root) { BuildLobby(root, skin); });
+            });
+        const std::string roofSet = TowerSkinCache::GetAddress(key, TowerSkinElementType::RoofSet);
+        if (!Engine::Addressables::IsRegistered(roofSet))
+            Engine::Addressables::RegisterBuilder<GameAsset::TowerSkinRoofSet>(roofSet, [skin] {
+                auto set = std::make_shared<GameAsset::TowerSkinRoofSet>();
+                set->RoofPrefab = std::make_shared<Engine::Prefab>("TowerRoof", [skin](GameObject& root) {
+                    ArtSprite("TowerRoof", root.transform(), {0, 0}, AtlasSprite("TowerSkin_" + skin, "roof"), 10);
+                });
+                return set;
+            });
+    }
+}
+
 void TowerTemplates::Register() {
     CatClips::RegisterAddresses();
     CatClips::RegisterTemplates();
@@ -231,6 +311,7 @@ void TowerTemplates::Register() {
         Engine::Addressables::RegisterBuilder<Engine::Prefab>(GameBase::CatTypeUtils::GetBoxAddress(cat),
                                                               [cat] { return MakeBoxPrefab(cat); });
     Engine::Addressables::RegisterBuilder<Engine::Prefab>(MoveInBoxAddress, [] { return MakeMoveInBoxPrefab(); });
+    RegisterSkins();
     // The leaves a tapped bush drops: one burst, falling and fading within a second.
     Engine::Addressables::RegisterBuilder<Engine::Prefab>(BushFx::ParticleAddress, [] {
         return std::make_shared<Engine::Prefab>(BushFx::ParticleAddress, [](GameObject& root) {

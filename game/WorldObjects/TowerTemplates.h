@@ -11,10 +11,14 @@
 #include "engine/Scene/Prefab.h"
 
 namespace Engine {
+class Camera;
+class GameObject;
 class Transform;
-}
+}  // namespace Engine
 
 namespace WorldObjects {
+
+class WorldBG;
 
 class TowerTemplates {
 public:
@@ -31,6 +35,14 @@ public:
     // and the lobby with its bushes at the foot of the tower node; once each.
     static void DecorateRoof(Engine::Transform* roof, const std::string& skin = "Day");
     static void AddLobby(Engine::Transform* tower, const std::string& skin = "Day");
+    // The lobby of a skin on root: hall, ground and the two bushes that answer taps.
+    static void BuildLobby(Engine::GameObject& root, const std::string& skin);
+    // The skins' lobby templates and roof sets at their skin addresses (once each).
+    static void RegisterSkins();
+    // The skin's background behind the tower, following the world camera: under the
+    // camera's "BGAnchor" (the camera itself when it has none), in place of what that
+    // anchor held (the title's own sky). Kept while it already shows that skin.
+    static WorldBG* PlaceBackground(Engine::Camera* camera, const std::string& skin = "Day");
 };
 
 }  // namespace WorldObjects

@@ -3,14 +3,18 @@
 #include <algorithm>
 
 #include "Core/CameraOrthoSizeCalculator.h"
+#include "Core/Exceptions.h"
 #include "CoreScene/GlobalStage.h"
 #include "FrameworkScene/Audio/Taptic.h"
 #include "FrameworkScene/SfxPlayer.h"
 #include "FrameworkScene/TapHandler.h"
+#include "GameAsset/TowerSkinCache.h"
+#include "GameModels/UserPref.h"
 #include "WorldObjects/TowerActor.h"
 #include "engine/Animation/ParticleSystem.h"
 #include "engine/Assets/Addressables.h"
 #include "engine/Core/FrameLoop.h"
+#include "engine/Core/Log.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Renderer2D.h"
@@ -137,6 +141,18 @@ void BoxCoverManager::Update() {
 
 void BoxFrame::Inject(Engine::InjectContext& context) { EventBus = context.TryResolve<WorldObjectEventBus>(); }
 
+void BoxFrame::Start() {
+    if (TreasureButton) TreasureButton->OnTap.AddListener([this](Engine::GameObject*) { HandleOnClickTreasureButton(); });
+}
+
+void BoxFrame::LoadContents(GameBase::CatType cat) {
+    _catType = cat;
+    if (!NotiBadgeSwitcherCatTreasure) return;
+    auto* loader = dynamic_cast<ICatTypeContentsLoader*>(NotiBadgeSwitcherCatTreasure);
+    if (!loader) throw Core::InvalidOperationException("The treasure badge does not load contents by cat type");
+    loader->LoadContents(cat);
+}
+
 void BoxFrame::HandleOnClickTreasureButton() {
     if (EventBus) EventBus->RaiseClickTreasureButton(_catType);
 }
@@ -218,6 +234,31 @@ void TowerLobby::HandleOnTap(Engine::GameObject* tapped) {
     const bool left = BushLeftTapHandler && tapped == BushLeftTapHandler->gameObject();
     BushFx* bush = left ? BushLeftFx : BushRightFx;
     if (bush) bush->Play();
+}
+
+// ---- lobby spawner ----
+
+void TowerLobbySpawner::Inject(Engine::InjectContext& context) {
+    _diContainer = context.Container().weak_from_this();
+    if (!_userPref) _userPref = context.TryResolve<GameModels::UserPref>();
+}
+
+void TowerLobbySpawner::Awake() {
+    Spawn();
+    Engine::Destroy(this);
+}
+
+Engine::GameObject* TowerLobbySpawner::Spawn() {
+    const GameBase::TowerSkinKey skin = _userPref ? _userPref->SelectedTowerSkinKey.Get() : GameBase::TowerSkinKey::Day;
+    std::shared_ptr<Engine::Prefab> prefab;
+    try {
+        prefab = GameAsset::TowerSkinCache::GetLobbyPrefab(skin);
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("TowerLobbySpawner: ") + e.what());
+    }
+    if (!prefab) return nullptr;
+    if (auto container = _diContainer.lock()) return container->InstantiatePrefab(*prefab, transform());
+    return Engine::Instantiate(*prefab, transform());
 }
 
 // ---- background ----

@@ -23,8 +23,14 @@ class Camera;
 class SpriteRenderer;
 class Transform;
 }  // namespace Engine
+namespace Engine {
+class DiContainer;
+}
 namespace Framework {
 class TapHandler;
+}
+namespace GameModels {
+class UserPref;
 }
 
 namespace WorldObjects {
@@ -61,15 +67,32 @@ private:
     std::vector<Engine::Ref<Engine::SpriteRenderer>> _showCovers, _hideCovers;
 };
 
-// The frame of a floor: its treasure button reports to the world objects' event bus.
+// What shows per cat the news a floor has to tell (the treasure badge): it loads its
+// contents by cat type.
+class ICatTypeContentsLoader {
+public:
+    virtual ~ICatTypeContentsLoader() = default;
+    virtual void LoadContents(GameBase::CatType cat) = 0;
+};
+
+// The frame of a floor: its treasure button reports to the world objects' event bus
+// with the floor's cat (set on the floor template).
 class BoxFrame : public Engine::Component, public Engine::IInjectable {
 public:
+    Framework::TapHandler* TreasureButton = nullptr;
+    // The treasure badge; must load contents by cat type (ICatTypeContentsLoader).
+    Engine::Component* NotiBadgeSwitcherCatTreasure = nullptr;
     std::shared_ptr<WorldObjectEventBus> EventBus;
     GameBase::CatType _catType = GameBase::CatType::Normal;
 
     void Inject(Engine::InjectContext& context) override;
-    void LoadContents(GameBase::CatType cat) { _catType = cat; }
+    // Stores the cat and hands it to the badge; a badge that does not load contents by
+    // cat type is an invalid-operation error.
+    void LoadContents(GameBase::CatType cat);
     void HandleOnClickTreasureButton();
+
+protected:
+    void Start() override;
 };
 
 class BushFx : public Engine::Component {
@@ -100,6 +123,21 @@ public:
 
 protected:
     void Start() override;
+};
+
+// Puts the lobby of the chosen tower skin under its own node, through the scene
+// container (so that the lobby's components are injected), then removes itself.
+class TowerLobbySpawner : public Engine::Component, public Engine::IInjectable {
+public:
+    std::weak_ptr<Engine::DiContainer> _diContainer;
+    std::shared_ptr<GameModels::UserPref> _userPref;
+
+    void Inject(Engine::InjectContext& context) override;
+    // The lobby made, or null (no template for the skin).
+    Engine::GameObject* Spawn();
+
+protected:
+    void Awake() override;
 };
 
 class WorldBG : public Engine::Component {

@@ -230,3 +230,83 @@ TEST(RendererWindowFit, TheSurfaceFitsTheDisplayBeforeTheWindowComes) {
     EXPECT_FALSE(r->SyncWindowSize());
     EXPECT_FALSE(r->FitToDisplay());  // a renderer with its window keeps its size
 }
+
+// Multiply darkens what lies beneath by the source colour, weighted by its alpha:
+// dst x (1 - a + a x src). White leaves it, clear leaves it, black at half alpha halves it.
+TEST(RendererTest, MultiplyDarkensWhatLiesBeneathByColourAndAlpha) {
+    struct Case {
+        Color32 texel, tint, expected;
+    };
+    const Color32 under(200, 100, 50, 255);
+    const Case cases[] = {
+        {{255, 255, 255, 255}, {255, 255, 255, 255}, {200, 100, 50, 255}},
+        {{128, 255, 0, 255}, {255, 255, 255, 255}, {100, 100, 0, 255}},
+        {{0, 0, 0, 128}, {255, 255, 255, 255}, {100, 50, 25, 255}},
+        {{0, 0, 0, 0}, {255, 255, 255, 255}, {200, 100, 50, 255}},
+        {{255, 255, 255, 255}, {128, 128, 128, 255}, {100, 50, 25, 255}},
+        {{0, 0, 0, 255}, {255, 255, 255, 128}, {100, 50, 25, 255}},
+    };
+    for (const Case& c : cases) {
+        auto r = Renderer::CreateOffscreen(8, 4);
+        r->Clear(under.ToColor());
+        Texture t(2, 2, c.texel);
+        t.filterMode = FilterMode::Point;
+        {
+            BlendScope multiply(r.get(), BlendMode::Multiply);
+            r->DrawQuad(&t, {2, 0, 4, 4}, {0, 0, 1, 1}, c.tint);  // stretched 2 -> 4
+        }
+        EXPECT_EQ(r->blendMode(), BlendMode::Alpha) << "the scope restores the mode";
+        auto out = r->ReadPixels();
+        for (int x : {2, 5}) {
+            const Color32 got = out->PixelFromTop(x, 1);
+            EXPECT_NEAR(got.r, c.expected.r, 1) << "texel " << int(c.texel.r) << " alpha " << int(c.texel.a) << " x " << x;
+            EXPECT_NEAR(got.g, c.expected.g, 1);
+            EXPECT_NEAR(got.b, c.expected.b, 1);
+        }
+        EXPECT_EQ(out->PixelFromTop(0, 1), under) << "outside the quad";
+        EXPECT_EQ(out->PixelFromTop(7, 1), under);
+    }
+}
+
+TEST(RendererTest, MultiplyKeepsTheDrawingOrderClipsAndFills) {
+    auto r = Renderer::CreateOffscreen(8, 2);
+    r->Clear(Color::white());
+    // Drawn before: beneath. A half-red fill multiplied over it, clipped to x < 6; an
+    // opaque copy after it lies on top.
+    r->FillRect({0, 0, 4, 2}, Color32(0, 0, 255, 255));
+    {
+        BlendScope multiply(r.get(), BlendMode::Multiply);
+        r->SetClip(RectInt{0, 0, 6, 2});
+        r->FillRect({0, 0, 8, 2}, Color32(255, 128, 128, 255));
+        r->SetClip(std::nullopt);
+    }
+    Texture green(1, 1, Color32(0, 255, 0, 255));
+    r->DrawQuad(&green, {7, 0, 1, 2}, {0, 0, 1, 1}, Color32(255, 255, 255, 255));
+    auto out = r->ReadPixels();
+    EXPECT_EQ(out->PixelFromTop(1, 0), Color32(0, 0, 128, 255));
+    EXPECT_EQ(out->PixelFromTop(5, 0), Color32(255, 128, 128, 255));
+    EXPECT_EQ(out->PixelFromTop(6, 0), Color32(255, 255, 255, 255)) << "clipped";
+    EXPECT_EQ(out->PixelFromTop(7, 0), Color32(0, 255, 0, 255));
+    // The next frame, drawn the same, gives the same picture (no band left stale).
+    r->Clear(Color::white());
+    r->FillRect({0, 0, 4, 2}, Color32(0, 0, 255, 255));
+    r->DrawQuad(&green, {7, 0, 1, 2}, {0, 0, 1, 1}, Color32(255, 255, 255, 255));
+    out = r->ReadPixels();
+    EXPECT_EQ(out->PixelFromTop(5, 0), Color32(255, 255, 255, 255)) << "without the multiply this frame";
+    EXPECT_EQ(out->PixelFromTop(1, 0), Color32(0, 0, 255, 255));
+
+    // Into a render target (SDL's multiply): opaque sources multiply the same way.
+    auto target = std::make_shared<Texture>(2, 2);
+    r->BeginTarget(target);
+    r->Clear(Color32(200, 100, 50, 255).ToColor());
+    {
+        BlendScope multiply(r.get(), BlendMode::Multiply);
+        Texture half(1, 1, Color32(128, 255, 0, 255));
+        r->DrawQuad(&half, {0, 0, 2, 2}, {0, 0, 1, 1}, Color32(255, 255, 255, 255));
+    }
+    r->EndTarget();
+    const Color32 got = target->PixelFromTop(1, 1);
+    EXPECT_NEAR(got.r, 100, 1);
+    EXPECT_NEAR(got.g, 100, 1);
+    EXPECT_EQ(got.b, 0);
+}

@@ -248,4 +248,20 @@ TEST_F(CameraHandlersTest, FocusAndTransitionGlideAndHandlersReleaseOutOfOrder) 
     EXPECT_EQ(Ownership->Top(), main.get());
 }
 
+TEST_F(CameraHandlersTest, TransitionsGoWithTheirStackWhenTheSceneUnloadsMidGlide) {
+    // Fire and forget: nothing but the stack keeps the handler.
+    std::weak_ptr<TransitionCameraHandler> played = TransitionCameraHandler::Play(*Ownership, TransitionCameraOptions(1).WithY(50));
+    Tick();
+    ASSERT_FALSE(played.expired()) << "on the stack while it glides";
+    // The awaited form, its wait left running.
+    auto task = TransitionCameraHandler::PlayAsync(Ownership, TransitionCameraOptions(1).WithX(3));
+    Tick();
+    std::weak_ptr<Framework::CameraOwnership> stack = Ownership;
+    Ownership.reset();  // the scene goes
+    EXPECT_TRUE(stack.expired()) << "no wait keeps the stack";
+    EXPECT_TRUE(played.expired()) << "no callback keeps its own handler";
+    Engine::FrameLoop::Main().Step(1.0f / 60);
+    EXPECT_TRUE(task.IsCompleted()) << "the wait ends with the stack";
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include "GameFeature.NonogramGame/BoardView.h"
 #include "GameFeature.NonogramGame/ClueLayer.h"
 #include "GameFeature.NonogramGame/Controls.h"
+#include "GameAsset/Catalogs.h"
+#include "GameFeature.NonogramGame/NonogramBoardContainerMaterialSetter.h"
 #include "GameFeature.NonogramGame/NonogramGame.h"
 #include "GameFeature.NonogramGame/NonogramSnapshotAutoSaver.h"
 #include "GameModels/GameSnapshotIO.h"
@@ -163,6 +165,32 @@ TEST_F(LevelScreenTest, CluesDimPerRunAndPerLaneAndARestoredBoardStartsMarked) {
     EXPECT_EQ(View()->GetColor({8, 9}), BoardView::ToColor32(chips[ColorChip::Board_CellO]));
     EXPECT_EQ(View()->GetColor({5, 9}), BoardView::ToColor32(chips[ColorChip::Board_CellX]));
     EXPECT_EQ(View()->GetColor({5, 5}).a, 0);
+}
+
+TEST_F(LevelScreenTest, TheBoardContainerAndTheCluesTakeTheMultiplyingMaterial) {
+    Open(ScreenLevels::Heart5);
+    auto* setter = Ctx->Activity->GetComponentInChildren<NonogramBoardContainerMaterialSetter>();
+    ASSERT_NE(setter, nullptr);
+    ASSERT_NE(setter->_image, nullptr);
+    // The screen's skin decides; a chipset without the setting keeps plain blending.
+    const Engine::BlendMode expected =
+        Ctx->ColorChipset().Board_Container_UseMultiply ? Engine::BlendMode::Multiply : Engine::BlendMode::Alpha;
+    EXPECT_EQ(setter->_image->blendMode(), expected);
+    ColorChipset chips = Ctx->ColorChipset();
+    for (const bool multiply : {true, false, true}) {
+        chips.Board_Container_UseMultiply = multiply;
+        setter->Apply(chips);
+        EXPECT_EQ(setter->_image->blendMode(), multiply ? Engine::BlendMode::Multiply : Engine::BlendMode::Alpha);
+    }
+
+    auto catalog = NonogramBoardContainerMaterialSetter::Catalog();
+    ASSERT_NE(catalog, nullptr);
+    ASSERT_NE(catalog->UIMultiplyMaterial, nullptr);
+    Clues()->SetBackgroundMaterial(catalog->UIMultiplyMaterial.get());
+    for (const Lane lane : {Lane::Horizontal(0), Lane::Horizontal(4), Lane::Vertical(2)})
+        EXPECT_EQ(Clues()->GetClueLane(lane)->_background->blendMode(), Engine::BlendMode::Multiply);
+    Clues()->UnsetBackgroundMaterial();
+    EXPECT_EQ(Clues()->GetClueLane(Lane::Vertical(2))->_background->blendMode(), Engine::BlendMode::Alpha);
 }
 
 TEST_F(LevelScreenTest, TheSnapshotIsSavedOnPauseFocusLossAndQuitButNotAfterTheWin) {

@@ -8,6 +8,8 @@
 #include "FrameworkScene/TapHandler.h"
 #include "GameModels/CatModel.h"
 #include "GameModels/CatRepo.h"
+#include "GameModels/UserPref.h"
+#include "engine/Render/SpriteAtlas.h"
 #include "Core/Exceptions.h"
 #include "WorldObjects/OtherlandEntrance.h"
 #include "WorldObjects/TowerActor.h"
@@ -90,9 +92,75 @@ TEST_F(TowerWorldObjectsTest, BackgroundTopBandDriftsWithTheCameraHeight) {
     EXPECT_FLOAT_EQ(WorldBG::CalculateParallaxOffset(400), 0);
 }
 
+TEST_F(TowerWorldObjectsTest, BackgroundStandsBehindTheTowerAndFollowsTheCamera) {
+    auto* camGo = Engine::GameObject::Create("WorldCamera");
+    auto* camera = camGo->AddComponent<Engine::Camera>();
+    camera->SetOrthographicSize(16);
+    auto* anchor = Engine::GameObject::Create("BGAnchor", camGo->transform());
+    auto* titleSky = Engine::GameObject::Create("sky", anchor->transform());
+
+    WorldBG* bg = TowerTemplates::PlaceBackground(camera, "Day");
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->transform()->parent(), anchor->transform());
+    EXPECT_FALSE(titleSky->activeSelf()) << "the title's own sky gives way";
+    auto* sky = bg->transform()->Find("FullScreenScaled/Sky")->GetComponent<Engine::SpriteRenderer>();
+    ASSERT_NE(sky->sprite(), nullptr);
+    EXPECT_LT(sky->sortingOrder(), 0) << "behind the floors";
+    const float fitted = bg->_bottom->localPosition().y * -1;
+    EXPECT_GT(fitted, 0);
+    EXPECT_FLOAT_EQ(bg->_top->localPosition().y, fitted + 0.5f) << "at the bottom of the world";
+
+    // The camera rises to Y 90: the band drifts down to a quarter; a zoom scales it all.
+    camGo->transform()->SetLocalPosition({0, 90, -10});
+    camera->SetOrthographicSize(fitted * 0.5f);
+    Step(1);
+    EXPECT_FLOAT_EQ(bg->_top->localPosition().y, fitted + 0.25f);
+    EXPECT_FLOAT_EQ(bg->transform()->localScale().x, 0.5f);
+
+    // The same skin again keeps it; another skin replaces it.
+    EXPECT_EQ(TowerTemplates::PlaceBackground(camera, "Day"), bg);
+    WorldBG* night = TowerTemplates::PlaceBackground(camera, "Night");
+    ASSERT_NE(night, nullptr);
+    EXPECT_NE(night, bg);
+    Step(1);
+    int backgrounds = 0;
+    for (int i = 0; i < anchor->transform()->childCount(); ++i)
+        if (anchor->transform()->GetChild(i)->GetComponent<WorldBG>()) ++backgrounds;
+    EXPECT_EQ(backgrounds, 1);
+}
+
+TEST_F(TowerWorldObjectsTest, TheLobbyOfTheChosenSkinIsSpawnedOnceAtTheFootOfTheTower) {
+    auto pref = std::make_shared<GameModels::UserPref>(5u);
+    pref->SelectedTowerSkinKey.Set(GameBase::TowerSkinKey::Night);
+    auto* go = Engine::GameObject::Create("Spawner");
+    go->SetActive(false);
+    auto* spawner = go->AddComponent<TowerLobbySpawner>();
+    spawner->_userPref = pref;
+    go->SetActive(true);
+    Step(1);
+    auto* lobby = go->GetComponentInChildren<TowerLobby>();
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_EQ(go->GetComponent<TowerLobbySpawner>(), nullptr) << "the spawner goes once it has spawned";
+    auto* hall = lobby->transform()->Find("Hall")->GetComponent<Engine::SpriteRenderer>();
+    ASSERT_NE(hall->sprite(), nullptr);
+    auto night = Engine::SpriteAtlas::Get("TowerSkin_Night");
+    ASSERT_NE(night, nullptr);
+    EXPECT_EQ(hall->sprite(), night->FindSprite("lobby")) << "the chosen skin's lobby";
+    ASSERT_NE(lobby->BushLeftTapHandler, nullptr);
+
+    // The tower spawns its own lobby once, however often the roof is registered.
+    Tower->RegisterRoofAndLobby(nullptr);
+    Tower->RegisterRoofAndLobby(nullptr);
+    Step(1);
+    int lobbies = 0;
+    for (int i = 0; i < Tower->transform()->childCount(); ++i)
+        if (Tower->transform()->GetChild(i)->GetComponentInChildren<TowerLobby>()) ++lobbies;
+    EXPECT_EQ(lobbies, 1);
+}
+
 TEST_F(TowerWorldObjectsTest, TappedBushesPunchAndDropLeavesOnceASecond) {
     Tower->RegisterRoofAndLobby(nullptr);
-    auto* lobby = Tower->transform()->Find("Lobby")->GetComponent<TowerLobby>();
+    auto* lobby = Tower->GetComponentInChildren<TowerLobby>();
     ASSERT_NE(lobby, nullptr);
     Step(1);
     lobby->BushLeftTapHandler->HandleOnTap();
@@ -109,6 +177,45 @@ TEST_F(TowerWorldObjectsTest, TappedBushesPunchAndDropLeavesOnceASecond) {
     EXPECT_FALSE(lobby->BushLeftFx->Instance()->activeSelf());
     Step(300);
     EXPECT_EQ(Engine::GameObject::Find("BushParticleCopy"), nullptr);
+}
+
+TEST_F(TowerWorldObjectsTest, EveryFloorFrameReportsItsOwnCatsTreasureTaps) {
+    auto bus = std::make_shared<WorldObjectEventBus>();
+    std::vector<GameBase::CatType> raised;
+    bus->OnClickTreasureButton = [&](GameBase::CatType cat) { raised.push_back(cat); };
+    std::vector<GameBase::CatType> expected;
+    for (BoxActor* box : *Tower) {
+        auto* frame = box->GetComponentInChildren<BoxFrame>(true);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->TreasureButton, nullptr);
+        EXPECT_FALSE(frame->TreasureButton->gameObject()->activeSelf()) << "treasure cards are not reachable";
+        frame->EventBus = bus;
+        frame->TreasureButton->gameObject()->SetActive(true);
+        expected.push_back(box->CatType());
+    }
+    Step(1);
+    for (BoxActor* box : *Tower) box->GetComponentInChildren<BoxFrame>(true)->TreasureButton->HandleOnTap();
+    EXPECT_EQ(raised, expected);
+}
+
+// A badge that loads its contents by cat, and one that does not.
+class CatBadge : public Engine::Component, public ICatTypeContentsLoader {
+public:
+    void LoadContents(GameBase::CatType cat) override { Loaded.push_back(cat); }
+    std::vector<GameBase::CatType> Loaded;
+};
+class PlainBadge : public Engine::Component {};
+
+TEST_F(TowerWorldObjectsTest, FrameHandsItsCatToTheTreasureBadge) {
+    auto* go = Engine::GameObject::Create("Frame");
+    auto* frame = go->AddComponent<BoxFrame>();
+    auto* badge = go->AddComponent<CatBadge>();
+    frame->NotiBadgeSwitcherCatTreasure = badge;
+    frame->LoadContents(CatTypeUtils::AllInUnlockOrder[1]);
+    EXPECT_EQ(frame->_catType, CatTypeUtils::AllInUnlockOrder[1]);
+    EXPECT_EQ(badge->Loaded, std::vector<GameBase::CatType>{CatTypeUtils::AllInUnlockOrder[1]});
+    frame->NotiBadgeSwitcherCatTreasure = go->AddComponent<PlainBadge>();
+    EXPECT_THROW(frame->LoadContents(CatTypeUtils::AllInUnlockOrder[2]), Core::InvalidOperationException);
 }
 
 TEST_F(TowerWorldObjectsTest, FrameTreasureButtonRaisesItsCat) {
