@@ -17,6 +17,7 @@
 #include "GameBase/InteriorBitField.h"
 #include "GameBase/InteriorKey.h"
 #include "GameModels/NotiBadgeId.h"
+#include "WorldObjects/TowerWorldObjects.h"
 #include "engine/DI/Lifecycle.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -143,13 +144,13 @@ protected:
     void OnEnable() override;
 };
 
-// Points its badge linker at one cat's treasure badge.
-class NotiBadgeSwitcher_CatTreasure final : public Engine::Component {
+// Points its badge linker at one cat's treasure badge (a floor frame's badge).
+class NotiBadgeSwitcher_CatTreasure final : public Engine::Component, public WorldObjects::ICatTypeContentsLoader {
 public:
     static constexpr const char* TypeName = "NotiBadgeSwitcher_CatTreasure";
     Framework::NotiBadgeLinker* _linker = nullptr;
 
-    void LoadContents(GameBase::CatType cat);
+    void LoadContents(GameBase::CatType cat) override;
 };
 
 enum class InteriorOwnState { Locked = 0, Unlocked = 1, Owned = 2 };
