@@ -5,6 +5,7 @@
 #include "FrameworkScene/PopupOpener.h"
 #include "FrameworkScene/LoadingIndicator.h"
 #include "GameFeature.MissionFlow/MissionRunner.h"
+#include "GameFeature.Otherland/OtherlandInstaller.h"
 #include "GameFeature.MissionPopup/MissionInfoPopup.h"
 #include "GameFeature.NonogramDifficultySelector/NonogramDifficultySelector.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryPopupOpener.h"
@@ -41,6 +42,7 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     GameFeature::MissionPopup::MissionInfoPopup::Register();
     container.BindInterfacesTo<GameFeature::MissionFlow::MissionRunner, IMissionRunner>();
     container.BindInterfacesTo<StandInChoreRunner, IChoreRunner>();
+    GameFeature::Otherland::OtherlandInstaller::Install(container);
     container.Bind<GameUtils::TowerCameraPositionResolver>();
     container.BindInterfacesTo<TowerEventHandler>();
     GameFeature::NonogramGallery::NonogramGalleryTemplate::Register();

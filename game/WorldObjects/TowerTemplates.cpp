@@ -9,6 +9,7 @@
 #include "GameBase/ConfigConstants.h"
 #include "GameBase/InteriorKey.h"
 #include "WorldObjects/CatClips.h"
+#include "WorldObjects/OtherlandEntranceTemplate.h"
 #include "WorldObjects/TowerActor.h"
 #include "WorldObjects/TowerRoomLayout.h"
 #include "WorldObjects/TowerWorldObjects.h"
@@ -222,6 +223,7 @@ void TowerTemplates::AddLobby(Engine::Transform* tower, const std::string& skin)
         (side == 0 ? view->BushLeftFx : view->BushRightFx) = fx;
         (side == 0 ? view->BushLeftTapHandler : view->BushRightTapHandler) = tap;
     }
+    OtherlandEntranceTemplate::AddTo(lobby->transform());
 }
 
 void TowerTemplates::Register() {
