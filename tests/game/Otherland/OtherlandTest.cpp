@@ -404,6 +404,7 @@ TEST_F(OtherlandAreaTest, EnterAndLeaveBehindTheVeilReleasingEveryHold) {
     EXPECT_EQ(Get<OtherlandActivityStarter>()->TotemZoneContext(), context);
     EXPECT_TRUE(context->Model.IsStartable);
     EXPECT_TRUE(Zone()->IsEnergetic());
+    Shot("otherland_totem_energetic.png");
 }
 
 TEST_F(OtherlandAreaTest, GreetingCompletesOnceAndPaysFiveGoldOnce) {
