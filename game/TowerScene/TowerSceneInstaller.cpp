@@ -5,6 +5,7 @@
 #include "FrameworkScene/PopupOpener.h"
 #include "FrameworkScene/LoadingIndicator.h"
 #include "GameFeature.MissionFlow/MissionRunner.h"
+#include "GameFeature.Otherland/OtherlandInstaller.h"
 #include "GameFeature.MissionPopup/MissionInfoPopup.h"
 #include "GameFeature.ChoreGame/ChoreInstaller.h"
 #include "GameFeature.NewCatLongtake/NewCatFlow.h"
@@ -54,6 +55,7 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     GameFeature::MissionPopup::MissionInfoPopup::Register();
     container.BindInterfacesTo<GameFeature::MissionFlow::MissionRunner, IMissionRunner>();
     GameFeature::ChoreGame::ChoreInstaller::Install(container);  // the chore runner and daemons
+    GameFeature::Otherland::OtherlandInstaller::Install(container);
     container.Bind<GameUtils::TowerCameraPositionResolver>();
     container.BindInterfacesTo<TowerEventHandler>();
     GameFeature::NonogramGallery::NonogramGalleryTemplate::Register();

@@ -10,6 +10,7 @@
 #include "GameBase/ConfigConstants.h"
 #include "GameBase/InteriorKey.h"
 #include "WorldObjects/CatClips.h"
+#include "WorldObjects/OtherlandEntranceTemplate.h"
 #include "WorldObjects/TowerActor.h"
 #include "WorldObjects/TowerRoomLayout.h"
 #include "WorldObjects/TowerWorldObjects.h"
@@ -237,6 +238,7 @@ void TowerTemplates::BuildLobby(Engine::GameObject& lobby, const std::string& sk
         (side == 0 ? view->BushLeftFx : view->BushRightFx) = fx;
         (side == 0 ? view->BushLeftTapHandler : view->BushRightTapHandler) = tap;
     }
+    OtherlandEntranceTemplate::AddTo(lobby->transform());
 }
 
 WorldBG* TowerTemplates::PlaceBackground(Engine::Camera* camera, const std::string& skin) {
