@@ -11,6 +11,8 @@
 #include "GameFeature.NonogramGallery/NonogramGalleryTemplate.h"
 #include "GameFeature.NonogramStart/NonogramStartInstaller.h"
 #include "GameFeature.CatBubble/CatBubbleManager.h"
+#include "GameFeature.PencilPopup/NotEnoughPencilPopup.h"
+#include "GameFeature.PencilStore/PencilStoreInstaller.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
 #include "GameUtils/LongtakeFlag.h"
@@ -50,6 +52,9 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
         std::move(gallery));
     container.Bind<App::SceneReloader>();
     container.BindInterfacesTo<GameFeature::TowerWidgets::TowerPencilUpdater>();
+    // The pencil store and the not-enough-pencil popup.
+    GameFeature::PencilPopup::NotEnoughPencilPopup::Register();
+    GameFeature::PencilStore::PencilStoreInstaller::Install(container);
     container.BindInterfacesTo<GameUtils::NotiBadgeBroadcastDaemon>();
     // The bubble reservations; the views join when the tower's bubble views are built.
     container.BindInstance(std::make_shared<GameFeature::CatBubble::CatBubbleManager>(

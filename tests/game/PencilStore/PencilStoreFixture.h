@@ -1,0 +1,88 @@
+#pragma once
+// The tower entered from the title with a wall clock that moves only when told, a
+// simulated advert service whose outcome the test sets, and the analytics events kept
+// in memory.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../NonogramStart/TowerFixture.h"
+#include "Ads/AdInitializer.h"
+#include "Ads/AdRegistry.h"
+#include "Ads/WaterfallAdProvider.h"
+#include "FrameworkScene/FA.h"
+#include "FrameworkScene/PopupOpener.h"
+#include "FrameworkScene/SystemContainer.h"
+#include "Core/StandardTime.h"
+#include "GameModels/PencilState.h"
+#include "GameModels/UserData.h"
+#include "GameModels/UserPref.h"
+#include "engine/Core/WallClock.h"
+#include "engine/Platform/AdMediationService.h"
+#include "engine/Scene/GameObject.h"
+
+class PencilStoreFixture : public TowerFixture {
+protected:
+    // 2027-01-10 14:59:00 UTC; the local zone is UTC+9, so it is 23:59 local.
+    static constexpr double StartUtc = 1799593140.0;
+    static constexpr int Offset = 9 * 3600;
+
+    void SetUp() override {
+        TowerFixture::SetUp();
+        Clock = std::make_shared<Engine::ManualWallClock>(StartUtc, Offset);
+        Engine::WallClock::Set(Clock);
+        Ads = std::make_shared<Engine::SimulatedAdMediationService>();
+        Ads->SetLoadSeconds(0.1);
+        Ads->SetAdSeconds(1);
+        Engine::AdMediation::SetService(Ads);
+        EnterTowerFromTitle();
+        // The advert start-up of the shell (deferred, and not run in tests) registers the
+        // mediation source in the rewarded waterfall.
+        auto adStart = Ads::AdInitializer::InitializeAsync();
+        StepSeconds(0.5);
+        Sink = std::make_shared<Framework::InMemoryAnalyticsSink>();
+        Framework::FA::SetSink(Sink);
+        User = Get<GameModels::UserData>();
+        Pref = Get<GameModels::UserPref>();
+    }
+    void TearDown() override {
+        TowerFixture::TearDown();
+        Engine::WallClock::Set(nullptr);
+    }
+
+    Engine::GameObject* Open(const std::string& address, Engine::InjectArgs args = {}) {
+        auto opening = Get<Framework::SystemContainer>()->PopupOpener->OpenAsync(address, std::move(args));
+        StepSeconds(0.5);
+        EXPECT_TRUE(opening.IsCompleted());
+        return opening.IsCompletedSuccessfully() ? opening.Result() : nullptr;
+    }
+    void SetPencils(int n) { *User->PencilState = GameModels::PencilState(static_cast<std::uint16_t>(n), Core::StandardTime(0u)); }
+    int Pencils() const { return User->PencilState->Pencil().GetValue(); }
+    std::vector<std::string> EventNames(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const auto& e : Sink->Events)
+            if (e.Name.rfind(prefix, 0) == 0) out.push_back(e.Name);
+        return out;
+    }
+    // The value of a parameter of the last event of that name (-1 when missing).
+    std::int64_t LastParam(const std::string& event, const std::string& name) const {
+        for (auto it = Sink->Events.rbegin(); it != Sink->Events.rend(); ++it) {
+            if (it->Name != event) continue;
+            for (const auto& p : it->Parameters)
+                if (p.Name == name && std::holds_alternative<std::int64_t>(p.Value)) return std::get<std::int64_t>(p.Value);
+        }
+        return -1;
+    }
+    // Steps until the advert source has a valid advert (or a few seconds passed).
+    void WaitAdvertLoaded() {
+        for (int i = 0; i < 240 && !Ads::AdRegistry::RewardedVideo().IsLoadedAdValid(); ++i) Step();
+        ASSERT_TRUE(Ads::AdRegistry::RewardedVideo().IsLoadedAdValid());
+    }
+    static bool Shown(Engine::GameObject* go) { return go && go->activeInHierarchy(); }
+
+    std::shared_ptr<Engine::ManualWallClock> Clock;
+    std::shared_ptr<Engine::SimulatedAdMediationService> Ads;
+    std::shared_ptr<Framework::InMemoryAnalyticsSink> Sink;
+    std::shared_ptr<GameModels::UserData> User;
+    std::shared_ptr<GameModels::UserPref> Pref;
+};
