@@ -13,6 +13,7 @@
 #include "GameFeature.CatBubble/CatBubbleManager.h"
 #include "GameFeature.PencilPopup/NotEnoughPencilPopup.h"
 #include "GameFeature.PencilStore/PencilStoreInstaller.h"
+#include "GameFeature.SkinSelector/SkinSelector.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
 #include "GameUtils/LongtakeFlag.h"
@@ -52,9 +53,10 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
         std::move(gallery));
     container.Bind<App::SceneReloader>();
     container.BindInterfacesTo<GameFeature::TowerWidgets::TowerPencilUpdater>();
-    // The pencil store and the not-enough-pencil popup.
+    // The pencil store, the not-enough-pencil popup and the two skin selectors.
     GameFeature::PencilPopup::NotEnoughPencilPopup::Register();
     GameFeature::PencilStore::PencilStoreInstaller::Install(container);
+    GameFeature::SkinSelector::SkinSelectorTemplates::Install(container);
     container.BindInterfacesTo<GameUtils::NotiBadgeBroadcastDaemon>();
     // The bubble reservations; the views join when the tower's bubble views are built.
     container.BindInstance(std::make_shared<GameFeature::CatBubble::CatBubbleManager>(

@@ -11,12 +11,14 @@
 #include "Ads/AdRegistry.h"
 #include "Ads/WaterfallAdProvider.h"
 #include "FrameworkScene/FA.h"
+#include "FrameworkScene/Noticer.h"
 #include "FrameworkScene/PopupOpener.h"
 #include "FrameworkScene/SystemContainer.h"
 #include "Core/StandardTime.h"
 #include "GameModels/PencilState.h"
 #include "GameModels/UserData.h"
 #include "GameModels/UserPref.h"
+#include "engine/Core/PlayerPrefs.h"
 #include "engine/Core/WallClock.h"
 #include "engine/Platform/AdMediationService.h"
 #include "engine/Scene/GameObject.h"
@@ -29,6 +31,29 @@ protected:
 
     void SetUp() override {
         TowerFixture::SetUp();
+        Launch();
+    }
+    // The next launch after ZelTest::RestartTestRuntime: the same folders (kept), the
+    // engine's input and failure handler again, and the tower entered from the title.
+    void Relaunch() {
+        Engine::Paths::SetDataFolder(Root / "data");
+        Engine::Paths::SetCacheFolder(Root / "cache");
+        Engine::Screen::SetResolution(1080, 1920);
+        Engine::FrameLoop::Main().Add(Engine::FramePhase::Input, [] { Engine::Input::Update(); }, -1000);
+        Engine::TouchManager::Install();
+        Engine::Tasks::SetUnhandledExceptionHandler([this](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& ex) {
+                Failures.emplace_back(ex.what());
+            } catch (...) {
+                Failures.emplace_back("?");
+            }
+        });
+        Launch();
+    }
+    void Launch() {
+        Engine::PlayerPrefs::OpenDefault();  // the preference file in the data folder, as the game opens it
         Clock = std::make_shared<Engine::ManualWallClock>(StartUtc, Offset);
         Engine::WallClock::Set(Clock);
         Ads = std::make_shared<Engine::SimulatedAdMediationService>();
@@ -40,6 +65,7 @@ protected:
         // mediation source in the rewarded waterfall.
         auto adStart = Ads::AdInitializer::InitializeAsync();
         StepSeconds(0.5);
+        Framework::Noticer::Initialize();  // the toasts
         Sink = std::make_shared<Framework::InMemoryAnalyticsSink>();
         Framework::FA::SetSink(Sink);
         User = Get<GameModels::UserData>();
