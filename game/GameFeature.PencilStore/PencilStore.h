@@ -268,7 +268,9 @@ private:
 class PencilStoreTemplates {
 public:
     static constexpr const char* DailyAdsPageAddress = "ProductPage_DailyAds";
+    static constexpr const char* EntranceForUnlockAddress = "PencilStoreEntrance_ForUnlock";
     static Engine::Prefab CreatePopupPrefab();
+    static Engine::Prefab CreateEntranceForUnlockPrefab();
     static Engine::Prefab CreateDailyAdsPagePrefab();
     // Registers the templates and the definition asset (replacing earlier ones).
     static void Register();

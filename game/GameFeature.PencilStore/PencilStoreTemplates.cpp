@@ -4,7 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "CoreScene/LayerIndex.h"
 #include "FrameworkScene/InjectTargetList.h"
+#include "FrameworkScene/TapHandler.h"
+#include "engine/Input/Collider2D.h"
+#include "engine/Render/Renderer2D.h"
 #include "FrameworkScene/PopupConfig.h"
 #include "FrameworkScene/PopupExits.h"
 #include "FrameworkScene/PopupTweenExit.h"
@@ -56,6 +60,14 @@ constexpr const char* TvController = R"({"parameters": [{"name": "Trigger_Enter"
                "scale.y": [[0, 0.9], [0.25, 1.05], [0.4, 1]]},
     "transitions": [{"to": "Idle", "hasExitTime": true, "exitTime": 1}]},
    {"name": "Idle", "loop": true, "curves": {"Screen/Offer:alpha": [[0, 1], [1, 1]]}}]}]})";
+
+// The unlock-time entrance: hidden while Mousy shows, back on "Trigger_Idle".
+constexpr const char* EntranceController = R"({"parameters": [{"name": "Trigger_Hide", "type": "Trigger"}, {"name": "Trigger_Idle", "type": "Trigger"}],
+ "layers": [{"name": "Base Layer", "defaultState": "Idle",
+  "anyStateTransitions": [{"to": "Hide", "conditions": [{"parameter": "Trigger_Hide", "mode": "If"}]},
+                          {"to": "Idle", "conditions": [{"parameter": "Trigger_Idle", "mode": "If"}]}],
+  "states": [{"name": "Idle", "loop": true, "curves": {"active": [[0, 1], [1, 1]]}},
+   {"name": "Hide", "loop": true, "curves": {"scale.x": [[0, 0.012], [0.3, 0], [1, 0]], "scale.y": [[0, 0.012], [0.3, 0], [1, 0]]}}]}]})";
 
 Engine::Animator* AddAnimator(GameObject* go, const char* json, const char* name) {
     auto* animator = go->AddComponent<Engine::Animator>();
@@ -252,7 +264,34 @@ Engine::Prefab PencilStoreTemplates::CreateDailyAdsPagePrefab() {
     });
 }
 
+Engine::Prefab PencilStoreTemplates::CreateEntranceForUnlockPrefab() {
+    return Engine::Prefab(EntranceForUnlockAddress, [](GameObject& root) {
+        // The entrance: a small shop sign with a pencil, whose animator hides it while
+        // Mousy talks and brings it back afterwards.
+        auto* entrance = GameObject::Create("@Entrance", root.transform());
+        auto* sign = entrance->AddComponent<Engine::SpriteRenderer>();
+        sign->SetSprite(UiKit::Sprite("icon_pencil"));
+        sign->SetSortingOrder(14);
+        entrance->transform()->SetLocalScale({0.012f, 0.012f, 1});
+        AddAnimator(entrance, EntranceController, "PencilStoreEntrance");
+        // The bubble to tap, above the sign.
+        auto* bubble = GameObject::Create("@PencilStoreEntranceBubble", root.transform());
+        bubble->transform()->SetLocalPosition({0, 1.6f, 0});
+        auto* face = bubble->AddComponent<Engine::SpriteRenderer>();
+        face->SetSprite(UiKit::Sprite("icon_quest_accept"));
+        face->SetSortingOrder(30);
+        bubble->transform()->SetLocalScale({0.012f, 0.012f, 1});
+        Core::LayerIndexUtils::SetLayer(*bubble, Core::LayerIndex::WorldTouchable);
+        auto* collider = bubble->AddComponent<Engine::BoxCollider2D>();
+        collider->SetSize({130, 130});
+        bubble->AddComponent<Framework::TapHandler>();
+    });
+}
+
 void PencilStoreTemplates::Register() {
+    Engine::Addressables::Unregister(EntranceForUnlockAddress);
+    Engine::Addressables::RegisterBuilder<Engine::Prefab>(EntranceForUnlockAddress,
+                                                          [] { return std::make_shared<Engine::Prefab>(CreateEntranceForUnlockPrefab()); });
     ProductPageDefCollection::Register();
     Engine::Addressables::Unregister(PencilStorePopupProvider::Address);
     Engine::Addressables::RegisterBuilder<Engine::Prefab>(PencilStorePopupProvider::Address,

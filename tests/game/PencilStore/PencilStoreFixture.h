@@ -9,11 +9,13 @@
 #include "../NonogramStart/TowerFixture.h"
 #include "Ads/AdInitializer.h"
 #include "Ads/AdRegistry.h"
+#include "Ads/AdsUtils.h"
 #include "Ads/WaterfallAdProvider.h"
 #include "FrameworkScene/FA.h"
 #include "FrameworkScene/Noticer.h"
 #include "FrameworkScene/PopupOpener.h"
 #include "FrameworkScene/SystemContainer.h"
+#include "Core/Chrono.h"
 #include "Core/StandardTime.h"
 #include "GameModels/PencilState.h"
 #include "GameModels/UserData.h"
@@ -82,7 +84,10 @@ protected:
         EXPECT_TRUE(opening.IsCompleted());
         return opening.IsCompletedSuccessfully() ? opening.Result() : nullptr;
     }
-    void SetPencils(int n) { *User->PencilState = GameModels::PencilState(static_cast<std::uint16_t>(n), Core::StandardTime(0u)); }
+    // The count with a refill due in 15 minutes (the wall clock stands still meanwhile).
+    void SetPencils(int n) {
+        *User->PencilState = GameModels::PencilState(static_cast<std::uint16_t>(n), Core::StandardTime(Core::Chrono::Now().Value() + 900u));
+    }
     int Pencils() const { return User->PencilState->Pencil().GetValue(); }
     std::vector<std::string> EventNames(const std::string& prefix) const {
         std::vector<std::string> out;
@@ -101,8 +106,12 @@ protected:
     }
     // Steps until the advert source has a valid advert (or a few seconds passed).
     void WaitAdvertLoaded() {
-        for (int i = 0; i < 240 && !Ads::AdRegistry::RewardedVideo().IsLoadedAdValid(); ++i) Step();
-        ASSERT_TRUE(Ads::AdRegistry::RewardedVideo().IsLoadedAdValid());
+        auto& ad = Ads::AdRegistry::RewardedVideo();
+        for (int i = 0; i < 240 && !Ads::AdsUtils::CanPlay(ad); ++i) {
+            Ads::AdsUtils::LoadImmediateIfNecessary(ad);
+            Step();
+        }
+        ASSERT_TRUE(Ads::AdsUtils::CanPlay(ad));
     }
     static bool Shown(Engine::GameObject* go) { return go && go->activeInHierarchy(); }
 
