@@ -15,7 +15,9 @@
 #include "FrameworkScene/TouchLock.h"
 #include "GameBase/GameFlagContainer.h"
 #include "GameBase/HUDWidgetHideFlag.h"
+#include "App/SceneReloader.h"
 #include "GameFeature.PencilStore/PencilStore.h"
+#include "GameFeature.PencilStore/PencilStoreEntranceController.h"
 #include "GameFeature.PencilStore/PencilStoreUnlockFlow.h"
 #include "GameModels/FlagList.h"
 #include "GameServices/GameEventBus.h"
@@ -27,6 +29,7 @@
 #include "engine/Animation/Animator.h"
 #include "engine/Render/Camera.h"
 #include "engine/Scene/Prefab.h"
+#include "engine/Scene/SceneManager.h"
 
 namespace {
 
@@ -187,6 +190,42 @@ TEST_F(PencilStoreUnlockFlowTest, TheFlowTakesTheBubbleTapAndTheStoryAndOpensThe
     EXPECT_FALSE(hud->IsOnBottom().Value());
     EXPECT_EQ(EventNames("PencilStoreUnlockFlow_"),
               (std::vector<std::string>{"PencilStoreUnlockFlow_Start", "PencilStoreUnlockFlow_Complete"}));
+}
+
+}  // namespace
+
+namespace {
+
+using GameFeature::PencilStore::PencilStoreEntranceController;
+
+class PencilStoreEntranceTest : public PencilStoreFixture {};
+
+TEST_F(PencilStoreEntranceTest, TheLobbyEntranceShowsOnceTheStoreWasOpenedAndItsBushOpensTheStore) {
+    auto controllers = Engine::FindObjectsOfType<PencilStoreEntranceController>(true);
+    ASSERT_EQ(controllers.size(), 1u);
+    PencilStoreEntranceController* entrance = controllers.front();
+    EXPECT_FALSE(entrance->_view->activeSelf()) << "hidden before the first opening";
+    ASSERT_NE(entrance->Observer(), nullptr);
+    EXPECT_TRUE(entrance->Observer()->IsListening());
+    entrance->HandleBushTap();
+    StepSeconds(0.5);
+    EXPECT_EQ(Engine::GameObject::Find(GameFeature::PencilStore::PencilStorePopupProvider::Address), nullptr)
+        << "the bush opens nothing while the entrance is hidden";
+
+    // The next tower after the store was opened: the entrance shows, no observer, and
+    // the bush opens the store.
+    GameModels::FlagListUtils::SetPencilStoreOpen(*User->FlagList);
+    auto reloader = Get<App::SceneReloader>();
+    auto reload = reloader->ReloadAsync();
+    StepSeconds(3);
+    controllers = Engine::FindObjectsOfType<PencilStoreEntranceController>(true);
+    ASSERT_EQ(controllers.size(), 1u);
+    entrance = controllers.front();
+    EXPECT_TRUE(entrance->_view->activeSelf());
+    EXPECT_EQ(entrance->Observer(), nullptr);
+    entrance->HandleBushTap();
+    StepSeconds(0.5);
+    EXPECT_NE(Engine::GameObject::Find(GameFeature::PencilStore::PencilStorePopupProvider::Address), nullptr);
 }
 
 }  // namespace
