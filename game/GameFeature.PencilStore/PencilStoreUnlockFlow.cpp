@@ -261,16 +261,15 @@ std::shared_ptr<PencilStoreUnlockObserver> PencilStoreUnlockObserver::ObserveUnl
         observer->_handle = Engine::Addressables::LoadAssetAsync<Engine::Prefab>(EntranceForUnlockAddress);
     auto bus = container.TryResolve<GameServices::GameEventBus>();
     if (!bus) return observer;
-    // The bus holds the observer; a second observer chains after the first.
+    // The bus holds the observer, after whatever listened before. Unsubscribing switches
+    // the observer off instead of replacing the delegate, which may be running then.
     auto previous = bus->OnNotEnoughPencilPopupClosed;
-    std::weak_ptr<GameServices::GameEventBus> weakBus = bus;
-    bus->OnNotEnoughPencilPopupClosed = [observer, previous](bool took) {
+    auto listening = std::make_shared<bool>(true);
+    bus->OnNotEnoughPencilPopupClosed = [observer, previous, listening](bool took) {
         if (previous) previous(took);
-        observer->CheckAndRun(took);
+        if (*listening) observer->CheckAndRun(took);
     };
-    observer->_beforeRun = [weakBus, previous] {
-        if (auto b = weakBus.lock()) b->OnNotEnoughPencilPopupClosed = previous;
-    };
+    observer->_beforeRun = [listening] { *listening = false; };
     observer->RunFlow = [weak = std::weak_ptr<PencilStoreUnlockObserver>(observer)](Engine::GameObject* entrance,
                                                                                    Engine::AsyncOperationHandle<Engine::Prefab> handle) {
         auto o = weak.lock();

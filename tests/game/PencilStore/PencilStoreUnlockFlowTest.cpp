@@ -109,8 +109,12 @@ TEST_F(PencilStoreUnlockFlowTest, EachCustomCommandForcesItsCommandsAndAnyOtherN
 }
 
 TEST_F(PencilStoreUnlockFlowTest, TheObserverRunsTheFlowOnceWhenEveryConditionHolds) {
-    auto* view = Engine::GameObject::Create("EntranceView");
-    auto observer = PencilStoreUnlockObserver::ObserveUnlockEvent(Tower(), User, view);
+    // The lobby entrance's observer, with the flow's start recorded.
+    auto controllers = Engine::FindObjectsOfType<GameFeature::PencilStore::PencilStoreEntranceController>(true);
+    ASSERT_EQ(controllers.size(), 1u);
+    auto observer = controllers.front()->Observer();
+    ASSERT_NE(observer, nullptr);
+    Engine::GameObject* view = controllers.front()->_view;
     int runs = 0;
     observer->RunFlow = [&](Engine::GameObject* entrance, Engine::AsyncOperationHandle<Engine::Prefab>) {
         EXPECT_EQ(entrance, view);
@@ -141,7 +145,6 @@ TEST_F(PencilStoreUnlockFlowTest, TheObserverRunsTheFlowOnceWhenEveryConditionHo
         EXPECT_EQ(runs - before, c.Runs ? 1 : 0);
     }
     EXPECT_FALSE(observer->IsListening());
-    Engine::Destroy(view);
     StepSeconds(3.5);  // a started reload ends before the runtime does
 }
 
