@@ -16,6 +16,10 @@
 #include "GameFeature.NonogramGallery/NonogramGalleryTemplate.h"
 #include "GameFeature.NonogramStart/NonogramStartInstaller.h"
 #include "GameFeature.CatBubble/BubbleServiceContainer.h"
+#include "GameFeature.CatBubble/CatBubbleManager.h"
+#include "GameFeature.PencilPopup/NotEnoughPencilPopup.h"
+#include "GameFeature.PencilStore/PencilStoreInstaller.h"
+#include "GameFeature.SkinSelector/SkinSelector.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
 #include "GameUtils/LongtakeFlag.h"
@@ -65,6 +69,10 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
         std::move(gallery));
     container.Bind<App::SceneReloader>();
     container.BindInterfacesTo<GameFeature::TowerWidgets::TowerPencilUpdater>();
+    // The pencil store, the not-enough-pencil popup and the two skin selectors.
+    GameFeature::PencilPopup::NotEnoughPencilPopup::Register();
+    GameFeature::PencilStore::PencilStoreInstaller::Install(container);
+    GameFeature::SkinSelector::SkinSelectorTemplates::Install(container);
     container.BindInterfacesTo<GameUtils::NotiBadgeBroadcastDaemon>();
     GameFeature::CatBubble::BubbleServiceContainer::Install(container);
     container.BindInterfacesTo<GameUtils::CatActorHideFlag, GameUtils::ICatActorHideFlag>();
