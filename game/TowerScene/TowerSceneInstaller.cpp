@@ -5,6 +5,9 @@
 #include "FrameworkScene/PopupOpener.h"
 #include "FrameworkScene/LoadingIndicator.h"
 #include "GameFeature.MissionFlow/MissionRunner.h"
+#include "GameFeature.MissionFlow/TowerLongtakeAdapter.h"
+#include "GameFeature.TowerLevelUpPopup/TowerLevelUpPopup.h"
+#include "FrameworkScene/SystemContainer.h"
 #include "GameFeature.MissionPopup/MissionInfoPopup.h"
 #include "GameFeature.NonogramDifficultySelector/NonogramDifficultySelector.h"
 #include "GameFeature.NonogramGallery/NonogramGalleryPopupOpener.h"
@@ -40,6 +43,8 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesTo<StandInInteriorShopStarter, IInteriorShopStarter>();
     GameFeature::MissionPopup::MissionInfoPopup::Register();
     container.BindInterfacesTo<GameFeature::MissionFlow::MissionRunner, IMissionRunner>();
+    container.BindInterfacesTo<GameFeature::MissionFlow::TowerLongtakeAdapter, GameFeature::MissionFlow::IMissionLongtakeFlag>();
+    GameFeature::TowerLevelUpPopup::TowerLevelUpPopup::Register(container.TryResolve<Framework::SystemContainer>());
     container.BindInterfacesTo<StandInChoreRunner, IChoreRunner>();
     container.Bind<GameUtils::TowerCameraPositionResolver>();
     container.BindInterfacesTo<TowerEventHandler>();

@@ -18,6 +18,10 @@
 #include "GameFeature.MissionFlow/MissionRunner.h"
 #include "GameFeature.MissionFlow/TowerLevelUpContents.h"
 #include "GameFeature.MissionPopup/MissionInfoPopup.h"
+#include "GameFeature.TowerLevelUpPopup/TowerLevelUpPopup.h"
+#include "GameBase/Config.h"
+#include "engine/UI/Selectable.h"
+#include "engine/UI/Text.h"
 #include "GameModels/CatRepo.h"
 #include "GameModels/MissionProgressModel.h"
 #include "GameModels/MissionResultRepo.h"
@@ -72,6 +76,27 @@ protected:
         }
     }
     static bool Shown(Engine::GameObject* go) { return go && go->activeSelf(); }
+
+    // Steps a completion through: stories are skipped and the level-up popup is
+    // confirmed once it takes the confirm; the level it showed is kept.
+    void StepThroughCompletion(double seconds) {
+        using GameFeature::TowerLevelUpPopup::TowerLevelUpPopup;
+        auto player = Get<ScenarioPlayer::IScenarioPlayer>();
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (player->IsPlaying()) player->Skip();
+            if (auto* go = Engine::GameObject::Find(TowerLevelUpPopup::Address)) {
+                auto* popup = go->GetComponentInChildren<TowerLevelUpPopup>(true);
+                if (popup && !popup->Confirmed() && popup->_confirmButton->interactable()) {
+                    LevelShown = popup->_levelText->text();
+                    ++LevelUpsConfirmed;
+                    popup->Submit(popup->_confirmButton->gameObject());
+                }
+            }
+            Step();
+        }
+    }
+    std::string LevelShown;
+    int LevelUpsConfirmed = 0;
 
     void GiveRequiredInteriors(MissionKey key) {
         const auto& tables = GameData::Tables::Instance();
@@ -201,7 +226,8 @@ TEST_F(MissionFlowTest, CompleteRunsItsTransactionAndPaysThePencils) {
     Runner->RunCompleteMissionAsync(MissionKey::First);
     EXPECT_TRUE(Runner->IsRunning());
     Runner->RunCompleteMissionAsync(MissionKey::First);  // refused: already running
-    StepSkippingStories(10);
+    StepThroughCompletion(10);
+    EXPECT_EQ(LevelUpsConfirmed, 1);
     EXPECT_EQ(User->MissionResult->TotalCompletedMissionCount(), done + 1);
     EXPECT_FALSE(User->MissionProgress->IsInProgress(MissionKey::First));
     EXPECT_GT(User->PencilState->Pencil().Raw(), pencils);
@@ -222,6 +248,43 @@ TEST_F(MissionFlowTest, CompleteRefusedByAnOpenTransactionShowsNothing) {
     StepSeconds(5);
     EXPECT_EQ(User->MissionResult->TotalCompletedMissionCount(), done);
     EXPECT_TRUE(Completed.empty());
+    ExpectHoldsReleased();
+}
+
+// One mission from the request to its reward, against the record: the accept popup,
+// the start transaction, the interiors bought, the completion with its level-up popup
+// showing the level the completion brings, and the reward paid.
+TEST_F(MissionFlowTest, ScriptedMissionFromAcceptToCompletion) {
+    auto transactor = Get<GameServices::Transactor>();
+    const auto levelBefore = static_cast<int>(User->TowerLevel());
+    const auto pencils = User->PencilState->Pencil().Raw();
+    const auto& tables = GameData::Tables::Instance();
+    const auto unlocked = MissionRunner::CollectAndSortUnlockedInteriors(tables, MissionKey::First);
+
+    Runner->RunAcceptMissionAsync(MissionKey::First);
+    StepSeconds(0.5);
+    auto* popup = FindPopup();
+    ASSERT_NE(popup, nullptr);
+    popup->HandleOnClickAccept();
+    StepSeconds(0.5);
+    ASSERT_TRUE(User->MissionProgress->IsInProgress(MissionKey::First));
+    ExpectHoldsReleased();
+
+    GiveRequiredInteriors(MissionKey::First);
+    Runner->RunCompleteMissionAsync(MissionKey::First);
+    StepThroughCompletion(4);
+    // Until the level-up popup is confirmed the transaction stays open and nothing is paid.
+    StepThroughCompletion(8);
+    EXPECT_EQ(LevelUpsConfirmed, 1);
+    EXPECT_EQ(LevelShown, std::to_string(levelBefore + 1));
+    EXPECT_EQ(static_cast<int>(User->TowerLevel()), levelBefore + 1);
+    EXPECT_FALSE(User->MissionProgress->IsInProgress(MissionKey::First));
+    EXPECT_EQ(User->PencilState->Pencil().Raw(), pencils + GameBase::Config::Mission_Reward_Pencil.Raw());
+    EXPECT_EQ(Completed, std::vector<std::string>{MissionKey::First.ToString()});
+    for (const auto* row : unlocked) {
+        SCOPED_TRACE(row->Key().ToString());
+        EXPECT_TRUE((*User->InteriorUnlockRegistry)[row->Key()]);
+    }
     ExpectHoldsReleased();
 }
 
