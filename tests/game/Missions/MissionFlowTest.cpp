@@ -30,6 +30,7 @@
 #include "GameServices/GameEventBus.h"
 #include "GameServices/IMissionRunner.h"
 #include "GameServices/Transactor.h"
+#include "GameUtils/LongtakeFlag.h"
 #include "GameUtils/MissionInfoPopupOpener.h"
 #include "ScenarioPlayer/IScenarioPlayer.h"
 #include "engine/Assets/Addressables.h"
@@ -110,6 +111,11 @@ protected:
         EXPECT_EQ(System->InterruptionLock->Count(), BaseInterruption);
         EXPECT_FALSE(Runner->IsRunning());
         EXPECT_FALSE(Get<GameServices::Transactor>()->IsRunning());
+        EXPECT_EQ(LongtakeHolders(), 0);
+    }
+    static int LongtakeHolders() {
+        auto flag = std::dynamic_pointer_cast<GameUtils::LongtakeFlag>(Get<GameUtils::ILongtakeFlag>());
+        return flag ? flag->HolderCount() : -1;
     }
 
     std::shared_ptr<MissionRunner> Runner;
@@ -184,6 +190,7 @@ TEST_F(MissionFlowTest, AcceptThroughThePopupStartsTheMission) {
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(Runner->IsRunning());
     EXPECT_GT(System->InterruptionLock->Count(), BaseInterruption);
+    EXPECT_EQ(LongtakeHolders(), 1);  // the tower is in long-take mode while the flow runs
     popup->HandleOnClickAccept();
     popup->HandleOnClickAccept();  // a second press does nothing
     StepSeconds(0.5);
@@ -272,6 +279,9 @@ TEST_F(MissionFlowTest, ScriptedMissionFromAcceptToCompletion) {
 
     GiveRequiredInteriors(MissionKey::First);
     Runner->RunCompleteMissionAsync(MissionKey::First);
+    StepThroughCompletion(0.5);
+    EXPECT_EQ(LongtakeHolders(), 1);
+    EXPECT_TRUE(transactor->IsRunning());  // open until the level-up popup is confirmed
     StepThroughCompletion(4);
     // Until the level-up popup is confirmed the transaction stays open and nothing is paid.
     StepThroughCompletion(8);
