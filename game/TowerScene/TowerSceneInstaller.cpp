@@ -14,6 +14,7 @@
 #include "GameFeature.NonogramGallery/NonogramGalleryTemplate.h"
 #include "GameFeature.NonogramStart/NonogramStartInstaller.h"
 #include "GameFeature.CatBubble/CatBubbleManager.h"
+#include "GameFeature.CatBubble/MissionBubbles.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
 #include "GameUtils/LongtakeFlag.h"
@@ -59,6 +60,8 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     // The bubble reservations; the views join when the tower's bubble views are built.
     container.BindInstance(std::make_shared<GameFeature::CatBubble::CatBubbleManager>(
         std::make_shared<GameFeature::CatBubble::NoViewCatBubbleGameObjectManager>()));
+    container.BindInterfacesAndSelfTo<GameFeature::CatBubble::MissionBubbleShowDaemon>();
+    container.BindInterfacesAndSelfTo<GameFeature::CatBubble::CatBubbleTapHandler>();
 }
 
 void TowerGameServiceInstaller::InstallBindings(Engine::DiContainer& container) {
