@@ -235,7 +235,8 @@ Engine::Task<void> MissionRunner::CompleteMissionAsync(GameBase::MissionKey miss
 
     std::optional<Framework::InterruptionLockScope> interruption;
     if (system && system->InterruptionLock) interruption.emplace(system->InterruptionLock->Lock());
-    MissionLongtakeScope longtakeScope(TryGet<IMissionLongtakeFlag>(container).get());
+    auto longtake = TryGet<IMissionLongtakeFlag>(container);  // kept alive by this frame for its hold
+    MissionLongtakeScope longtakeScope(longtake.get());
     std::optional<Achievement::AchievementToastLockScope> toasts;
     if (auto toastLock = TryGet<Achievement::AchievementToastLock>(container)) toasts.emplace(toastLock->Lock());
     EmptyTapMaskScope tapMask(system ? system->GlobalTapGestureMask.get() : nullptr);

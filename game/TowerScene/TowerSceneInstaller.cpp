@@ -15,6 +15,7 @@
 #include "GameFeature.NonogramStart/NonogramStartInstaller.h"
 #include "GameFeature.CatBubble/CatBubbleManager.h"
 #include "GameFeature.CatBubble/MissionBubbles.h"
+#include "GameFeature.CatRelationshipMaxEvent/CatRelationshipMaxEvent.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
 #include "GameUtils/LongtakeFlag.h"
@@ -61,6 +62,9 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInstance(std::make_shared<GameFeature::CatBubble::CatBubbleManager>(
         std::make_shared<GameFeature::CatBubble::NoViewCatBubbleGameObjectManager>()));
     container.BindInterfacesAndSelfTo<GameFeature::CatBubble::MissionBubbleShowDaemon>();
+    GameFeature::CatRelationshipMaxEvent::CatRelationshipMaxEventRunner::Register();
+    container.BindInterfacesAndSelfTo<GameFeature::CatRelationshipMaxEvent::CatRelationshipMaxEventRunner,
+                                      GameFeature::CatBubble::ICatRelationshipMaxEventRunner>();
     container.BindInterfacesAndSelfTo<GameFeature::CatBubble::CatBubbleTapHandler>();
 }
 

@@ -21,6 +21,10 @@
 #include "GameServices/IMissionRunner.h"
 #include "GameServices/QuestProvider.h"
 #include "GameServices/Transactor.h"
+#include "GameFeature.CatRelationshipMaxEvent/CatRelationshipMaxEvent.h"
+#include "ScenarioPlayer/IScenarioPlayer.h"
+#include <algorithm>
+#include "GameUtils/LongtakeFlag.h"
 #include "engine/Scene/GameObject.h"
 
 namespace {
@@ -140,12 +144,6 @@ TEST_F(MissionBubblesTest, CompletionReservesTheNextAcceptBubbleOnce) {
     EXPECT_FALSE(Bubbles->IsReserved(next->Requester, Type::MissionAccept));
 }
 
-class FakeRelationshipRunner final : public GameFeature::CatBubble::ICatRelationshipMaxEventRunner {
-public:
-    void RunAsync(CatType cat) override { Cats.push_back(cat); }
-    std::vector<CatType> Cats;
-};
-
 TEST_F(MissionBubblesTest, TapsRouteToTheirFlows) {
     // Accept: the runner asks (its popup opens) and the bubble stays until the start.
     ASSERT_TRUE(Has(Type::MissionAccept));
@@ -172,17 +170,33 @@ TEST_F(MissionBubblesTest, TapsRouteToTheirFlows) {
     BackKey();
     StepSeconds(0.5);
 
-    // Relationship event and chore: their runner starts and the bubble goes.
-    auto relationship = std::make_shared<FakeRelationshipRunner>();
-    Tower().Bind<GameFeature::CatBubble::ICatRelationshipMaxEventRunner>().FromInstance(relationship);
-    for (const Type type : {Type::CatRelationshipMaxEvent, Type::Chore}) {
-        SCOPED_TRACE(GameFeature::CatBubble::CatBubbleTypeUtils::Name(type));
-        Bubbles->Reserve(Requester, type);
-        Taps->HandleOnTapBubble(nullptr, type, Requester);
-        EXPECT_FALSE(Has(type));
-        StepSeconds(0.2);
+    // Chore: the chore runner is asked and the bubble goes.
+    Bubbles->Reserve(Requester, Type::Chore);
+    Taps->HandleOnTapBubble(nullptr, Type::Chore, Requester);
+    EXPECT_FALSE(Has(Type::Chore));
+    StepSeconds(0.2);
+
+    // Relationship event: the event starts (the tower goes into long-take mode) and the
+    // bubble goes.
+    Bubbles->Reserve(Requester, Type::CatRelationshipMaxEvent);
+    Taps->HandleOnTapBubble(nullptr, Type::CatRelationshipMaxEvent, Requester);
+    EXPECT_FALSE(Has(Type::CatRelationshipMaxEvent));
+    auto longtake = std::dynamic_pointer_cast<GameUtils::LongtakeFlag>(Get<GameUtils::ILongtakeFlag>());
+    ASSERT_NE(longtake, nullptr);
+    EXPECT_EQ(longtake->HolderCount(), 1);
+    // The event runs to its end (story skipped, its pages pressed through).
+    auto player = Get<ScenarioPlayer::IScenarioPlayer>();
+    for (int i = 0; i < 900 && longtake->HolderCount() > 0; ++i) {
+        if (player->IsPlaying()) player->Skip();
+        if (auto* go = Engine::GameObject::Find(GameFeature::CatRelationshipMaxEvent::CatRelationshipMaxEventRunner::PopupAddress))
+            if (auto* event = go->GetComponentInChildren<GameFeature::CatRelationshipMaxEvent::CatRelationshipMaxEvent>(true);
+                event && event->Phase() >= 0 && i % 30 == 0) {
+                auto* sender = Engine::GameObject::CreateUI("Button" + std::to_string(std::max(0, event->Phase())));
+                event->Submit(sender);
+            }
+        Step();
     }
-    EXPECT_EQ(relationship->Cats, std::vector<CatType>{Requester});
+    EXPECT_EQ(longtake->HolderCount(), 0);
 
     // A bubble without a route is refused and kept.
     Bubbles->Reserve(Requester, Type::SpeechBubble);
