@@ -1,5 +1,6 @@
 // zelmora: the game's entry point.
 #include <algorithm>
+#include <vector>
 #include <atomic>
 #include <cmath>
 #include <chrono>
@@ -37,6 +38,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Screen.h"
 #include "engine/Input/Input.h"
+#include "GameFeature.CheatPopup/CheatUtils.h"
 #include "engine/Input/SdlInput.h"
 #include "engine/Platform/SavedGameService.h"
 #include "engine/Render/Renderer.h"
@@ -63,6 +65,7 @@ struct Options {
     bool Story = false;
     int Gallery = -1;  // -1 off, 0 the lobby, else a theme key
     int GalleryLevel = 1;
+    std::vector<std::string> Cheats;  // developer cheats for the tower's record
 };
 
 void Usage() {
@@ -88,7 +91,9 @@ void Usage() {
         "  --story          play a story with a choice, then the divine message\n"
         "  --gallery        open the level gallery with a sample record\n"
         "  --gallery-theme N[:L]  the same, on the page of theme N (1 to 132) at its level L\n"
-        "  --popup NAME     look at a popup: settings, achievements or album");
+        "  --popup NAME     look at a popup: settings, achievements or album\n"
+        "  --cheat LIST     developer cheats applied to the record when the tower starts (comma-separated):\n"
+        "                   cats (every cat moves in), interiors (every interior of the owned cats), bond:N (bonds at least N, 0 to 5)");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -126,6 +131,19 @@ bool Parse(int argc, char** argv, Options& o) {
             o.GalleryLevel = static_cast<int>(level);
         }
         else if (a == "--popup" && next(v)) o.Popup = v;
+        else if (a == "--cheat" && next(v)) {
+            for (std::size_t start = 0; start <= v.size();) {
+                const std::size_t comma = std::min(v.find(',', start), v.size());
+                if (comma > start) o.Cheats.push_back(v.substr(start, comma - start));
+                start = comma + 1;
+            }
+            try {
+                GameFeature::CheatPopup::CheatUtils::Validate(o.Cheats);
+            } catch (const GameFeature::CheatPopup::CheatException& e) {
+                std::fprintf(stderr, "zelmora: %s\n", e.what());
+                return false;
+            }
+        }
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
     }
@@ -348,6 +366,7 @@ int main(int argc, char** argv) {
             loop.RequestFrame();
         };
         TowerScene::TowerScenes::Register();
+        GameFeature::CheatPopup::CheatRequests::Current().Names = opt.Cheats;
         App::GameScenes::LoadTitle();
     }
     long ran = 0;

@@ -15,6 +15,8 @@
 #include "GameFeature.NonogramStart/NonogramStartInstaller.h"
 #include "GameFeature.CatBubble/CatBubbleManager.h"
 #include "GameFeature.CatBubble/MissionBubbles.h"
+#include "GameFeature.CheatPopup/CheatUtils.h"
+#include "GameBase/SaveFlag.h"
 #include "GameFeature.CatRelationshipMaxEvent/CatRelationshipMaxEvent.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
@@ -37,6 +39,11 @@ using namespace GameServices;
 void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     _popupOpener = container.Resolve<Framework::PopupOpener>();
     _userData = container.Resolve<GameModels::UserData>();
+    // Developer cheats asked for on the command line (none in a normal run), before the
+    // tower is built from the record.
+    if (const auto& cheats = GameFeature::CheatPopup::CheatRequests::Current().Names; !cheats.empty())
+        if (auto saveFlag = container.TryResolve<GameBase::SaveFlag>())
+            GameFeature::CheatPopup::CheatUtils::Apply(cheats, *_userData, *saveFlag);
 
     container.BindInterfacesTo<StandInNewCatFlow, INewCatFlow>();
     container.BindInterfacesTo<GameUtils::LongtakeFlag, GameUtils::ILongtakeFlag>();
