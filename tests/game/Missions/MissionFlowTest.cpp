@@ -31,6 +31,11 @@
 #include "GameServices/IMissionRunner.h"
 #include "GameServices/Transactor.h"
 #include "GameUtils/LongtakeFlag.h"
+#include "Framework/CameraUpdateLock.h"
+#include "FrameworkScene/CameraOwnership.h"
+#include "WorldObjects/TowerActor.h"
+#include "engine/Render/Camera.h"
+#include <cmath>
 #include "GameUtils/MissionInfoPopupOpener.h"
 #include "ScenarioPlayer/IScenarioPlayer.h"
 #include "engine/Assets/Addressables.h"
@@ -296,6 +301,33 @@ TEST_F(MissionFlowTest, ScriptedMissionFromAcceptToCompletion) {
         EXPECT_TRUE((*User->InteriorUnlockRegistry)[row->Key()]);
     }
     ExpectHoldsReleased();
+}
+
+// The announcement of a new cat: after the delay the camera walks up to the move-in box
+// while no camera handler may move it, the announcement ends with the toast, and the
+// camera stays where the walk left it.
+TEST_F(MissionFlowTest, NewCatAnnouncementWalksTheCameraToTheMoveInBox) {
+    auto tower = Get<WorldObjects::TowerActor>();
+    auto ownership = Get<Framework::CameraOwnership>();
+    ASSERT_NE(tower->MoveInBox(), nullptr);
+    Engine::Camera* camera = ownership->Camera();
+    ASSERT_NE(camera, nullptr);
+    const float startY = camera->transform()->position().y;
+    const float boxY = tower->MoveInBox()->transform()->position().y;
+    ASSERT_GT(std::abs(boxY - startY), 0.5f);
+
+    auto announcing = Runner->PlayNewCatAvailableLongtakeAsync(1.3f);
+    StepSeconds(1.2);
+    EXPECT_FALSE(ownership->UpdateLock().IsLocked());
+    EXPECT_NEAR(camera->transform()->position().y, startY, 0.01f);
+    StepSeconds(0.6);  // the walk takes 0.4 s
+    EXPECT_TRUE(ownership->UpdateLock().IsLocked());
+    EXPECT_NEAR(camera->transform()->position().y, boxY, 0.01f);
+    EXPECT_EQ(Runner->NewCatAnnouncements(), 0);
+    StepSeconds(2.5);
+    EXPECT_EQ(Runner->NewCatAnnouncements(), 1);
+    EXPECT_FALSE(ownership->UpdateLock().IsLocked());
+    EXPECT_NEAR(camera->transform()->position().y, boxY, 0.01f);
 }
 
 // A level-up popup whose filling throws: the failure reaches the detached-task handler
