@@ -196,6 +196,9 @@ TEST_F(MissionFlowTest, AcceptThroughThePopupStartsTheMission) {
     EXPECT_TRUE(Runner->IsRunning());
     EXPECT_GT(System->InterruptionLock->Count(), BaseInterruption);
     EXPECT_EQ(LongtakeHolders(), 1);  // the tower is in long-take mode while the flow runs
+    // A completion asked for while the question is open is refused.
+    Runner->RunCompleteMissionAsync(MissionKey::First);
+    EXPECT_FALSE(Get<GameServices::Transactor>()->IsRunning());
     popup->HandleOnClickAccept();
     popup->HandleOnClickAccept();  // a second press does nothing
     StepSeconds(0.5);
