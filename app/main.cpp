@@ -1,5 +1,6 @@
 // zelmora: the game's entry point.
 #include <algorithm>
+#include <vector>
 #include <atomic>
 #include <cmath>
 #include <chrono>
@@ -40,6 +41,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Screen.h"
 #include "engine/Input/Input.h"
+#include "GameFeature.CheatPopup/CheatUtils.h"
 #include "engine/Input/SdlInput.h"
 #include "engine/Platform/SavedGameService.h"
 #include "engine/Render/Renderer.h"
@@ -71,6 +73,7 @@ struct Options {
     int GalleryLevel = 1;
     // Buttons to click by object name at a frame ("SettingsButton@150"), for looking.
     std::vector<std::pair<std::string, long>> Presses;
+    std::vector<std::string> Cheats;  // developer cheats for the tower's record
 };
 
 void Usage() {
@@ -99,7 +102,9 @@ void Usage() {
         "  --gallery-theme N[:L]  the same, on the page of theme N (1 to 132) at its level L\n"
         "  --popup NAME     look at a popup: settings, achievements or album\n"
         "  --tap FRAME      headless: click the screen's centre on that frame (the title's tap)\n"
-        "  --press NAME@F   click the button object NAME at frame F (repeatable; F defaults to 150)");
+        "  --press NAME@F   click the button object NAME at frame F (repeatable; F defaults to 150)\n"
+        "  --cheat LIST     developer cheats applied to the record when the tower starts (comma-separated):\n"
+        "                   cats (every cat moves in), interiors (every interior of the owned cats), bond:N (bonds at least N, 0 to 5)");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -143,6 +148,18 @@ bool Parse(int argc, char** argv, Options& o) {
             const long frame = at == std::string::npos ? 150 : std::strtol(v.c_str() + at + 1, nullptr, 10);
             if (frame <= 0) return false;
             o.Presses.emplace_back(v.substr(0, at), frame);
+        } else if (a == "--cheat" && next(v)) {
+            for (std::size_t start = 0; start <= v.size();) {
+                const std::size_t comma = std::min(v.find(',', start), v.size());
+                if (comma > start) o.Cheats.push_back(v.substr(start, comma - start));
+                start = comma + 1;
+            }
+            try {
+                GameFeature::CheatPopup::CheatUtils::Validate(o.Cheats);
+            } catch (const GameFeature::CheatPopup::CheatException& e) {
+                std::fprintf(stderr, "zelmora: %s\n", e.what());
+                return false;
+            }
         }
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
@@ -367,6 +384,7 @@ int main(int argc, char** argv) {
         };
         TowerScene::TowerScenes::Register();
         TowerScene::TowerCollectionFeatures::LoadServiceSettings(Engine::Paths::DataFolder().string());
+        GameFeature::CheatPopup::CheatRequests::Current().Names = opt.Cheats;
         App::GameScenes::LoadTitle();
         if (!opt.Presses.empty()) {
             auto frameCount = std::make_shared<long>(0);

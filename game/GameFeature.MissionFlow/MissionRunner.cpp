@@ -30,7 +30,16 @@
 #include "Localization/TextKeys.h"
 #include "ScenarioPlayer.Impl/ScenarioPlayer.h"
 #include "ScenarioPlayer/IScenarioPlayer.h"
+#include "CoreScene/CameraRegistry.h"
+#include "Framework/CameraUpdateLock.h"
+#include "FrameworkScene/Audio/BgmPlayer.h"
+#include "FrameworkScene/CameraOwnership.h"
+#include "FrameworkScene/SfxPlayer.h"
+#include "WorldObjects/TowerActor.h"
 #include "engine/Assets/Addressables.h"
+#include "engine/Render/Camera.h"
+#include "engine/Tween/TransformTweens.h"
+#include "engine/Tween/TweenTask.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Ref.h"
@@ -235,7 +244,8 @@ Engine::Task<void> MissionRunner::CompleteMissionAsync(GameBase::MissionKey miss
 
     std::optional<Framework::InterruptionLockScope> interruption;
     if (system && system->InterruptionLock) interruption.emplace(system->InterruptionLock->Lock());
-    MissionLongtakeScope longtakeScope(TryGet<IMissionLongtakeFlag>(container).get());
+    auto longtake = TryGet<IMissionLongtakeFlag>(container);  // kept alive by this frame for its hold
+    MissionLongtakeScope longtakeScope(longtake.get());
     std::optional<Achievement::AchievementToastLockScope> toasts;
     if (auto toastLock = TryGet<Achievement::AchievementToastLock>(container)) toasts.emplace(toastLock->Lock());
     EmptyTapMaskScope tapMask(system ? system->GlobalTapGestureMask.get() : nullptr);
@@ -280,14 +290,46 @@ Engine::Task<void> MissionRunner::CompleteMissionAsync(GameBase::MissionKey miss
     const GameData::MissionInfo* next = nullptr;
     const bool newCatAvailable = quests->TryResolveQuestKey(quest, next) && quest.QuestType == GameBase::QuestType::NewCat;
     if (earnEffect) {
-        const Engine::Vector2 hudPosition{540, 960};
+        // The pencils fly from the requesting cat to the HUD.
+        Engine::Vector2 hudPosition{540, 960};
+        auto tower = TryGet<WorldObjects::TowerActor>(container);
+        if (tower && tower->HasBox(missionKey.Requester))
+            if (auto* cat = (*tower)[missionKey.Requester].GetCatActor()) {
+                const Engine::Vector3 onHud = Core::CameraRegistry::WorldToHUD(cat->Position());
+                hudPosition = {onHud.x, onHud.y};
+            }
         earnEffect->PlayAsync(reward, hudPosition, newCatAvailable ? 0.0f : 0.2f).Forget();
     }
     pencilPause.reset();
-    if (newCatAvailable) {
-        co_await Engine::Delay(1.3);
-        Framework::Noticer::Show(GameData::Texts::Get(Localization::TowerLevelUpPopup::NewCatAvailable), 0);
+    if (newCatAvailable) co_await PlayNewCatAvailableLongtakeAsync(1.3f);
+}
+
+Engine::Task<void> MissionRunner::PlayNewCatAvailableLongtakeAsync(float delayBeforeCameraWalk) {
+    auto self = shared_from_this();
+    auto container = Container();
+    if (auto* bgm = Framework::BgmPlayer::Inst()) bgm->DOImposeDucking(0.7f, 0.3f);
+    co_await Engine::Delay(delayBeforeCameraWalk);
+
+    auto ownership = TryGet<Framework::CameraOwnership>(container);
+    auto tower = TryGet<WorldObjects::TowerActor>(container);
+    std::optional<Framework::CameraUpdateLock::Scope> cameraHold;
+    if (ownership) cameraHold.emplace(ownership->UpdateLock().Lock());
+    Engine::GameObject* box = tower ? tower->MoveInBox() : nullptr;
+    Engine::Camera* camera = ownership ? ownership->Camera() : nullptr;
+    if (box && camera) {
+        // The camera stays where this walk leaves it.
+        auto walk = Engine::DOMoveY(*camera->transform(), box->transform()->position().y, 0.4f);
+        co_await Engine::AwaitCompletion(walk);
     }
+    co_await Engine::Delay(0.2);
+    if (box)
+        if (auto* actor = box->GetComponent<WorldObjects::MoveInBoxActor>()) actor->ShakeBoxAndLock();
+    co_await Engine::Delay(0.6);
+    Framework::SfxPlayer::SafePlay(NewCatSoundAddress);
+    co_await Engine::Delay(1.5);
+    if (auto* bgm = Framework::BgmPlayer::Inst()) bgm->DOLiftDucking(1.2f);
+    Framework::Noticer::Show(GameData::Texts::Get(Localization::TowerLevelUpPopup::NewCatAvailable), 0);
+    ++_newCatAnnouncements;
 }
 
 std::vector<const GameData::InteriorInfo*> MissionRunner::CollectAndSortUnlockedInteriors(const GameData::TableContainer& tables,

@@ -34,6 +34,7 @@ public:
     static inline const Core::DebugLogger Logger{"MissionRunner"};
     static constexpr const char* LevelUpPopupAddress = "TowerLevelUpPopup";
     static constexpr const char* FingerGuideTopic = "FINGERGUIDE_NONOGRAM";
+    static constexpr const char* NewCatSoundAddress = "Sfx_Mystery";
 
     // Keeps the container; the collaborators are resolved when a flow runs, so the
     // runner can be bound before them.
@@ -45,6 +46,11 @@ public:
     // The flows themselves (the interface's operations detach them).
     Engine::Task<void> AcceptMissionAsync(GameBase::MissionKey missionKey);
     Engine::Task<void> CompleteMissionAsync(GameBase::MissionKey missionKey);
+
+    // The announcement of a cat that became available: the music ducks, the camera
+    // walks up to the move-in box, the box shakes, a sound and the toast follow.
+    Engine::Task<void> PlayNewCatAvailableLongtakeAsync(float delayBeforeCameraWalk);
+    int NewCatAnnouncements() const { return _newCatAnnouncements; }
 
     Engine::Task<bool> Internal_AskAcceptMissionWithScenarioAsync(GameBase::MissionKey missionKey);
     Engine::Task<bool> Internal_AskAcceptMissionWithoutScenarioAsync(GameBase::MissionKey missionKey);
@@ -81,6 +87,7 @@ private:
 
     std::weak_ptr<Engine::DiContainer> _container;
     bool _isRunning = false;
+    int _newCatAnnouncements = 0;
 };
 
 }  // namespace GameFeature::MissionFlow

@@ -183,10 +183,21 @@ void WidgetVisibilityDaemon::Awake() {
 void WidgetVisibilityDaemon::Start() {
     if (!_gameFlags || !_gameFlags->HUDWidgetHideFlag) return;
     GameBase::HUDWidgetHideFlag& flag = *_gameFlags->HUDWidgetHideFlag;
-    _subscriptions.push_back(flag.IsOnTop().Subscribe([this](const bool& on) { SetImmersiveModeForTop(on); }));
-    _subscriptions.push_back(flag.IsOnBottom().Subscribe([this](const bool& on) { SetImmersiveModeForBottom(on); }));
-    _subscriptions.push_back(flag.IsOnRight().Subscribe([this](const bool& on) { SetImmersiveModeForRight(on); }));
-    _subscriptions.push_back(flag.IsOnLeft().Subscribe([this](const bool& on) { SetImmersiveModeForLeft(on); }));
+    // The flag can outlive the daemon (a flow still holding it when the runtime ends
+    // tears the scene down without OnDestroy): each callback checks the daemon is alive.
+    const Engine::Ref<WidgetVisibilityDaemon> self(this);
+    _subscriptions.push_back(flag.IsOnTop().Subscribe([self](const bool& on) {
+        if (self) self->SetImmersiveModeForTop(on);
+    }));
+    _subscriptions.push_back(flag.IsOnBottom().Subscribe([self](const bool& on) {
+        if (self) self->SetImmersiveModeForBottom(on);
+    }));
+    _subscriptions.push_back(flag.IsOnRight().Subscribe([self](const bool& on) {
+        if (self) self->SetImmersiveModeForRight(on);
+    }));
+    _subscriptions.push_back(flag.IsOnLeft().Subscribe([self](const bool& on) {
+        if (self) self->SetImmersiveModeForLeft(on);
+    }));
 }
 
 void WidgetVisibilityDaemon::SetImmersiveModeForTop(bool enable) {

@@ -6,6 +6,9 @@
 #include "FrameworkScene/LoadingIndicator.h"
 #include "GameFeature.MissionFlow/MissionRunner.h"
 #include "GameFeature.Otherland/OtherlandInstaller.h"
+#include "GameFeature.MissionFlow/TowerLongtakeAdapter.h"
+#include "GameFeature.TowerLevelUpPopup/TowerLevelUpPopup.h"
+#include "FrameworkScene/SystemContainer.h"
 #include "GameFeature.MissionPopup/MissionInfoPopup.h"
 #include "GameFeature.ChoreGame/ChoreInstaller.h"
 #include "GameFeature.NewCatLongtake/NewCatFlow.h"
@@ -20,6 +23,10 @@
 #include "GameFeature.PencilPopup/NotEnoughPencilPopup.h"
 #include "GameFeature.PencilStore/PencilStoreInstaller.h"
 #include "GameFeature.SkinSelector/SkinSelector.h"
+#include "GameFeature.CatBubble/MissionBubbles.h"
+#include "GameFeature.CheatPopup/CheatUtils.h"
+#include "GameBase/SaveFlag.h"
+#include "GameFeature.CatRelationshipMaxEvent/CatRelationshipMaxEvent.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
 #include "GameUtils/LongtakeFlag.h"
@@ -47,6 +54,11 @@ using namespace GameServices;
 void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     _popupOpener = container.Resolve<Framework::PopupOpener>();
     _userData = container.Resolve<GameModels::UserData>();
+    // Developer cheats asked for on the command line (none in a normal run), before the
+    // tower is built from the record.
+    if (const auto& cheats = GameFeature::CheatPopup::CheatRequests::Current().Names; !cheats.empty())
+        if (auto saveFlag = container.TryResolve<GameBase::SaveFlag>())
+            GameFeature::CheatPopup::CheatUtils::Apply(cheats, *_userData, *saveFlag);
 
     // The new cat: its popup, its flow and the long take's templates.
     GameFeature::NewCatPopup::NewCatPopup::Register();
@@ -60,6 +72,8 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesTo<GameFeature::MissionFlow::MissionRunner, IMissionRunner>();
     GameFeature::ChoreGame::ChoreInstaller::Install(container);  // the chore runner and daemons
     GameFeature::Otherland::OtherlandInstaller::Install(container);
+    container.BindInterfacesTo<GameFeature::MissionFlow::TowerLongtakeAdapter, GameFeature::MissionFlow::IMissionLongtakeFlag>();
+    GameFeature::TowerLevelUpPopup::TowerLevelUpPopup::Register(container.TryResolve<Framework::SystemContainer>());
     container.Bind<GameUtils::TowerCameraPositionResolver>();
     container.BindInterfacesTo<TowerEventHandler>();
     GameFeature::NonogramGallery::NonogramGalleryTemplate::Register();
@@ -78,6 +92,12 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesTo<GameUtils::CatActorHideFlag, GameUtils::ICatActorHideFlag>();
     // Settings, achievements, the album, the save history, the letter and wait-for-updates.
     TowerCollectionFeatures::Install(container);
+    // The mission bubbles, the relationship event and the routing of bubble taps.
+    container.BindInterfacesAndSelfTo<GameFeature::CatBubble::MissionBubbleShowDaemon>();
+    GameFeature::CatRelationshipMaxEvent::CatRelationshipMaxEventRunner::Register();
+    container.BindInterfacesAndSelfTo<GameFeature::CatRelationshipMaxEvent::CatRelationshipMaxEventRunner,
+                                      GameFeature::CatBubble::ICatRelationshipMaxEventRunner>();
+    container.BindInterfacesAndSelfTo<GameFeature::CatBubble::CatBubbleTapHandler>();
 }
 
 void TowerGameServiceInstaller::InstallBindings(Engine::DiContainer& container) {

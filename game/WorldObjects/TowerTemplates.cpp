@@ -238,7 +238,7 @@ void TowerTemplates::BuildLobby(Engine::GameObject& lobby, const std::string& sk
         (side == 0 ? view->BushLeftFx : view->BushRightFx) = fx;
         (side == 0 ? view->BushLeftTapHandler : view->BushRightTapHandler) = tap;
     }
-    OtherlandEntranceTemplate::AddTo(lobby->transform());
+    OtherlandEntranceTemplate::AddTo(lobby.transform());
 }
 
 WorldBG* TowerTemplates::PlaceBackground(Engine::Camera* camera, const std::string& skin) {

@@ -18,6 +18,10 @@
 #include "GameFeature.MissionFlow/MissionRunner.h"
 #include "GameFeature.MissionFlow/TowerLevelUpContents.h"
 #include "GameFeature.MissionPopup/MissionInfoPopup.h"
+#include "GameFeature.TowerLevelUpPopup/TowerLevelUpPopup.h"
+#include "GameBase/Config.h"
+#include "engine/UI/Selectable.h"
+#include "engine/UI/Text.h"
 #include "GameModels/CatRepo.h"
 #include "GameModels/MissionProgressModel.h"
 #include "GameModels/MissionResultRepo.h"
@@ -26,6 +30,12 @@
 #include "GameServices/GameEventBus.h"
 #include "GameServices/IMissionRunner.h"
 #include "GameServices/Transactor.h"
+#include "GameUtils/LongtakeFlag.h"
+#include "Framework/CameraUpdateLock.h"
+#include "FrameworkScene/CameraOwnership.h"
+#include "WorldObjects/TowerActor.h"
+#include "engine/Render/Camera.h"
+#include <cmath>
 #include "GameUtils/MissionInfoPopupOpener.h"
 #include "ScenarioPlayer/IScenarioPlayer.h"
 #include "engine/Assets/Addressables.h"
@@ -73,6 +83,27 @@ protected:
     }
     static bool Shown(Engine::GameObject* go) { return go && go->activeSelf(); }
 
+    // Steps a completion through: stories are skipped and the level-up popup is
+    // confirmed once it takes the confirm; the level it showed is kept.
+    void StepThroughCompletion(double seconds) {
+        using GameFeature::TowerLevelUpPopup::TowerLevelUpPopup;
+        auto player = Get<ScenarioPlayer::IScenarioPlayer>();
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (player->IsPlaying()) player->Skip();
+            if (auto* go = Engine::GameObject::Find(TowerLevelUpPopup::Address)) {
+                auto* popup = go->GetComponentInChildren<TowerLevelUpPopup>(true);
+                if (popup && !popup->Confirmed() && popup->_confirmButton->interactable()) {
+                    LevelShown = popup->_levelText->text();
+                    ++LevelUpsConfirmed;
+                    popup->Submit(popup->_confirmButton->gameObject());
+                }
+            }
+            Step();
+        }
+    }
+    std::string LevelShown;
+    int LevelUpsConfirmed = 0;
+
     void GiveRequiredInteriors(MissionKey key) {
         const auto& tables = GameData::Tables::Instance();
         const auto required = tables.MissionRequirement[tables.Mission[key].RequiredInteriorBatch()];
@@ -85,6 +116,11 @@ protected:
         EXPECT_EQ(System->InterruptionLock->Count(), BaseInterruption);
         EXPECT_FALSE(Runner->IsRunning());
         EXPECT_FALSE(Get<GameServices::Transactor>()->IsRunning());
+        EXPECT_EQ(LongtakeHolders(), 0);
+    }
+    static int LongtakeHolders() {
+        auto flag = std::dynamic_pointer_cast<GameUtils::LongtakeFlag>(Get<GameUtils::ILongtakeFlag>());
+        return flag ? flag->HolderCount() : -1;
     }
 
     std::shared_ptr<MissionRunner> Runner;
@@ -159,6 +195,10 @@ TEST_F(MissionFlowTest, AcceptThroughThePopupStartsTheMission) {
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(Runner->IsRunning());
     EXPECT_GT(System->InterruptionLock->Count(), BaseInterruption);
+    EXPECT_EQ(LongtakeHolders(), 1);  // the tower is in long-take mode while the flow runs
+    // A completion asked for while the question is open is refused.
+    Runner->RunCompleteMissionAsync(MissionKey::First);
+    EXPECT_FALSE(Get<GameServices::Transactor>()->IsRunning());
     popup->HandleOnClickAccept();
     popup->HandleOnClickAccept();  // a second press does nothing
     StepSeconds(0.5);
@@ -201,7 +241,8 @@ TEST_F(MissionFlowTest, CompleteRunsItsTransactionAndPaysThePencils) {
     Runner->RunCompleteMissionAsync(MissionKey::First);
     EXPECT_TRUE(Runner->IsRunning());
     Runner->RunCompleteMissionAsync(MissionKey::First);  // refused: already running
-    StepSkippingStories(10);
+    StepThroughCompletion(10);
+    EXPECT_EQ(LevelUpsConfirmed, 1);
     EXPECT_EQ(User->MissionResult->TotalCompletedMissionCount(), done + 1);
     EXPECT_FALSE(User->MissionProgress->IsInProgress(MissionKey::First));
     EXPECT_GT(User->PencilState->Pencil().Raw(), pencils);
@@ -223,6 +264,73 @@ TEST_F(MissionFlowTest, CompleteRefusedByAnOpenTransactionShowsNothing) {
     EXPECT_EQ(User->MissionResult->TotalCompletedMissionCount(), done);
     EXPECT_TRUE(Completed.empty());
     ExpectHoldsReleased();
+}
+
+// One mission from the request to its reward, against the record: the accept popup,
+// the start transaction, the interiors bought, the completion with its level-up popup
+// showing the level the completion brings, and the reward paid.
+TEST_F(MissionFlowTest, ScriptedMissionFromAcceptToCompletion) {
+    auto transactor = Get<GameServices::Transactor>();
+    const auto levelBefore = static_cast<int>(User->TowerLevel());
+    const auto pencils = User->PencilState->Pencil().Raw();
+    const auto& tables = GameData::Tables::Instance();
+    const auto unlocked = MissionRunner::CollectAndSortUnlockedInteriors(tables, MissionKey::First);
+
+    Runner->RunAcceptMissionAsync(MissionKey::First);
+    StepSeconds(0.5);
+    auto* popup = FindPopup();
+    ASSERT_NE(popup, nullptr);
+    popup->HandleOnClickAccept();
+    StepSeconds(0.5);
+    ASSERT_TRUE(User->MissionProgress->IsInProgress(MissionKey::First));
+    ExpectHoldsReleased();
+
+    GiveRequiredInteriors(MissionKey::First);
+    Runner->RunCompleteMissionAsync(MissionKey::First);
+    StepThroughCompletion(0.5);
+    EXPECT_EQ(LongtakeHolders(), 1);
+    EXPECT_TRUE(transactor->IsRunning());  // open until the level-up popup is confirmed
+    StepThroughCompletion(4);
+    // Until the level-up popup is confirmed the transaction stays open and nothing is paid.
+    StepThroughCompletion(8);
+    EXPECT_EQ(LevelUpsConfirmed, 1);
+    EXPECT_EQ(LevelShown, std::to_string(levelBefore + 1));
+    EXPECT_EQ(static_cast<int>(User->TowerLevel()), levelBefore + 1);
+    EXPECT_FALSE(User->MissionProgress->IsInProgress(MissionKey::First));
+    EXPECT_EQ(User->PencilState->Pencil().Raw(), pencils + GameBase::Config::Mission_Reward_Pencil.Raw());
+    EXPECT_EQ(Completed, std::vector<std::string>{MissionKey::First.ToString()});
+    for (const auto* row : unlocked) {
+        SCOPED_TRACE(row->Key().ToString());
+        EXPECT_TRUE((*User->InteriorUnlockRegistry)[row->Key()]);
+    }
+    ExpectHoldsReleased();
+}
+
+// The announcement of a new cat: after the delay the camera walks up to the move-in box
+// while no camera handler may move it, the announcement ends with the toast, and the
+// camera stays where the walk left it.
+TEST_F(MissionFlowTest, NewCatAnnouncementWalksTheCameraToTheMoveInBox) {
+    auto tower = Get<WorldObjects::TowerActor>();
+    auto ownership = Get<Framework::CameraOwnership>();
+    ASSERT_NE(tower->MoveInBox(), nullptr);
+    Engine::Camera* camera = ownership->Camera();
+    ASSERT_NE(camera, nullptr);
+    const float startY = camera->transform()->position().y;
+    const float boxY = tower->MoveInBox()->transform()->position().y;
+    ASSERT_GT(std::abs(boxY - startY), 0.5f);
+
+    auto announcing = Runner->PlayNewCatAvailableLongtakeAsync(1.3f);
+    StepSeconds(1.2);
+    EXPECT_FALSE(ownership->UpdateLock().IsLocked());
+    EXPECT_NEAR(camera->transform()->position().y, startY, 0.01f);
+    StepSeconds(0.6);  // the walk takes 0.4 s
+    EXPECT_TRUE(ownership->UpdateLock().IsLocked());
+    EXPECT_NEAR(camera->transform()->position().y, boxY, 0.01f);
+    EXPECT_EQ(Runner->NewCatAnnouncements(), 0);
+    StepSeconds(2.5);
+    EXPECT_EQ(Runner->NewCatAnnouncements(), 1);
+    EXPECT_FALSE(ownership->UpdateLock().IsLocked());
+    EXPECT_NEAR(camera->transform()->position().y, boxY, 0.01f);
 }
 
 // A level-up popup whose filling throws: the failure reaches the detached-task handler
