@@ -406,7 +406,7 @@ Engine::Text* LabelIn(Engine::Transform* parent, const std::string& text, float 
 }
 
 SpeechBalloonPresenter* MakeBalloon(Engine::Transform* parent, const std::string& name) {
-    auto* go = UiKit::Box(name, parent, {0, 0.5f}, {470, 0}, {700, 190});
+    auto* go = UiKit::Box(name, parent, {0, 0.5f}, {650, 0}, {680, 190});
     auto* group = go->AddComponent<Engine::CanvasGroup>();
     UiKit::Panel(go, Palette::Hex(0xFFFFFF), 48)->SetRaycastTarget(false);
     auto* tail = UiKit::Box("Tail", go->transform(), {0, 0.5f}, {-6, -30}, {50, 50});
@@ -442,8 +442,8 @@ Engine::Prefab InteriorShopActivity::CreatePrefab(std::shared_ptr<Framework::Sys
         Engine::Ref<InteriorShopActivity> self(activity);
 
         // The carpenter and the balloons at the top.
-        auto* top = UiKit::Box("Carpenter", root.transform(), {0.5f, 1}, {0, -230}, {1080, 300});
-        auto* figure = UiKit::Box("Figure", top->transform(), {0, 0.5f}, {150, 0}, {210, 240});
+        auto* top = UiKit::Box("Carpenter", root.transform(), {0.5f, 1}, {0, -330}, {1080, 300});
+        auto* figure = UiKit::Box("Figure", top->transform(), {0, 0.5f}, {170, 0}, {210, 240});
         UiKit::Panel(figure, Palette::Peach(), 100)->SetRaycastTarget(false);
         auto* face = UiKit::Box("Face", figure->transform(), {0.5f, 0.5f}, {0, 20}, {130, 130});
         UiKit::Panel(face, Palette::Cream(), 65)->SetRaycastTarget(false);
@@ -466,7 +466,7 @@ Engine::Prefab InteriorShopActivity::CreatePrefab(std::shared_ptr<Framework::Sys
         activity->_floorControlWidget = floorWidget;
 
         // The mission in progress, top right under the balloons.
-        auto* mission = UiKit::Box("MissionWidget", root.transform(), {1, 1}, {-150, -440}, {240, 90});
+        auto* mission = UiKit::Box("MissionWidget", root.transform(), {1, 1}, {-150, -540}, {240, 90});
         auto* missionWidget = mission->AddComponent<InteriorShopMissionWidget>();
         auto* missionBox = UiKit::Box("Container", mission->transform(), {0.5f, 0.5f}, {0, 0}, {240, 90});
         UiKit::Panel(missionBox, Palette::Cream(), 40);
@@ -514,7 +514,7 @@ Engine::Prefab InteriorShopActivity::CreatePrefab(std::shared_ptr<Framework::Sys
         };
         activity->_collectionView = collection;
 
-        auto* back = UiKit::MakeCloseButton("CloseButton", root.transform(), {0, 1}, {90, -90}, {110, 110});
+        auto* back = UiKit::MakeCloseButton("CloseButton", root.transform(), {1, 1}, {-80, -230}, {110, 110});
         back->onClick.AddListener([self] { if (self && self->_context) self->_context->Exit->RequestExit(); });
 
         auto* tutorial = root.AddComponent<InteriorShopTutorialFlow>();

@@ -1,5 +1,6 @@
 #include "GameFeature.InteriorShop/InteriorShopContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "CameraHandlers/TransitionCameraHandler.h"
@@ -7,7 +8,9 @@
 #include "CoreScene/CameraRegistry.h"
 #include "FrameworkScene/FA.h"
 #include "WorldObjects/TowerActor.h"
+#include "engine/Core/Screen.h"
 #include "engine/Render/Camera.h"
+#include "engine/UI/Canvas.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/RectTransform.h"
 
@@ -77,14 +80,18 @@ InteriorShopCameraController::Framing InteriorShopCameraController::ComputeFrami
 
 std::shared_ptr<InteriorShopCameraHandler> InteriorShopCameraController::CreateCameraHandler(float duration) const {
     float vx0 = 0, vy0 = 0, vx1 = 1, vy1 = 1;
-    float aspect = 1080.0f / 1920.0f;
-    Engine::Camera* hud = Core::CameraRegistry::HUD();
-    if (hud) aspect = hud->aspect();
-    if (Engine::RectTransform* frame = _cameraFrameRect.get(); frame && hud) {
+    const float screenW = static_cast<float>(std::max(Engine::Screen::width(), 1));
+    const float screenH = static_cast<float>(std::max(Engine::Screen::height(), 1));
+    const float aspect = screenW / screenH;
+    if (Engine::RectTransform* frame = _cameraFrameRect.get()) {
+        // The frame's corners on screen through its canvas's camera (none for an
+        // overlay canvas), as viewport points.
+        const Engine::Canvas* canvas = frame->gameObject()->GetComponentInParent<Engine::Canvas>();
+        const Engine::Camera* cam = canvas && canvas->renderMode() != Engine::RenderMode::ScreenSpaceOverlay ? canvas->worldCamera() : nullptr;
         const auto corners = frame->GetWorldCorners();
-        const Engine::Vector3 a = hud->WorldToViewportPoint(corners[0]);
-        const Engine::Vector3 b = hud->WorldToViewportPoint(corners[2]);
-        vx0 = a.x, vy0 = a.y, vx1 = b.x, vy1 = b.y;
+        const Engine::Vector2 a = Engine::RectTransformUtility::WorldToScreenPoint(cam, corners[0]);
+        const Engine::Vector2 b = Engine::RectTransformUtility::WorldToScreenPoint(cam, corners[2]);
+        vx0 = a.x / screenW, vy0 = a.y / screenH, vx1 = b.x / screenW, vy1 = b.y / screenH;
     }
     // A degenerate frame would give an infinite size: frame the whole screen instead.
     if (std::fabs(vx1 - vx0) < 1e-4f || std::fabs(vy1 - vy0) < 1e-4f) vx0 = 0, vy0 = 0, vx1 = 1, vy1 = 1;

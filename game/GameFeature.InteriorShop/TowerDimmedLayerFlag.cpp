@@ -23,7 +23,11 @@ Engine::Tweener<float> FadeAlpha(Engine::SpriteRenderer& sr, float to, float sec
 
 }  // namespace
 
-TowerDimmedLayerFlag::TowerDimmedLayerFlag(Engine::SpriteRenderer* spriteRenderer) : _spriteRenderer(spriteRenderer) {}
+TowerDimmedLayerFlag::TowerDimmedLayerFlag(Engine::SpriteRenderer* spriteRenderer) : _spriteRenderer(spriteRenderer) {
+    // Dims what lies behind the floors (the sky, the roof's surroundings): the shown room
+    // stays clear and the other floors have their own covers.
+    if (spriteRenderer) spriteRenderer->SetSortingOrder(DimmedSortingOrder);
+}
 
 void TowerDimmedLayerFlag::Set(const Core::FlagKey& holder) {
     if (!_flag.Set(holder)) return;

@@ -17,6 +17,7 @@ public:
     static constexpr const char* ObjectName = "@TowerDimmedLayer";
     static constexpr float DimmedAlpha = 0.67f;
     static constexpr float FadeSeconds = 0.6f;
+    static constexpr int DimmedSortingOrder = -50;  // above the sky (-100..-80), below the floors
 
     // The start-up binds the world camera's "@TowerDimmedLayer" sprite; without one the
     // flag only counts its holders.

@@ -12,6 +12,8 @@
 
 #include "../NonogramStart/TowerFixture.h"
 #include "CoreScene/ListView.h"
+#include "CoreScene/CameraRegistry.h"
+#include "engine/Render/Camera.h"
 #include "Framework/InterruptionLock.h"
 #include "FrameworkScene/CameraOwnership.h"
 #include "FrameworkScene/GameObjectRegistry.h"
@@ -131,6 +133,16 @@ TEST_F(InteriorShopFlowTest, OpensOverTheDimmedTowerAndGivesEverythingBackOnLeav
     EXPECT_TRUE(shop->Context()->CameraController->IsFocused());
     ASSERT_NE(shop->PresentingBox(), nullptr);
     EXPECT_EQ(shop->PresentingBox()->CatType(), CatType::Normal);
+    {
+        // The camera frames the shown floor (the frame's bottom 4.5 units under it) at the shop's size.
+        auto* cam = Core::CameraRegistry::World();
+        const auto& handler = shop->Context()->CameraController->Handler();
+        ASSERT_NE(handler, nullptr);
+        EXPECT_TRUE(handler->Timer().IsDone());
+        EXPECT_NEAR(cam->transform()->position().y, shop->PresentingBox()->Position().y + handler->OffsetY(), 0.01f);
+        EXPECT_NEAR(cam->orthographicSize(), handler->EndOrthoSize(), 0.01f);
+        EXPECT_EQ(Get<Framework::CameraOwnership>()->Top(), handler.get());
+    }
     // The list is the cat's whole room, in the shop's order, and its cells are shown.
     const auto& list = shop->CollectionModel().List;
     EXPECT_EQ(static_cast<int>(list.size()), GameData::Tables::Instance().Interior[CatType::Normal].Count());
