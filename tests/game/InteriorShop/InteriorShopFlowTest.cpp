@@ -42,6 +42,7 @@
 #include "GameUtils/VisibilityFlags.h"
 #include "ScenarioPlayer/IScenarioPlayer.h"
 #include "engine/Core/FrameLoop.h"
+#include "engine/Input/Input.h"
 #include "engine/Scene/GameObject.h"
 
 namespace {
@@ -149,6 +150,28 @@ TEST_F(InteriorShopFlowTest, OpensOverTheDimmedTowerAndGivesEverythingBackOnLeav
     ASSERT_FALSE(list.empty());
     EXPECT_NE(shop->_collectionView->FindShownCell(list.front().InteriorKey()), nullptr);
     Shot("interior_shop_open.png");
+
+    // The list scrolls by the wheel over it (and only there), within its ends.
+    {
+        auto* content = shop->_collectionView->_listView->Content.get();
+        ASSERT_NE(content, nullptr);
+        const float x0 = content->anchoredPosition().x;
+        Engine::Input::QueueMouseMove({540, 300});  // over the tray (screen y from the bottom)
+        Engine::Input::QueueScroll({0, -3});
+        Step(2);
+        EXPECT_EQ(content->anchoredPosition().x, x0) << "wheel towards the start at the start";
+        Engine::Input::QueueScroll({0, 2});
+        Step(2);
+        EXPECT_LT(content->anchoredPosition().x, x0 - 100);
+        Engine::Input::QueueMouseMove({540, 1000});  // over the room: not the list's wheel
+        const float x1 = content->anchoredPosition().x;
+        Engine::Input::QueueScroll({0, 2});
+        Step(2);
+        EXPECT_EQ(content->anchoredPosition().x, x1);
+        Engine::Input::QueueMouseMove({540, 300});
+        Engine::Input::QueueScroll({0, -10});
+        Step(2);
+    }
 
     // An unknown topic changes nothing and throws nothing.
     shop->HandleMessage("SomeOtherFeaturesTopic");
