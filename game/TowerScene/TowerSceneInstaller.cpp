@@ -4,6 +4,7 @@
 #include "FrameworkScene/GlobalPopups.h"
 #include "FrameworkScene/PopupOpener.h"
 #include "FrameworkScene/LoadingIndicator.h"
+#include "GameFeature.InteriorShop/InteriorShopActivity.h"
 #include "GameFeature.MissionFlow/MissionRunner.h"
 #include "GameFeature.Otherland/OtherlandInstaller.h"
 #include "GameFeature.MissionFlow/TowerLongtakeAdapter.h"
@@ -67,7 +68,7 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInterfacesTo<GameUtils::LongtakeFlag, GameUtils::ILongtakeFlag>();
     GameFeature::NonogramStart::NonogramStartInstaller::Install(container);
     GameFeature::NonogramDifficultySelector::NonogramDifficultySelector::Register();
-    container.BindInterfacesTo<StandInInteriorShopStarter, IInteriorShopStarter>();
+    GameFeature::InteriorShop::InteriorShopInstaller::Install(container);
     GameFeature::MissionPopup::MissionInfoPopup::Register();
     container.BindInterfacesTo<GameFeature::MissionFlow::MissionRunner, IMissionRunner>();
     GameFeature::ChoreGame::ChoreInstaller::Install(container);  // the chore runner and daemons

@@ -31,6 +31,10 @@
 #include "GameFeature.NonogramStart/NonogramGameStartFlow.h"
 #include "GameServices/GameEventBus.h"
 #include "GameServices/IChoreRunner.h"
+#include "GameFeature.InteriorDeliveryFlow/InteriorDeliveryFlow.h"
+#include "GameFeature.InteriorShop/InteriorPurchase.h"
+#include "GameFeature.InteriorShop/InteriorShopServant.h"
+#include "GameFeature.InteriorShop/InteriorShopStarter.h"
 #include "GameServices/IInteriorShopStarter.h"
 #include "GameServices/IMissionRunner.h"
 #include "GameServices/INewCatFlow.h"
@@ -121,7 +125,11 @@ TEST_F(TowerSceneTest, TheTowerSceneBindsItsServicesInTheirOrder) {
         Engine::TypeId::Of<GameFeature::NonogramStart::NonogramGameStartFlow>(),
         Engine::TypeId::Of<GameFeature::NonogramGame::NonogramGameServant>(),
         Engine::TypeId::Of<GameFeature::NonogramGame::NonogramGameExit>(),
-        Engine::TypeId::Of<TowerScene::StandInInteriorShopStarter>(),
+        Engine::TypeId::Of<GameFeature::InteriorShop::InteriorShopStarter>(),
+        Engine::TypeId::Of<GameFeature::InteriorShop::InteriorShopServant>(),
+        Engine::TypeId::Of<GameFeature::InteriorDeliveryFlow::InteriorDeliveryFlowStarter>(),
+        Engine::TypeId::Of<GameFeature::InteriorShop::InteriorPurchasePopupOpener>(),
+        Engine::TypeId::Of<GameFeature::InteriorShop::InteriorPurchaseInitiator>(),
         Engine::TypeId::Of<GameFeature::MissionFlow::MissionRunner>(),
         Engine::TypeId::Of<GameFeature::ChoreGame::ChoreRunner>(),
         Engine::TypeId::Of<GameUtils::TowerCameraPositionResolver>(),
