@@ -202,8 +202,8 @@ TEST_F(BuiltInTexts, FollowTheCurrentLanguage) {
     ASSERT_TRUE(Localization::LanguageManager::ChangeLanguage(Localization::GameLanguage::Korean));
     const std::string korean = Texts::Get(Localization::Common::Button_Confirm);
     EXPECT_NE(english, korean);
-    // A set not translated yet falls back to the English text in the pack.
-    EXPECT_EQ(Texts::GetCatName(CatType::Rock), "Ziggy");
+    // The data-keyed sets follow too: the cats' names are Korean.
+    EXPECT_EQ(Texts::GetCatName(CatType::Rock), "지기");
 }
 
 }  // namespace
