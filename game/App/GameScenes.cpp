@@ -16,6 +16,7 @@
 #include "CoreScene/CameraRegisterBehaviour.h"
 #include "CoreScene/CameraRegistry.h"
 #include "TimelineUtils/TimelineMarkers.h"
+#include "FrameworkScene/Noticer.h"
 #include "FrameworkScene/NotificationMarker.h"
 #include "FrameworkScene/QuitPopupDaemon.h"
 #include "FrameworkScene/SystemContainer.h"
@@ -231,6 +232,8 @@ void BuildTower(Engine::Scene&) {
     system->PopupRootOverride = popupCanvas;
     GameUIBase::FrameworkTemplates::Register(system);
     ConflictPopupTemplate::Register(system);
+    // The toast's template, loaded once per run; toasts asked for before it is in are dropped.
+    Framework::Noticer::Initialize();
 
     context->AddInstaller(transforms);
     context->AddInstaller(system);

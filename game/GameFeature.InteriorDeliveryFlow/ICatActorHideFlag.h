@@ -1,13 +1,10 @@
 #pragma once
-// Hides the tower's cats while held (they fade out). The tower binds one when it has
-// it; the shop and the delivery run without it.
+// Hides the tower's cats while held (they fade out): the tower's cat-hide flag. The
+// shop and the delivery run without it where none is bound.
+#include "GameUtils/SceneFlagActions.h"
+
 namespace GameFeature::InteriorDeliveryFlow {
 
-class ICatActorHideFlag {
-public:
-    virtual ~ICatActorHideFlag() = default;
-    virtual void Set() = 0;
-    virtual void Unset() = 0;
-};
+using ICatActorHideFlag = GameUtils::ICatActorHideFlag;
 
 }  // namespace GameFeature::InteriorDeliveryFlow

@@ -43,7 +43,6 @@
 #include "Framework/TransactionNotifier.h"
 #include "GameServices/QuestProvider.h"
 #include "TowerScene/TowerAchievementInstaller.h"
-#include "TowerScene/StandInFeatureFlows.h"
 #include "TowerScene/TowerCollectionFeatures.h"
 #include "TowerScene/TowerEventHandler.h"
 #include "engine/DI/DiContainer.h"

@@ -1,7 +1,6 @@
 #pragma once
 // The tower scene's services, bound in their fixed order. Each feature's flow is bound
-// to the tower's service interface it implements; while a feature is not built, its
-// stand-in (StandInFeatureFlows.h) takes its place in the same position. In order:
+// to the tower's service interface it implements. The order begins:
 //   the new-cat flow (INewCatFlow), the long-take flag (ILongtakeFlag), the nonogram
 //   start flow (INonogramGameStartFlow), the interior shop starter
 //   (IInteriorShopStarter), the mission runner (IMissionRunner), the chore runner

@@ -1,5 +1,7 @@
 #include "TowerScene/TowerScenes.h"
 
+#include "FrameworkScene/GameObjectRegistry.h"
+
 #include <memory>
 
 #include "App/GameScenes.h"
@@ -42,6 +44,8 @@ void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework
     // The achievement toasts of the tower need their template.
     if (!Engine::Addressables::IsRegistered("AchievementToast")) GameFeature::Achievement::AchievementTemplates::Register(system);
     context.AddInstaller(std::make_shared<GameBase::GameFlagContainer>());
+    // The tower's named objects (the shop's tutorial cell, the quest cell) for code and stories.
+    context.AddInstaller(std::make_shared<Framework::GameObjectRegistry>());
     context.AddInstaller(std::make_shared<TowerGameServiceInstaller>());
     context.AddInstaller(std::make_shared<WorldObjectsInstaller>());
     context.AddInstaller(std::make_shared<TowerSceneInstaller>());

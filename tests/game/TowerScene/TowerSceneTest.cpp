@@ -44,7 +44,6 @@
 #include "GameUtils/MissionInfoPopupOpener.h"
 #include "GameUtils/NotEnoughGoldFlow.h"
 #include "GameUtils/TowerCameraPositionResolver.h"
-#include "TowerScene/StandInFeatureFlows.h"
 #include "TowerScene/TowerEventHandler.h"
 #include "TowerScene/TowerSceneInitializer.h"
 #include "TowerScene/TowerScenes.h"
