@@ -16,6 +16,7 @@
 #include "GameModels/UserData.h"
 #include "GameModels/UserPref.h"
 #include "GameServices/GameEventBus.h"
+#include "GameUIBase/FrameworkTemplates.h"
 #include "GameUIBase/UiKit.h"
 #include "Localization/TextKeys.h"
 #include "engine/Assets/Addressables.h"
@@ -228,17 +229,7 @@ Engine::Prefab NonogramDifficultySelector::CreatePrefab() {
             MakeCell(panel->transform(), "NormalDifficultyCell", {0, 140}, Palette::Sage(), Keys::Difficulty_Normal);
         selector->_hardDifficultyCell =
             MakeCell(panel->transform(), "HardDifficultyCell", {0, -250}, Palette::Rose(), Keys::Difficulty_Hard);
-        auto* close = UiKit::MakeCloseButton("CloseButton", panel->transform(), {1, 1}, {-75, -75}, {96, 96});
-        close->gameObject()->AddComponent<Framework::PopupCloseButton>();
-        auto* config = root.AddComponent<Framework::PopupConfigProvider>();
-        config->IsTouchBlockVisible = true;
-        config->CloseOnBackKey = true;
-        auto* group = root.AddComponent<Engine::CanvasGroup>();
-        auto* exit = root.AddComponent<Framework::PopupTweenExit>();
-        exit->_panel = panel->transform();
-        exit->_canvasGroup = group;
-        exit->Duration = 0.18f;
-        exit->DestroyOnExit = true;
+        GameUIBase::FrameworkTemplates::AddClosablePopupBehaviours(root, panel->transform());
         root.AddComponent<Framework::InjectTargetList>()->Targets = {selector};
     });
 }

@@ -7,6 +7,7 @@
 #include "FrameworkScene/PopupExits.h"
 #include "FrameworkScene/PopupTweenExit.h"
 #include "GameData/Texts.h"
+#include "GameUIBase/FrameworkTemplates.h"
 #include "GameUIBase/UiKit.h"
 #include "Localization/TextKeys.h"
 #include "engine/Assets/Addressables.h"
@@ -137,17 +138,7 @@ Engine::Prefab NonogramTips::CreatePrefab() {
         next->onClick.AddListener([ref] {
             if (ref) ref->HandleOnClickNextButton();
         });
-        auto* close = UiKit::MakeCloseButton("CloseButton", panel->transform(), {1, 1}, {-75, -75}, {96, 96});
-        close->gameObject()->AddComponent<Framework::PopupCloseButton>();
-        auto* config = root.AddComponent<Framework::PopupConfigProvider>();
-        config->IsTouchBlockVisible = true;
-        config->CloseOnBackKey = true;
-        auto* group = root.AddComponent<Engine::CanvasGroup>();
-        auto* exit = root.AddComponent<Framework::PopupTweenExit>();
-        exit->_panel = panel->transform();
-        exit->_canvasGroup = group;
-        exit->Duration = 0.18f;
-        exit->DestroyOnExit = true;
+        GameUIBase::FrameworkTemplates::AddClosablePopupBehaviours(root, panel->transform());
     });
 }
 

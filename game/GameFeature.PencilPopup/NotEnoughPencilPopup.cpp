@@ -20,6 +20,7 @@
 #include "GameServices/Transactor.h"
 #include "GameServicesScene/EventLoggers.h"
 #include "GameServicesScene/PencilAdFlow.h"
+#include "GameUIBase/FrameworkTemplates.h"
 #include "GameUIBase/UiKit.h"
 #include "Localization/TextKeys.h"
 #include "engine/Assets/Addressables.h"
@@ -194,16 +195,7 @@ Engine::Prefab NotEnoughPencilPopup::CreatePrefab() {
         button->onClick.AddListener([self] { if (self) self->HandleClickPlayAd(); });
         popup->_playAdsCell = cell;
 
-        auto* close = UiKit::MakeCloseButton("CloseButton", panel->transform(), {1, 1}, {-75, -75}, {96, 96});
-        close->gameObject()->AddComponent<Framework::PopupCloseButton>();
-        auto* config = root.AddComponent<Framework::PopupConfigProvider>();
-        config->IsTouchBlockVisible = true;
-        config->CloseOnBackKey = true;
-        auto* group = root.AddComponent<Engine::CanvasGroup>();
-        auto* exit = root.AddComponent<Framework::PopupTweenExit>();
-        exit->_panel = panel->transform();
-        exit->_canvasGroup = group;
-        exit->Duration = 0.18f;
+        GameUIBase::FrameworkTemplates::AddClosablePopupBehaviours(root, panel->transform());
         root.AddComponent<Framework::InjectTargetList>()->Targets = {popup};
     });
 }

@@ -228,4 +228,18 @@ void FrameworkTemplates::AddPopupBehaviours(GameObject& root, Engine::Transform*
     sfx->_close = "Sfx_PopupClose";
 }
 
+void FrameworkTemplates::AddClosablePopupBehaviours(GameObject& root, Engine::Transform* panel, bool destroyOnExit) {
+    auto* close = UiKit::MakeCloseButton("CloseButton", panel, {1, 1}, {-75, -75}, {96, 96});
+    close->gameObject()->AddComponent<Framework::PopupCloseButton>();
+    auto* config = root.AddComponent<Framework::PopupConfigProvider>();
+    config->IsTouchBlockVisible = true;
+    config->CloseOnBackKey = true;
+    auto* group = root.AddComponent<Engine::CanvasGroup>();
+    auto* exit = root.AddComponent<Framework::PopupTweenExit>();
+    exit->_panel = panel;
+    exit->_canvasGroup = group;
+    exit->Duration = 0.18f;
+    exit->DestroyOnExit = destroyOnExit;
+}
+
 }  // namespace GameUIBase

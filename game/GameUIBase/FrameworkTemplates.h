@@ -33,6 +33,10 @@ public:
     // close sounds.
     static void AddPopupBehaviours(Engine::GameObject& root, Engine::Transform* panel,
                                    std::shared_ptr<Framework::SystemContainer> system, float seconds, bool destroyOnExit);
+    // A popup closed by its own button and the back key, without the shared background:
+    // the close button at the panel's top right, the touch block, and the panel's tweened
+    // exit (0.18 s; the popup destroyed at its end unless it is kept to be reopened).
+    static void AddClosablePopupBehaviours(Engine::GameObject& root, Engine::Transform* panel, bool destroyOnExit = true);
 };
 
 }  // namespace GameUIBase

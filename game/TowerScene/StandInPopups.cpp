@@ -6,6 +6,7 @@
 #include "FrameworkScene/PopupConfig.h"
 #include "FrameworkScene/PopupExits.h"
 #include "FrameworkScene/PopupTweenExit.h"
+#include "GameUIBase/FrameworkTemplates.h"
 #include "GameUIBase/UiKit.h"
 #include "engine/Assets/Addressables.h"
 #include "engine/Scene/GameObject.h"
@@ -34,18 +35,8 @@ Engine::Prefab StandInPopup(const std::string& address) {
         title->SetFontStyle(Engine::FontStyle::Bold);
         auto* body = UiKit::Box("Body", panel->transform(), {0.5f, 0.5f}, {0, -40}, {760, 200});
         UiKit::Label(body->transform(), "...", 90, Palette::Outline(), {0, 0});
-        auto* close = UiKit::MakeCloseButton("CloseButton", panel->transform(), {1, 1}, {-75, -75}, {96, 96});
-        close->gameObject()->AddComponent<Framework::PopupCloseButton>();
-        auto* config = root.AddComponent<Framework::PopupConfigProvider>();
-        config->IsTouchBlockVisible = true;
-        config->CloseOnBackKey = true;
-        auto* group = root.AddComponent<Engine::CanvasGroup>();
-        auto* exit = root.AddComponent<Framework::PopupTweenExit>();
-        exit->_panel = panel->transform();
-        exit->_canvasGroup = group;
-        exit->Duration = 0.18f;
         // The mission popup is loaded once and reopened; the others are made per opening.
-        exit->DestroyOnExit = address != "MissionInfoPopup";
+        GameUIBase::FrameworkTemplates::AddClosablePopupBehaviours(root, panel->transform(), address != "MissionInfoPopup");
     });
 }
 
