@@ -137,13 +137,16 @@ TEST_F(LangPackTest, BuiltInPackIsWholeInEveryLanguage) {
             }
         }
     }
-    // Untranslated texts fall back to English (the level names are English only so far).
+    // The data-keyed sets are whole in every language too: the Indonesian level names
+    // are the English ones' keys, each with its own text.
     LanguageManager::ChangeLanguage(GameLanguage::Indonesian);
     const TextSet indonesian = LangPackCache::TextSetDB().Get(TextSetType::NonogramLevelName_1);
     const TextSet english = TextSetDB(LangPackLocator::ResolveLocationForLanguage(GameLanguage::English))
                                 .Get(TextSetType::NonogramLevelName_1);
-    EXPECT_EQ(std::vector<std::string>(indonesian.Texts().begin(), indonesian.Texts().end()),
-              std::vector<std::string>(english.Texts().begin(), english.Texts().end()));
+    EXPECT_EQ(std::vector<std::uint32_t>(indonesian.TextKeys().begin(), indonesian.TextKeys().end()),
+              std::vector<std::uint32_t>(english.TextKeys().begin(), english.TextKeys().end()));
+    ASSERT_FALSE(indonesian.Texts().empty());
+    EXPECT_NE(indonesian.Texts().front(), english.Texts().front());
 }
 
 // Every template of the built-in pack formats cleanly with its language's formatter
