@@ -19,6 +19,7 @@
 #include "GameFeature.NonogramTutorial/NonogramTutorialInstaller.h"
 #include "GameFeature.NonogramGame/NonogramGameContext.h"
 #include "GameFeature.NonogramStart/NonogramStartSeams.h"
+#include "GameFeature.TowerWidgets/AUIController.h"
 #include "GameModels/DisplayValues.h"
 #include "GameModels/MissionProgressModel.h"
 #include "GameModels/UserData.h"
@@ -138,7 +139,12 @@ void NonogramStartInstaller::Install(Engine::DiContainer& container) {
     starter->_analytics = &Engine::Runtime::Current().Get<StartState>().Analytics;
     // Every level carries its tutorial flow, which removes itself where none belongs.
     NonogramTutorial::NonogramTutorialInstaller::Install(container);
-    starter->_onLevelCreated = [](NGame::NonogramGameContext& context) { NonogramTutorial::NonogramTutorialFlow::AddTo(context); };
+    starter->_onLevelCreated = [](NGame::NonogramGameContext& context) {
+        NonogramTutorial::NonogramTutorialFlow::AddTo(context);
+        // The tower stays switched off for as long as a level is open (every level:
+        // started from the tower or as the next one from a result).
+        if (context.Activity) context.Activity->AddComponent<TowerWidgets::TowerSceneVisibilityDeactivateBehaviour>();
+    };
     container.BindInstance(starter);
 
     Engine::InjectContext context(container);

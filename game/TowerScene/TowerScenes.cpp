@@ -1,6 +1,8 @@
 #include "TowerScene/TowerScenes.h"
 
 #include "FrameworkScene/GameObjectRegistry.h"
+#include "GameFeature.NonogramStart/NonogramStartSeams.h"
+#include "GameUtils/VisibilityFlags.h"
 
 #include <memory>
 
@@ -40,6 +42,16 @@ public:
     }
 };
 
+// The tower's visibility flag, bound for the scene's services.
+class VisibilityFlagInstaller final : public Engine::Installer {
+public:
+    explicit VisibilityFlagInstaller(std::shared_ptr<GameUtils::TowerSceneVisibilityFlag> flag) : _flag(std::move(flag)) {}
+    void InstallBindings(Engine::DiContainer& container) override { container.BindInstance(_flag); }
+
+private:
+    std::shared_ptr<GameUtils::TowerSceneVisibilityFlag> _flag;
+};
+
 void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework::SystemContainer>& system) {
     // The achievement toasts of the tower need their template.
     if (!Engine::Addressables::IsRegistered("AchievementToast")) GameFeature::Achievement::AchievementTemplates::Register(system);
@@ -57,6 +69,25 @@ void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework
     hudRoot->AddComponent<Engine::Canvas>()->SetSortingOrder(15);
     hudRoot->AddComponent<Engine::CanvasScaler>();
     hudRoot->AddComponent<Engine::GraphicRaycaster>();
+
+    // While a level covers the screen the tower's world and its HUD are switched off (no
+    // draws, no animations); coming back re-enables them, which refreshes the HUD.
+    auto* visibility = Engine::GameObject::Create("TowerSceneVisibilityList");
+    auto* list = visibility->AddComponent<GameUtils::TowerSceneVisibilityList>();
+    list->_visibles = {Engine::Ref<Engine::GameObject>(towerActor->gameObject()), Engine::Ref<Engine::GameObject>(hudRoot)};
+    auto flag = std::make_shared<GameUtils::TowerSceneVisibilityFlag>(Engine::Ref<GameUtils::TowerSceneVisibilityList>(list));
+    context.AddInstaller(std::make_shared<VisibilityFlagInstaller>(flag));
+    const std::weak_ptr<GameUtils::TowerSceneVisibilityFlag> weakFlag = flag;
+    auto set = [weakFlag](const void* key) {
+        if (auto f = weakFlag.lock()) f->SetDeactivate(key);
+    };
+    auto unset = [weakFlag](const void* key) {
+        if (auto f = weakFlag.lock()) f->UnsetDeactivate(key);
+    };
+    GameFeature::NonogramStart::NonogramStartSeams::Current().SetTowerDeactivate = set;
+    GameFeature::NonogramStart::NonogramStartSeams::Current().UnsetTowerDeactivate = unset;
+    GameFeature::TowerWidgets::TowerWidgetsHooks::Current().SetTowerSceneDeactivate = set;
+    GameFeature::TowerWidgets::TowerWidgetsHooks::Current().UnsetTowerSceneDeactivate = unset;
 
     auto* init = Engine::GameObject::Create("TowerSceneInitializer");
     auto* initializer = init->AddComponent<TowerSceneInitializer>();
