@@ -10,6 +10,9 @@
 #include "CoreScene/CameraRegistry.h"
 #include "CoreScene/SceneExtensionMethods.h"
 #include "FrameworkScene/SfxPlayer.h"
+#include "FrameworkScene/Audio/BgmPlayer.h"
+#include "FrameworkScene/Audio/SfxPlayerInstance.h"
+#include "FrameworkScene/Audio/SoundAssets.h"
 #include "FrameworkScene/GameObjectRegistry.h"
 #include "FrameworkScene/InputLock.h"
 #include "GameData/Texts.h"
@@ -177,6 +180,66 @@ void InteriorDeliveryFlow::Awake() {
 void InteriorDeliveryFlow::OnDestroy() {
     StopTouchGuideTimers();
     if (_box) Engine::Tweens::Kill(_box);
+    if (_ducking) HandleNotification("DuckingEnd", UnduckSeconds);
+}
+
+void InteriorDeliveryFlow::HandleNotification(const std::string& name, float float0, float float1) {
+    if (name == "DuckingStart") {
+        _ducking = true;
+        if (auto* bgm = Framework::BgmPlayer::Inst()) (void)bgm->DOImposeDucking(float1, float0);
+    } else if (name == "DuckingEnd") {
+        _ducking = false;
+        if (auto* bgm = Framework::BgmPlayer::Inst()) (void)bgm->DOLiftDucking(float0);
+    } else if (name == "InteriorCellJumpStart") {
+        PlaySfx(_soundCatalog.InteriorCellJumpStart);
+    } else if (name == "BoxAppearStart") {
+        PlaySfx(_soundCatalog.Booing);
+    } else if (name == "BoxAppeared") {
+        FadeOutBroom();
+        ActivateBoxTouchGuideAfterTime(TouchGuideSeconds);
+    }
+}
+
+void InteriorDeliveryFlow::PlayBroom() {
+    // Played on an audio source of its own, so that it can fade out while it sounds;
+    // the source's object goes after BroomLifetime seconds whatever happens.
+    Engine::Ref<InteriorDeliveryFlow> self(this);
+    auto play = [self, address = _soundCatalog.Broom]() -> Engine::Task<void> {
+        std::shared_ptr<Framework::SfxDef> def;
+        try {
+            def = co_await Framework::GlobalSfxCache::GetAsync(address);
+        } catch (const std::exception& e) {
+            _logger.Warning(std::string("The broom sound does not play: ") + e.what());
+            co_return;
+        }
+        if (!self || !def) co_return;
+        Engine::AudioSource* source = def->Play(false);
+        if (!source) co_return;
+        Engine::Ref<Engine::GameObject> object(source->gameObject());
+        self->_sfxBroomAudioSource = source;
+        co_await Engine::Delay(BroomLifetime);
+        if (object) Engine::Destroy(object.get());
+    };
+    Engine::Tasks::Run(std::move(play)).Forget();
+}
+
+void InteriorDeliveryFlow::FadeOutBroom() {
+    Engine::AudioSource* source = _sfxBroomAudioSource.get();
+    if (!source) return;
+    _sfxBroomAudioSource = nullptr;
+    Engine::Ref<Engine::AudioSource> ref(source);
+    Engine::Tweens::To([ref] { return ref ? ref->volume() : 0.0f; },
+                       [ref](float v) {
+                           if (ref) ref->SetVolume(v);
+                       },
+                       0.0f, BroomFadeSeconds)
+        .SetTarget(source, [ref] { return static_cast<bool>(ref); });
+    Engine::Ref<Engine::GameObject> object(source->gameObject());
+    auto destroyLater = [object]() -> Engine::Task<void> {
+        co_await Engine::Delay(BroomFadeSeconds);
+        if (object) Engine::Destroy(object.get());
+    };
+    Engine::Tasks::Run(std::move(destroyLater)).Forget();
 }
 
 void InteriorDeliveryFlow::Step(const std::string& name) const {
@@ -269,7 +332,8 @@ void InteriorDeliveryFlow::HandleOnClickBox() {
 Engine::Task<void> InteriorDeliveryFlow::PlaySequenceAsync() {
     Engine::Ref<InteriorDeliveryFlow> self(this);
     // The box comes down into view.
-    PlaySfx(_soundCatalog.Booing);
+    HandleNotification("DuckingStart", DuckSeconds, DuckVolume);
+    HandleNotification("BoxAppearStart");
     if (auto* box = _box ? dynamic_cast<Engine::RectTransform*>(_box) : nullptr) {
         const Engine::Vector2 rest = box->anchoredPosition();
         box->SetAnchoredPosition({rest.x, rest.y + 1400});
@@ -277,13 +341,13 @@ Engine::Task<void> InteriorDeliveryFlow::PlaySequenceAsync() {
     }
     co_await Engine::Delay(_boxAppearSeconds);
     if (!self) co_return;
-    ActivateBoxTouchGuideAfterTime(TouchGuideSeconds);
+    HandleNotification("BoxAppeared");
     // Waits for the opening taps (or for the flow to be gone).
     std::function<bool()> opened = [self] { return !self || self->_phase == 1; };
     co_await Engine::WaitUntil(opened);
     if (!self) co_return;
     // The box opens and the piece comes out of it.
-    PlaySfx(_soundCatalog.InteriorCellJumpStart);
+    HandleNotification("InteriorCellJumpStart");
     if (_box) {
         Engine::Tweens::Kill(_box);
         Engine::DOScale(*_box, 0.0f, 0.3f).SetEase(Engine::Ease::InBack);
@@ -296,6 +360,7 @@ Engine::Task<void> InteriorDeliveryFlow::PlaySequenceAsync() {
     co_await Engine::Delay(_boxOpenSeconds);
     if (!self) co_return;
     if (_interiorPlaceholder) _interiorPlaceholder->SetActive(false);
+    HandleNotification("DuckingEnd", UnduckSeconds);
 }
 
 float InteriorDeliveryFlow::FitScale(float w, float h) {
@@ -389,8 +454,11 @@ Engine::Task<void> InteriorDeliveryFlow::RunAsync(WorldObjects::BoxActor* floor,
                                                   bool isRequiredByMission) {
     Engine::Ref<InteriorDeliveryFlow> self(this);
     Engine::Ref<WorldObjects::BoxActor> box(floor);
+    // The run keeps the flag it holds alive: a run abandoned when the scene goes still
+    // gives its hold back to a live flag.
+    std::shared_ptr<GameUtils::ILongtakeFlag> longtakeFlag = _longtakeFlag;
     GameUtils::LongtakeLock longtake;
-    if (_longtakeFlag) longtake = _longtakeFlag->Lock();
+    if (longtakeFlag) longtake = longtakeFlag->Lock();
     CatHideScope catHide(_catActorHideFlag);
     BubbleHideScope bubbles(_catBubbleManager);
     auto missionFlag = _missionFlagEarnFlow;
@@ -410,7 +478,7 @@ Engine::Task<void> InteriorDeliveryFlow::RunAsync(WorldObjects::BoxActor* floor,
     if (copy) copy->gameObject()->SetActive(false);
     if (_fastForwardButton)
         _fastForwardButton->SetActive(!(cat == GameBase::CatType::Normal && index == GameBase::InteriorIndex::First));
-    PlaySfx(_soundCatalog.Broom);
+    PlayBroom();
 
     co_await PlaySequenceAsync();
     if (!self) co_return;

@@ -8,6 +8,13 @@
 // reappear, a heart burst and the cat's thanks follow, and a piece the mission in
 // progress needed flies a mission flag to the HUD's quest cell. Every wait runs on
 // game time, so the fast-forward button (four times while held) shortens them all.
+//
+// The sequence raises the delivery's notifications at its moments: "DuckingStart" as the
+// box comes (the music ducks to DuckVolume over DuckSeconds), "BoxAppearStart",
+// "BoxAppeared" (the broom sound fades out and the touch-guide timer starts),
+// "InteriorCellJumpStart" as the box opens and "DuckingEnd" when the piece leaves the
+// box (the ducking lifts over UnduckSeconds). A flow gone while the music is ducked
+// lifts the ducking itself.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +23,7 @@
 #include "Core/DebugLogger.h"
 #include "GameFeature.InteriorDeliveryFlow/ICatActorHideFlag.h"
 #include "GameBase/InteriorKey.h"
+#include "engine/Audio/AudioSource.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -112,6 +120,10 @@ public:
     static constexpr const char* Address = "InteriorDeliveryFlow";
     static constexpr float TouchGuideSeconds = 1.5f;
     static constexpr float BroomLifetime = 10;
+    static constexpr float BroomFadeSeconds = 0.5f;
+    static constexpr float DuckVolume = 0.4f;
+    static constexpr float DuckSeconds = 0.5f;
+    static constexpr float UnduckSeconds = 1.0f;
 
     // Set on the template.
     Engine::Canvas* _canvas = nullptr;
@@ -145,6 +157,11 @@ public:
     void ReplaceInteriorPlaceholderByInstantiate(Engine::GameObject* templateObject);
     Engine::Task<void> RunAsync(WorldObjects::BoxActor* floor, GameBase::InteriorIndex index, bool isRequiredByMission);
     void HandleOnClickBox();
+    // A notification of the delivery by name with its two numbers; others do nothing.
+    void HandleNotification(const std::string& name, float float0 = 0, float float1 = 0);
+    // The running broom sound (null once it faded out or its lifetime ended).
+    Engine::AudioSource* BroomSource() const { return _sfxBroomAudioSource.get(); }
+    bool IsDuckingMusic() const { return _ducking; }
 
     int Phase() const { return _phase; }
     int BoxTapCount() const { return _boxTapCount; }
@@ -169,11 +186,14 @@ private:
     void ActivateBoxTouchGuideAfterTime(float seconds);
     void StopTouchGuideTimers();
     void Step(const std::string& name) const;
+    void PlayBroom();
+    void FadeOutBroom();
 
     int _phase = 0;
     int _boxTapCount = 0;
     std::shared_ptr<Engine::CancellationTokenSource> _guideTimer;
-    Engine::Ref<Engine::GameObject> _broom;
+    Engine::Ref<Engine::AudioSource> _sfxBroomAudioSource;
+    bool _ducking = false;
 };
 
 class InteriorDeliveryFlowStarter {

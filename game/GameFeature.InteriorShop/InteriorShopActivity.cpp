@@ -1,4 +1,5 @@
 #include "GameFeature.InteriorShop/InteriorShopActivity.h"
+#include "GameFeature.InteriorShop/InteriorBoughtParticleController.h"
 
 #include <algorithm>
 
@@ -540,6 +541,7 @@ void InteriorShopInstaller::Install(Engine::DiContainer& container) {
     InteriorShopActivity::Register(system);
     InteriorPurchasePopup::Register(system);
     InteriorDeliveryFlow::InteriorDeliveryFlow::Register();
+    InteriorBoughtParticleControlTrack::Register();
     container.Bind<TowerDimmedLayerFlag>().FromFactory([](Engine::DiContainer& c) {
         return std::make_shared<TowerDimmedLayerFlag>(c.TryResolve<Engine::SpriteRenderer>(Core::BindingIds::TowerDimmedLayer).get());
     });

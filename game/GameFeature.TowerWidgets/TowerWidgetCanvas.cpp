@@ -6,6 +6,7 @@
 #include "GameFeature.TowerWidgets/LevelWidget.h"
 #include "GameFeature.TowerWidgets/NonogramPlayButton.h"
 #include "GameFeature.TowerWidgets/OpenPopupButton.h"
+#include "GameUtils/FlagBehaviours.h"
 #include "GameUtils/TowerSentinels.h"
 #include "GameFeature.TowerWidgets/QuestWidget.h"
 #include "GameFeature.TowerWidgets/TowerWidgetController.h"
@@ -239,9 +240,17 @@ void Build(GameObject& root) {
     auto* enterFx = root.AddComponent<TowerWidgetEnterFx>();
 
     BuildTop(r, &root);
-    NonogramPlayButton* play = BuildBottom(r);
+    // The play button and the side columns leave the screen to the interior shop, which
+    // keeps only the top (the gold) in view. They sit under a full-screen node of their
+    // own, so the shop's hiding never fights the groups' slides, which activate and
+    // deactivate the groups themselves.
+    GameObject* hideInShop = UiKit::Box("HideOnInteriorShop", r, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    UiKit::Stretch(hideInShop);
+    hideInShop->AddComponent<GameUtils::HideOnInteriorShopBehaviour>();
+    Transform* shopHidden = hideInShop->transform();
+    NonogramPlayButton* play = BuildBottom(shopHidden);
 
-    Engine::RectTransform* left = Group("LeftGroup", r, {0, 0.5f}, {0, 0.5f}, {200, 900});
+    Engine::RectTransform* left = Group("LeftGroup", shopHidden, {0, 0.5f}, {0, 0.5f}, {200, 900});
     left->gameObject()->AddComponent<Engine::CanvasGroup>();
     GameObject* levelWidget = BuildLevelWidget(Slot("LevelWidget", left, 330)->transform());
     QuestWidget* quest = BuildQuestWidget(Slot("QuestWidget", left, 140)->transform());
@@ -251,7 +260,7 @@ void Build(GameObject& root) {
     GameObject* letterBadge = Badge(letter->transform());
     if (!AttachController(HudButton::DevelopersLetter, letter->gameObject(), letter, letterBadge)) letterSlot->SetActive(false);
 
-    Engine::RectTransform* right = Group("RightGroup", r, {1, 0.5f}, {1, 0.5f}, {200, 900});
+    Engine::RectTransform* right = Group("RightGroup", shopHidden, {1, 0.5f}, {1, 0.5f}, {200, 900});
     right->gameObject()->AddComponent<Engine::CanvasGroup>();
     Engine::Button* shop = IconButton("InteriorShopButton", Slot("InteriorShop", right, 330)->transform(), "icon_shop", Palette::Cream());
     GameObject* shopFlag = UiKit::Box("MissionFlag", shop->transform(), {1, 1}, {-20, -20}, {64, 64});
@@ -281,7 +290,7 @@ void Build(GameObject& root) {
     controller->_nonogramPlayButton = play->gameObject();
 
     visibility->_topGroup = static_cast<Engine::RectTransform*>(r->Find("TopGroup"));
-    visibility->_bottomGroup = static_cast<Engine::RectTransform*>(r->Find("BottomGroup"));
+    visibility->_bottomGroup = static_cast<Engine::RectTransform*>(shopHidden->Find("BottomGroup"));
     visibility->_leftGroup = left;
     visibility->_rightGroup = right;
     visibility->_questWidget = quest;

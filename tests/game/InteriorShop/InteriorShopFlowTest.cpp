@@ -41,6 +41,11 @@
 #include "GameServices/Transactor.h"
 #include "GameUtils/VisibilityFlags.h"
 #include "ScenarioPlayer/IScenarioPlayer.h"
+#include "FrameworkScene/Audio/BgmPlayer.h"
+#include "FrameworkScene/Audio/SoundAssets.h"
+#include "engine/Assets/Addressables.h"
+#include "engine/Audio/AudioClip.h"
+#include "engine/Audio/AudioSource.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Input/Input.h"
 #include "engine/Scene/GameObject.h"
@@ -125,8 +130,18 @@ protected:
 };
 
 TEST_F(InteriorShopFlowTest, OpensOverTheDimmedTowerAndGivesEverythingBackOnLeaving) {
+    // The HUD keeps its top (the gold) and lets the play button and the side columns go.
+    Engine::GameObject* hudHidden = Engine::GameObject::Find("HideOnInteriorShop");
+    ASSERT_NE(hudHidden, nullptr);
+    Engine::GameObject* topGroup = Engine::GameObject::Find("TopGroup");
+    ASSERT_NE(topGroup, nullptr);
+    Engine::Ref<Engine::GameObject> hudSides(hudHidden);
+    for (const char* part : {"BottomGroup", "LeftGroup", "RightGroup"})
+        EXPECT_NE(hudHidden->transform()->Find(part), nullptr) << part;
     auto* shop = Open();
     ASSERT_NE(shop, nullptr);
+    EXPECT_FALSE(hudHidden->activeSelf());
+    EXPECT_TRUE(topGroup->activeInHierarchy());
     EXPECT_TRUE(Dim()->IsSet());
     EXPECT_EQ(Dim()->Count(), 1);
     EXPECT_TRUE(Get<GameUtils::HideOnInteriorShopFlag>()->IsOn().Value());
@@ -198,6 +213,8 @@ TEST_F(InteriorShopFlowTest, OpensOverTheDimmedTowerAndGivesEverythingBackOnLeav
     BackKey();
     StepSeconds(1);
     ExpectShopClosedAndReleased();
+    ASSERT_TRUE(hudSides);
+    EXPECT_TRUE(hudSides->activeSelf());
 }
 
 TEST_F(InteriorShopFlowTest, EveryStartMakesItsOwnVisitAndReleasesTheStartingFlag) {
@@ -300,6 +317,72 @@ TEST_F(InteriorShopFlowTest, ScriptedPurchaseChangesTheRecordAndDeliversOnTime) 
     // The long take of the delivery is over too.
     EXPECT_EQ(System->InterruptionLock->Count(), BaseInterruption);
     EXPECT_FALSE(Get<GameServices::Transactor>()->IsRunning());
+}
+
+TEST_F(InteriorShopFlowTest, DeliveryDucksTheMusicAndFadesTheBroomOut) {
+    if (!Framework::BgmPlayer::Inst()) Framework::BgmPlayer::Initialize();
+    // The broom: a two-second tone at the delivery's address.
+    const std::string broomAddress = GameFeature::InteriorDeliveryFlow::InteriorDeliverySoundCatalog{}.Broom;
+    Engine::Addressables::RegisterBuilder<Framework::SfxDef>(broomAddress, [broomAddress] {
+        auto def = std::make_shared<Framework::SfxDef>(broomAddress);
+        def->Clip = Engine::AudioClip::CreateTone(broomAddress, Engine::ToneShape::Sine, 440, 2, 0.5f, 0, 8000);
+        def->Volume = 0.8f;
+        return def;
+    });
+    auto* bgm = Framework::BgmPlayer::Inst();
+    ASSERT_NE(bgm, nullptr);
+    auto starter = Get<GameFeature::InteriorDeliveryFlow::InteriorDeliveryFlowStarter>();
+    const InteriorKey key(CatType::Normal, static_cast<InteriorIndex>(1));
+    auto start = [&]() -> InteriorDeliveryFlow* {
+        auto instantiating = starter->InstantiateAsync();
+        for (int i = 0; i < 120 && !instantiating.IsCompleted(); ++i) Step();
+        if (!instantiating.IsCompleted()) return nullptr;
+        InteriorDeliveryFlow* flow = instantiating.Result();
+        starter->RunAsync(*flow, key, false).Forget();
+        return flow;
+    };
+    {
+        SCOPED_TRACE("a whole delivery: ducked while the box is there, lifted after it opened");
+        EXPECT_FLOAT_EQ(bgm->VolumeMultiplier, 1);
+        InteriorDeliveryFlow* flow = start();
+        ASSERT_NE(flow, nullptr);
+        int frames = 0;
+        for (; frames < 20 && !flow->BroomSource(); ++frames) Step();
+        Engine::Ref<Engine::AudioSource> broom(flow->BroomSource());
+        ASSERT_TRUE(broom) << "the broom plays on a source of its own";
+        const float loud = broom->volume();
+        EXPECT_GT(loud, 0.0f);
+        EXPECT_TRUE(flow->IsDuckingMusic());
+        // Box in view at 0.5 s: the broom fades to silence over 0.5 s and goes.
+        StepSeconds(0.75 - frames / 60.0);
+        EXPECT_NEAR(bgm->VolumeMultiplier, InteriorDeliveryFlow::DuckVolume, 1e-3);
+        EXPECT_EQ(flow->BroomSource(), nullptr);
+        ASSERT_TRUE(broom);
+        EXPECT_GT(broom->volume(), 0.0f);
+        EXPECT_LT(broom->volume(), loud);
+        StepSeconds(0.35);
+        EXPECT_FALSE(broom) << "destroyed 0.5 s after the fade began";
+        for (int i = 0; i < 5; ++i) flow->HandleOnClickBox();
+        StepSeconds(0.85);
+        EXPECT_FALSE(flow->IsDuckingMusic());
+        EXPECT_LT(bgm->VolumeMultiplier, 1.0f) << "lifts over a second";
+        StepSeconds(1.1);
+        EXPECT_FLOAT_EQ(bgm->VolumeMultiplier, 1);
+        StepSeconds(3);
+        EXPECT_EQ(Delivery(), nullptr);
+    }
+    {
+        SCOPED_TRACE("a delivery gone while the music is ducked lifts it; unknown notifications do nothing");
+        InteriorDeliveryFlow* flow = start();
+        ASSERT_NE(flow, nullptr);
+        StepSeconds(0.8);
+        flow->HandleNotification("SomethingElse", 3, 0.1f);
+        EXPECT_NEAR(bgm->VolumeMultiplier, InteriorDeliveryFlow::DuckVolume, 1e-3);
+        Engine::Destroy(flow->gameObject());
+        StepSeconds(1.2);
+        EXPECT_FLOAT_EQ(bgm->VolumeMultiplier, 1);
+    }
+    StepSeconds(10);
 }
 
 TEST_F(InteriorShopFlowTest, RefusalsShowNothingBought) {
