@@ -51,8 +51,6 @@ float GiftGachaMachine::RandomPunchRotation() {
 
 int GiftGachaMachine::TokensInFlight() const { return _tokenRoot ? _tokenRoot->childCount() : 0; }
 
-void GiftGachaMachine::OnDestroy() { _destroyed = true; }
-
 void GiftGachaMachine::InsertToken() {
     if (!_tokenRoot || !_tokenTemplate.build) return;
     Engine::GameObject* token = Engine::Instantiate(_tokenTemplate, _tokenRoot.get());

@@ -79,12 +79,8 @@ public:
 
     int TokensInFlight() const;
 
-protected:
-    void OnDestroy() override;
-
 private:
     Engine::Task<void> TrembleCapsulesAsync();
-    bool _destroyed = false;
 };
 
 // The opening of the dropped capsule: it moves to the centre anchor (its shadow fading),
