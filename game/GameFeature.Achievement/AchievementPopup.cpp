@@ -12,6 +12,7 @@
 #include "GameData/Tables.h"
 #include "GameFeature.Achievement/AchievementCardThemeTable.h"
 #include "GameFeature.Achievement/AchievementChecker.h"
+#include "GameFeature.Achievement/AchievementStampEffect.h"
 #include "GameFeature.Achievement/AchievementUtils.h"
 #include "GameFeature.Achievement/FulfilledAchievementStorage.h"
 #include "GameModels/UserData.h"
@@ -192,6 +193,17 @@ Engine::Task<Engine::Vector3> AchievementCard::PlayClaimRewardAndAdvanceAsync(Ac
     _stage = newStage;
     Engine::GameObject* target = _rewardGold->activeSelf() ? _rewardGold.get() : _rewardPencil.get();
     const Engine::Vector3 remembered = target->transform()->position();
+    // The stamp comes down on the old stage's cell, leaning as the cell's stamp will.
+    const int oldNumber = StageNumber(oldStage);
+    if (_stampEffectTemplate.build && oldNumber >= 0 && oldNumber < static_cast<int>(_cells.size()) && _cells[static_cast<size_t>(oldNumber)]) {
+        Engine::Transform* parent = _stampEffectParent ? _stampEffectParent.get() : transform();
+        if (auto* fx = Engine::Instantiate<AchievementStampEffect>(_stampEffectTemplate, parent)) {
+            const auto [angle, offset] = StampTransform(key, oldStage);
+            Engine::Transform* cellTransform = _cells[static_cast<size_t>(oldNumber)]->transform();
+            fx->transform()->SetPosition(cellTransform->TransformPoint({offset.x, offset.y, 0}));
+            fx->Play(angle);
+        }
+    }
     // Taps wait for the first 0.4 s of the stamp.
     if (_inputLock) {
         [](std::shared_ptr<Framework::InputLock> lock) -> Engine::Task<void> {
@@ -285,6 +297,7 @@ void AchievementPopup::RefreshTotal() {
 
 Engine::Component* AchievementPopup::CreateNew(int index, Engine::Vector2 localPosition, Engine::RectTransform* parent) {
     AchievementCard* card = _cardTemplate(parent);
+    card->_stampEffectParent = transform();
     card->gameObject()->rectTransform()->SetAnchoredPosition(localPosition);
     const Engine::Ref<AchievementPopup> self(this);
     card->OnClaimReward = [self](AchievementCard& c, AchievementKey key, AchievementStage stage) {

@@ -12,6 +12,7 @@
 #include "GameData/AchievementTable.h"
 #include "engine/DI/Lifecycle.h"
 #include "engine/Scene/Component.h"
+#include "engine/Scene/Prefab.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Tasks/Task.h"
 
@@ -68,6 +69,11 @@ public:
     std::vector<Engine::Ref<Engine::Image>> _cells, _cellIcons, _stamps;  // five each
     std::shared_ptr<const AchievementCardThemeTable> _cardThemeTable;
     std::shared_ptr<Framework::InputLock> _inputLock;
+    // The stamp pressed on a claim (an AchievementStampEffect), made under the popup
+    // (_stampEffectParent, given when the popup makes the card) so that it stays whole
+    // while the list scrolls.
+    Engine::Prefab _stampEffectTemplate;
+    Engine::Ref<Engine::Transform> _stampEffectParent;
 
     std::function<void(AchievementCard&, GameBase::AchievementKey, GameBase::AchievementStage)> OnClaimReward;
 

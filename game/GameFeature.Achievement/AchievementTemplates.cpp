@@ -11,6 +11,7 @@
 #include "GameData/Texts.h"
 #include "GameFeature.Achievement/AchievementCardThemeTable.h"
 #include "GameFeature.Achievement/AchievementPopup.h"
+#include "GameFeature.Achievement/AchievementStampEffect.h"
 #include "GameFeature.Achievement/AchievementToast.h"
 #include "GameUIBase/FrameworkTemplates.h"
 #include "GameUIBase/UiKit.h"
@@ -75,6 +76,18 @@ AchievementCard* MakeCard(Engine::RectTransform* parent, const std::shared_ptr<c
         card->_stamps.emplace_back(image);
         stamp->SetActive(false);
     }
+    card->_stampEffectTemplate = Engine::Prefab::UI("AchievementStampEffect", [](GameObject& root) {
+        root.rectTransform()->SetSizeDelta({118, 118});
+        auto* fx = root.AddComponent<AchievementStampEffect>();
+        fx->_group = root.AddComponent<Engine::CanvasGroup>();
+        fx->_group->SetBlocksRaycasts(false);
+        auto* ring = UiKit::Box("Ring", root.transform(), {0.5f, 0.5f}, {0, 0}, {150, 150});
+        fx->_ring = UiKit::Panel(ring, Palette::Hex(0xE25B6A, 0.6f), 75);
+        fx->_ring->SetRaycastTarget(false);
+        auto* stamp = UiKit::Box("Stamp", root.transform(), {0.5f, 0.5f}, {0, 0}, {118, 118});
+        fx->_stamp = UiKit::Icon(stamp, "stamp");
+        fx->_stamp->SetRaycastTarget(false);
+    });
     // The arrow under the current stage's cell points up at it.
     auto* arrow = UiKit::Box("Arrow", cells->transform(), {0.5f, 0.5f}, {0, AchievementCard::CellY - 68}, {40, 26});
     arrow->rectTransform()->SetLocalEulerAngles({0, 0, 180});

@@ -8,6 +8,7 @@
 #include "GameData/Texts.h"
 #include "GameFeature.Album/AlbumServant.h"
 #include "GameFeature.Album/AlbumTexts.h"
+#include "GameFeature.Album/CatDetailHelper.h"
 #include "GameModels/UserData.h"
 #include "GameUIBase/UiKit.h"
 #include "Localization/Formatter.h"
@@ -15,6 +16,7 @@
 #include "engine/Core/FrameLoop.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Scene/GameObject.h"
+#include "engine/Scene/RectTransform.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Selectable.h"
@@ -125,34 +127,137 @@ void AlbumPresenter::PlayPageTurnOverEffect(bool bounce, bool haptic) {
     Framework::SfxPlayer::SafePlay(_sfxPageTurn);
 }
 
-void AlbumPresenter::ShowCover(const Engine::Ref<Engine::GameObject>& cover, bool shown) {
-    if (!cover) return;
-    if (auto* group = cover->GetComponent<Engine::CanvasGroup>()) group->SetAlpha(1);
-    if (auto* button = cover->GetComponent<Engine::Button>()) button->SetInteractable(true);
-    cover->SetActive(shown);
+std::vector<Engine::GameObject*> AlbumPresenter::Blockers(const Engine::Text& text) {
+    std::vector<Engine::GameObject*> out;
+    const Engine::Transform* t = text.transform();
+    for (int i = 0; i < t->childCount(); ++i) out.push_back(t->GetChild(i)->gameObject());
+    return out;
 }
 
-void AlbumPresenter::FadeOutCover(const Engine::Ref<Engine::GameObject>& cover) {
+void AlbumPresenter::DestroyChildren(Engine::Text& text) {
+    Engine::Transform* t = text.transform();
+    while (t->childCount() > 0) Engine::DestroyImmediate(t->GetChild(t->childCount() - 1)->gameObject());
+}
+
+void AlbumPresenter::FadeOutCover(Engine::GameObject* cover) {
     if (!cover || !cover->activeSelf()) return;
     if (auto* button = cover->GetComponent<Engine::Button>()) button->SetInteractable(false);
     auto* group = cover->GetComponent<Engine::CanvasGroup>();
     if (!group) group = cover->AddComponent<Engine::CanvasGroup>();
     const Engine::Ref<Engine::CanvasGroup> g(group);
-    const Engine::Ref<Engine::GameObject> go = cover;
+    const Engine::Ref<Engine::GameObject> go(cover);
     Engine::Tweens::To([g] { return g ? g->alpha() : 0.0f; },
                        [g](float a) {
                            if (g) g->SetAlpha(a);
                        },
                        0.0f, RevealFadeSeconds)
         .SetTarget(group, [g] { return g.alive(); })
-        .OnComplete([go, g] {
-            if (!go) return;
-            // Hidden, not destroyed: the next cat's page uses the cover again.
-            go->SetActive(false);
-            if (g) g->SetAlpha(1);
+        .OnComplete([go] {
+            if (go) Engine::Destroy(go.get());
         });
     Framework::SfxPlayer::SafePlay(_sfxTagReveal);
     Framework::Taptic::Impact(Framework::ImpactFeedback::Light);
+}
+
+Engine::GameObject* AlbumPresenter::InstantiateSpoilerBlocker(const Engine::Rect& rect, CatType cat, bool revealable,
+                                                              Engine::Text& parent, std::function<void()> action) {
+    if (!_spoilerBlockerTemplate.build) return nullptr;
+    Engine::GameObject* blocker = Engine::Instantiate(_spoilerBlockerTemplate, parent.transform());
+    if (!blocker) return nullptr;
+    // Placed in the text's local space: anchored at the text's pivot, from the rectangle's
+    // bottom-left corner.
+    auto* rt = blocker->rectTransform();
+    const Engine::Vector2 pivot = parent.rectTransform()->pivot();
+    rt->SetAnchorMin(pivot);
+    rt->SetAnchorMax(pivot);
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition({rect.x, rect.y});
+    rt->SetSizeDelta({rect.width, rect.height});
+    auto* button = blocker->GetComponent<Engine::Button>();
+    if (!button) button = blocker->AddComponent<Engine::Button>();
+    const Engine::Ref<AlbumPresenter> self(this);
+    const Engine::Ref<Engine::GameObject> go(blocker);
+    if (revealable) {
+        if (auto* image = blocker->GetComponent<Engine::Image>()) image->SetColor(Engine::Color::white());
+        button->onClick.AddListener([self, go, action] {
+            if (!self || !go) return;
+            self->FadeOutCover(go.get());
+            if (action) action();
+        });
+    } else {
+        Engine::Transform* t = blocker->transform();
+        if (t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(false);
+        t->SetAsFirstSibling();
+        button->onClick.AddListener([self, go, cat] {
+            if (!self || !go) return;
+            auto* brt = go->rectTransform();
+            const Engine::Rect r = brt->rect();
+            const Engine::Vector3 bottomCentre = go->transform()->TransformPoint({r.x + r.width / 2, r.y, 0});
+            self->PopMessageBubble(bottomCentre, Localization::Formatter::Format(Texts::Get(Keys::Bubble_BeFriendWithCatToReveal),
+                                                                                  Texts::GetCatName(cat)));
+        });
+    }
+    return blocker;
+}
+
+void AlbumPresenter::TryPopSecretRevealBubble(const Engine::Rect& rect, Engine::Text& text) {
+    if (!_secretRevealMessageBubble || _secretRevealMessageBubble->activeSelf()) return;
+    const Engine::Vector3 point{rect.x + rect.width / 2, rect.y - rect.height / 2, 0};
+    _secretRevealMessageBubble->transform()->SetPosition(text.transform()->TransformPoint(point));
+    _secretRevealMessageBubble->SetActive(true);
+}
+
+void AlbumPresenter::PopMessageBubble(Engine::Vector3 worldPosition, const std::string& message) {
+    Show(_messageBubble, false);
+    if (!_messageBubble) return;
+    _messageBubble->transform()->SetPosition(worldPosition);
+    if (_messageBubbleText) _messageBubbleText->SetText(message);
+    Show(_messageBubble, true);
+    Framework::Taptic::Impact(Framework::ImpactFeedback::Light);
+}
+
+void AlbumPresenter::BlockHiddenTags(CatType cat, const GameData::CatDiaryInfo& row, GameModels::CatModel& model) {
+    if (!_tagsText) return;
+    int index = 0;
+    std::vector<Engine::Rect> rects;
+    for (size_t i = 0; i < row.Tags.size(); ++i) {
+        const Relationship unlock = row.Tags[i].UnlockRelationship;
+        const bool coloured = unlock != Relationship::Zero;
+        const int length = CatDetailHelper::CharCount(Texts::GetCatDiaryTag(cat, static_cast<int>(i)));
+        if (coloured) index += 17;  // the begin colour tag
+        if (!model.DiscoveredRelationship.IsTagRevealed(unlock)) {
+            rects.clear();
+            CatDetailHelper::GetRects(*_tagsText, index, index + length - 1, rects);
+            const bool revealable = model.Relationship >= unlock;
+            if (revealable && !rects.empty() && !(_secretRevealMessageBubble && _secretRevealMessageBubble->activeSelf())) {
+                TryPopSecretRevealBubble(rects.front(), *_tagsText);
+            }
+            const std::shared_ptr<AlbumContext> context = _context;
+            const Engine::Ref<AlbumPresenter> self(this);
+            std::function<void()> action;
+            if (revealable) {
+                action = [self, context, cat, unlock] {
+                    GameModels::CatModel* m = self ? self->Owned(cat) : nullptr;
+                    if (!m) return;
+                    context->MarkTagRevealed(*m, unlock);
+                    Show(self->_secretRevealMessageBubble, false);
+                };
+            }
+            for (const Engine::Rect& r : rects) InstantiateSpoilerBlocker(r, cat, revealable, *_tagsText, action);
+        }
+        index += length + 2;  // the tag and ", "
+        if (coloured) index += 8;  // the end colour tag
+    }
+}
+
+void AlbumPresenter::BlockHiddenSecrets(const std::string& source, CatType cat, bool revealable, bool mayPop,
+                                        std::function<void()> action) {
+    if (!_secretText) return;
+    DestroyChildren(*_secretText);
+    std::vector<Engine::Rect> rects;
+    CatDetailHelper::GetSecretRects(*_secretText, source, rects);
+    for (const Engine::Rect& r : rects) InstantiateSpoilerBlocker(r, cat, revealable, *_secretText, revealable ? action : nullptr);
+    if (revealable && mayPop && !rects.empty()) TryPopSecretRevealBubble(rects.front(), *_secretText);
 }
 
 void AlbumPresenter::OnDisable() {
@@ -323,6 +428,7 @@ bool AlbumPresenter::Invoke() {
 void AlbumPresenter::LoadDetail(CatType cat) {
     _loadedCat = cat;
     Show(_messageBubble, false);
+    Show(_secretRevealMessageBubble, false);
     const GameData::CatDiaryInfo& row = (*_catDiaryTable)[cat];
     GameModels::CatModel* model = Owned(cat);
     const std::string number = "NO." + std::to_string(static_cast<int>(cat) + 1);
@@ -336,13 +442,10 @@ void AlbumPresenter::LoadDetail(CatType cat) {
         _firstMetDateText->SetText(Texts::Get(Keys::NotFound_FirstMet));
         _relationshipText->SetText(Texts::Get(Keys::NotFound_Relationship));
         _secretText->SetText(Texts::Get(Keys::NotFound_Secret));
-        ShowCover(_secretBlocker, false);
-        for (size_t i = 0; i < _tags.size(); ++i) {
-            const bool used = i < row.Tags.size();
-            Show(_tags[i].Root, used);
-            if (!used) continue;
-            _tags[i].Text->SetText(AlbumTexts::Hide(Texts::GetCatDiaryTag(cat, static_cast<int>(i))));
-            ShowCover(_tags[i].Blocker, false);
+        DestroyChildren(*_secretText);
+        if (_tagsText) {
+            DestroyChildren(*_tagsText);
+            _tagsText->SetText(AlbumTexts::BuildHiddenTagText(cat, row));
         }
         for (size_t i = 0; i < _heartImages.size(); ++i) {
             _heartImages[i]->SetSprite(GameUIBase::UiKit::Sprite("heart_empty"));
@@ -366,29 +469,28 @@ void AlbumPresenter::LoadDetail(CatType cat) {
                                                                       : label + " " + date);
     _relationshipText->SetText(Texts::GetRelationshipText(model->Relationship));
 
-    // Tags: one chip each; a hidden one is covered, tappable once the bond allows it.
-    for (size_t i = 0; i < _tags.size(); ++i) {
-        const bool used = i < row.Tags.size();
-        Show(_tags[i].Root, used);
-        if (!used) continue;
-        const Relationship unlock = row.Tags[i].UnlockRelationship;
-        const std::string tag = Texts::GetCatDiaryTag(cat, static_cast<int>(i));
-        const bool coloured = unlock != Relationship::Zero;
-        _tags[i].Text->SetText(coloured ? AlbumTexts::SecretRichTextTagBegin + tag + AlbumTexts::SecretRichTextTagEnd : tag);
-        const bool hidden = !model->DiscoveredRelationship.IsTagRevealed(unlock);
-        ShowCover(_tags[i].Blocker, hidden);
-        if (hidden && _tags[i].BlockerImage) {
-            _tags[i].BlockerImage->SetColor(model->Relationship >= unlock ? Palette::Hex(0xFFFFFF) : Palette::Hex(0xB8ADB3));
-        }
+    // Tags: one line; the hidden ones covered where their characters lie now.
+    if (_tagsText) {
+        _tagsText->SetText(AlbumTexts::BuildTagText(cat, row));
+        _tagsText->ForceMeshUpdate();
+        DestroyChildren(*_tagsText);
+        BlockHiddenTags(cat, row, *model);
     }
 
+    // The secret: its quoted parts covered until it is revealed.
     const std::string source = Texts::GetCatDiarySecret(cat);
     _secretText->SetText(AlbumTexts::BuildSecretText(source));
-    const bool secretHidden = !model->DiscoveredRelationship.IsSecretRevealed();
-    ShowCover(_secretBlocker, secretHidden);
-    if (secretHidden && _secretBlockerImage) {
-        _secretBlockerImage->SetColor(AlbumContext::CanRevealSecret(model->Relationship) ? Palette::Hex(0xFFFFFF)
-                                                                                          : Palette::Hex(0xB8ADB3));
+    DestroyChildren(*_secretText);
+    if (!model->DiscoveredRelationship.IsSecretRevealed()) {
+        _secretText->ForceMeshUpdate();
+        const std::shared_ptr<AlbumContext> context = _context;
+        const Engine::Ref<AlbumPresenter> self(this);
+        BlockHiddenSecrets(source, cat, AlbumContext::CanRevealSecret(model->Relationship), true, [self, context, cat] {
+            GameModels::CatModel* m = self ? self->Owned(cat) : nullptr;
+            if (!m) return;
+            context->MarkSecretRevealed(*m);
+            Show(self->_secretRevealMessageBubble, false);
+        });
     }
 
     // Hearts: gold at the last bond; otherwise filled up to the bond, the fifth hidden below it.
@@ -412,38 +514,6 @@ void AlbumPresenter::LoadDetail(CatType cat) {
     if (_diaryTitleText) _diaryTitleText->SetText(Localization::Formatter::Format(Texts::Get(Keys::Diary_Title), Texts::GetCatName(cat)));
     if (_diaryDescriptionText) _diaryDescriptionText->SetText(Texts::GetCatDiaryDescription(cat));
     Engine::FrameLoop::Main().RequestFrame();
-}
-
-void AlbumPresenter::HandleOnClickTagBlocker(int index) {
-    if (!_loadedCat) return;
-    GameModels::CatModel* model = Owned(*_loadedCat);
-    const GameData::CatDiaryInfo& row = (*_catDiaryTable)[*_loadedCat];
-    if (!model || index < 0 || index >= static_cast<int>(row.Tags.size())) return;
-    const Relationship unlock = row.Tags[static_cast<size_t>(index)].UnlockRelationship;
-    if (model->Relationship < unlock) {
-        ShowBubble(_messageBubble, _messageBubbleText,
-                   Localization::Formatter::Format(Texts::Get(Keys::Bubble_BeFriendWithCatToReveal), Texts::GetCatName(*_loadedCat)));
-        Framework::Taptic::Impact(Framework::ImpactFeedback::Light);
-        return;
-    }
-    _context->MarkTagRevealed(*model, unlock);
-    // Tags of one unlock level share their bit: every one of them opens.
-    for (size_t i = 0; i < row.Tags.size() && i < _tags.size(); ++i) {
-        if (row.Tags[i].UnlockRelationship == unlock) FadeOutCover(_tags[i].Blocker);
-    }
-}
-
-void AlbumPresenter::HandleOnClickSecretBlocker() {
-    if (!_loadedCat) return;
-    GameModels::CatModel* model = Owned(*_loadedCat);
-    if (!model) return;
-    if (!AlbumContext::CanRevealSecret(model->Relationship)) {
-        ShowBubble(_messageBubble, _messageBubbleText,
-                   Localization::Formatter::Format(Texts::Get(Keys::Bubble_BeFriendWithCatToReveal), Texts::GetCatName(*_loadedCat)));
-        return;
-    }
-    _context->MarkSecretRevealed(*model);
-    FadeOutCover(_secretBlocker);
 }
 
 void AlbumPresenter::HandleOnClickDiaryUnlock() {

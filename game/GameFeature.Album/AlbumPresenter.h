@@ -4,9 +4,10 @@
 // the tower level of their arrival, empty slots of the last page as coming-soon cells),
 // the count owned out of 15 and page arrows with badges for pages with something new.
 // An owned cat not yet met wears a discover mark on its cell. The page of an owned cat:
-// its name, number, first-met date, relationship in words and hearts, its tags (each
-// hidden tag covered until the relationship allows and the player taps it), its secret
-// (from Third) and its diary (from Fourth). Discoveries go into the record at once;
+// its name, number, first-met date, relationship in words and hearts, its tags in one
+// line (each hidden tag covered, one cover per line it spans, until the relationship
+// allows and the player taps it), its secret (its quoted parts covered the same way,
+// opened from Third) and its diary (from Fourth). Discoveries go into the record at once;
 // the save is marked dirty once, when the popup is destroyed after any.
 #include <functional>
 #include <memory>
@@ -18,8 +19,10 @@
 #include "GameBase/CatType.h"
 #include "GameData/CatDiaryTable.h"
 #include "GameFeature.Album/AlbumContext.h"
+#include "engine/Core/Math.h"
 #include "engine/DI/Lifecycle.h"
 #include "engine/Scene/Component.h"
+#include "engine/Scene/Prefab.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Tween/Tween.h"
 
@@ -41,13 +44,6 @@ struct AlbumCellView {
     Engine::Ref<Engine::GameObject> CompleteBadge, NotiBadge, DiscoverEffect;
 };
 
-struct AlbumTagView {
-    Engine::Ref<Engine::GameObject> Root;
-    Engine::Ref<Engine::Text> Text;
-    Engine::Ref<Engine::GameObject> Blocker;  // over a hidden tag
-    Engine::Ref<Engine::Image> BlockerImage;
-};
-
 class AlbumPresenter final : public Engine::Component, public Engine::IInjectable, public Framework::IBackKeyDelegate {
 public:
     static constexpr const char* TypeName = "AlbumPresenter";
@@ -66,9 +62,12 @@ public:
     Engine::Ref<Engine::Image> _thumbnailImage, _detailColor;
     Engine::Ref<Engine::Text> _nameText, _numberText, _firstMetDateText, _relationshipText, _secretText;
     std::vector<Engine::Ref<Engine::Image>> _heartImages;  // 5
-    std::vector<AlbumTagView> _tags;                       // as many as the longest tag list
-    Engine::Ref<Engine::GameObject> _secretBlocker;
-    Engine::Ref<Engine::Image> _secretBlockerImage;
+    Engine::Ref<Engine::Text> _tagsText;  // the tags, ", " between them; covers are its children
+    // A cover over one line of hidden characters: an image (its colour opaque white when
+    // the player may open it), a button, a canvas group, and a first child (the mark)
+    // hidden on covers that cannot open yet.
+    Engine::Prefab _spoilerBlockerTemplate;
+    Engine::Ref<Engine::GameObject> _secretRevealMessageBubble;  // "you can open it now"
     Engine::Ref<Engine::GameObject> _diaryNotFound, _diaryUnlock, _diaryFound;
     Engine::Ref<Engine::Text> _diaryTitleText, _diaryDescriptionText;
     Engine::Ref<Engine::GameObject> _messageBubble;
@@ -106,8 +105,8 @@ public:
     void HandleOnClickNext();
     void HandleOnClickPrev();
     void HandleOnClickListButton();
-    void HandleOnClickTagBlocker(int index);
-    void HandleOnClickSecretBlocker();
+    // The covers now lying over a text (its children).
+    static std::vector<Engine::GameObject*> Blockers(const Engine::Text& text);
     void HandleOnClickDiaryUnlock();
     void HandleOnClickRelationshipHelp();
     // The page-turn sound, with a bounce of the book and a selection haptic when asked.
@@ -126,10 +125,17 @@ private:
     GameModels::CatModel* Owned(GameBase::CatType cat) const;
     void LoadDetail(GameBase::CatType cat);
     void ShowBubble(Engine::Ref<Engine::GameObject>& bubble, Engine::Ref<Engine::Text>& text, const std::string& message);
+    void BlockHiddenTags(GameBase::CatType cat, const GameData::CatDiaryInfo& row, GameModels::CatModel& model);
+    void BlockHiddenSecrets(const std::string& source, GameBase::CatType cat, bool revealable, bool mayPop,
+                            std::function<void()> action);
+    Engine::GameObject* InstantiateSpoilerBlocker(const Engine::Rect& rect, GameBase::CatType cat, bool revealable,
+                                                  Engine::Text& parent, std::function<void()> action);
+    void TryPopSecretRevealBubble(const Engine::Rect& rect, Engine::Text& text);
+    void PopMessageBubble(Engine::Vector3 worldPosition, const std::string& message);
+    static void DestroyChildren(Engine::Text& text);
     void RefreshNavigator();
-    // A revealable cover: no more taps, fades out, then hides (ready for the next cat).
-    void FadeOutCover(const Engine::Ref<Engine::GameObject>& cover);
-    void ShowCover(const Engine::Ref<Engine::GameObject>& cover, bool shown);
+    // A revealable cover: no more taps, fades out, then goes.
+    void FadeOutCover(Engine::GameObject* cover);
     void PlayPageTweens(bool forward);
 
     int _currentPage = -1;

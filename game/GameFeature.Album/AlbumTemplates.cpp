@@ -149,39 +149,28 @@ void BuildDetail(AlbumPresenter& album, const Engine::Ref<AlbumPresenter>& ref, 
     });
     album._relationshipText = BoxText(t, "Relationship", {0.5f, 1}, {0, -420}, {820, 60}, 38, Palette::Dark());
 
-    // Tags: three chips in a row.
+    // Tags: one line of text on a chip; covers are laid over its hidden characters.
     auto* tags = UiKit::Box("Tags", t, {0.5f, 1}, {0, -510}, {880, 90});
-    for (int i = 0; i < 3; ++i) {
-        AlbumTagView view;
-        auto* chip = UiKit::Box("Tag", tags->transform(), {0.5f, 0.5f}, {(static_cast<float>(i) - 1) * 290, 0}, {280, 80});
-        UiKit::Panel(chip, Palette::Cream(), 24)->SetRaycastTarget(false);
-        view.Root = chip;
-        view.Text = BoxText(chip->transform(), "Text", {0.5f, 0.5f}, {0, 0}, {264, 70}, 30, Palette::Dark());
-        view.Text->SetSupportRichText(true);
-        auto* blocker = GameObject::CreateUI("Blocker", chip->transform());
-        UiKit::Stretch(blocker);
-        view.BlockerImage = UiKit::Panel(blocker, Palette::Hex(0xFFFFFF), 24);
-        Tap(blocker, [ref, i] {
-            if (ref) ref->HandleOnClickTagBlocker(i);
-        });
-        BoxText(blocker->transform(), "Mark", {0.5f, 0.5f}, {0, 0}, {180, 60}, 34, Palette::Outline(), "?");
-        view.Blocker = blocker;
-        album._tags.push_back(view);
-    }
+    UiKit::Panel(tags, Palette::Cream(), 24)->SetRaycastTarget(false);
+    album._tagsText = BoxText(tags->transform(), "Text", {0.5f, 0.5f}, {0, 0}, {840, 80}, 32, Palette::Dark());
+    album._tagsText->SetSupportRichText(true);
 
     BoxText(t, "SecretLabel", {0.5f, 1}, {0, -600}, {820, 50}, 32, Palette::Outline(), GameData::Texts::Get(Keys::Secret_Label));
     auto* secret = UiKit::Box("Secret", t, {0.5f, 1}, {0, -690}, {840, 120});
     UiKit::Panel(secret, Palette::Cream(), 28)->SetRaycastTarget(false);
     album._secretText = BoxText(secret->transform(), "Text", {0.5f, 0.5f}, {0, 0}, {800, 110}, 32, Palette::Dark());
     album._secretText->SetSupportRichText(true);
-    auto* secretBlocker = GameObject::CreateUI("Blocker", secret->transform());
-    UiKit::Stretch(secretBlocker);
-    album._secretBlockerImage = UiKit::Panel(secretBlocker, Palette::Hex(0xFFFFFF), 28);
-    Tap(secretBlocker, [ref] {
-        if (ref) ref->HandleOnClickSecretBlocker();
+
+    // A cover: a soft grey patch with a "?" mark; the album whitens the ones that open.
+    album._spoilerBlockerTemplate = Engine::Prefab::UI("SpoilerBlocker", [](GameObject& root) {
+        UiKit::Panel(&root, Palette::Hex(0xB8ADB3), 12);
+        root.AddComponent<Engine::CanvasGroup>();
+        root.AddComponent<Engine::Button>();
+        auto* mark = GameObject::CreateUI("Mark", root.transform());
+        UiKit::Stretch(mark);
+        auto* text = UiKit::Label(mark->transform(), "?", 28, Palette::Outline(), {0, 0});
+        text->SetRaycastTarget(false);
     });
-    BoxText(secretBlocker->transform(), "Mark", {0.5f, 0.5f}, {0, 0}, {700, 80}, 38, Palette::Outline(), "? ? ?");
-    album._secretBlocker = secretBlocker;
 
     // The diary: not found, waiting to be unlocked (tap) or found.
     auto* diary = UiKit::Box("Diary", t, {0.5f, 1}, {0, -1010}, {840, 420});
@@ -224,6 +213,11 @@ void BuildDetail(AlbumPresenter& album, const Engine::Ref<AlbumPresenter>& ref, 
         if (ref) ref->HandleOnClickListButton();
     });
     album._messageBubble = Bubble("MessageBubble", t, {0.5f, 1}, {0, -880}, {820, 130}, album._messageBubbleText);
+    album._messageBubble->rectTransform()->SetPivot({0.5f, 1});
+    Engine::Ref<Engine::Text> revealText;
+    album._secretRevealMessageBubble = Bubble("SecretRevealBubble", t, {0.5f, 1}, {0, -880}, {620, 100}, revealText);
+    album._secretRevealMessageBubble->rectTransform()->SetPivot({0.5f, 1});
+    revealText->SetText(GameData::Texts::Get(Keys::Bubble_SecretCanBeRevealed));
     page->SetActive(false);
 }
 

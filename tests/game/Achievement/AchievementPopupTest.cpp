@@ -8,15 +8,18 @@
 #include "CoreScene/ListView.h"
 #include "GameBase/PencilUpdateFlag.h"
 #include "GameFeature.Achievement/AchievementPopup.h"
+#include "GameFeature.Achievement/AchievementStampEffect.h"
 #include "GameFeature.Achievement/AchievementTemplates.h"
 #include "engine/Render/RenderPipeline.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/RectTransform.h"
+#include "engine/UI/Canvas.h"
 #include "engine/UI/Graphic.h"
 
 using namespace AchievementTest;
 using GameFeature::Achievement::AchievementCard;
 using GameFeature::Achievement::AchievementPopup;
+using GameFeature::Achievement::AchievementStampEffect;
 
 namespace {
 
@@ -53,6 +56,14 @@ protected:
             if (card && card->Key() == key) return card;
         }
         return nullptr;
+    }
+    // The stamp effects now under the popup.
+    static std::vector<AchievementStampEffect*> StampEffects(AchievementPopup& popup) {
+        std::vector<AchievementStampEffect*> out;
+        Engine::Transform* t = popup.transform();
+        for (int i = 0; i < t->childCount(); ++i)
+            if (auto* fx = t->GetChild(i)->gameObject()->GetComponent<AchievementStampEffect>()) out.push_back(fx);
+        return out;
     }
     static int StampsShown(const AchievementCard& card) {
         int n = 0;
@@ -102,9 +113,30 @@ TEST_F(AchievementPopupTest, AClaimPaysOnceStampsAndWatchesTheNextStage) {
     EXPECT_EQ(static_cast<int>(Data->Wallet->Gold().Raw()), goldBefore + 3);
     EXPECT_FALSE((*Storage)[AchievementKey{5}]);
     EXPECT_TRUE(Flag->IsDirty);
-    Frame(60);  // the stamp, then the earn effect
+
+    // The stamp comes down on the first cell, large at first, leaning as the cell's
+    // stamp will, and lands at its size.
+    ASSERT_EQ(StampEffects(*popup).size(), 1u);
+    AchievementStampEffect* fx = StampEffects(*popup).front();
+    const Engine::Ref<Engine::GameObject> fxObject(fx->gameObject());
+    const auto [angle, offset] = AchievementCard::StampTransform(AchievementKey{5}, AchievementStage::Stage0);
+    const Engine::Vector3 cell = card->_cells[0]->transform()->TransformPoint({offset.x, offset.y, 0});
+    EXPECT_NEAR(fx->transform()->position().x, cell.x, 0.01f);
+    EXPECT_NEAR(fx->transform()->position().y, cell.y, 0.01f);
+    EXPECT_NEAR(fx->_stamp->transform()->localEulerAngles().z, angle < 0 ? angle + 360 : angle, 0.01f);
+    EXPECT_GT(fx->_stamp->transform()->localScale().x, 1.5f);
+    EXPECT_EQ(StampsShown(*card), 0) << "the cell's stamp waits for the press";
+    Frame(20);
+    EXPECT_FLOAT_EQ(fx->_stamp->transform()->localScale().x, 1.0f);
+    EXPECT_GT(fx->_ring->color().a, 0.0f) << "the ink ring spreads";
+    Frame(40);  // the stamp, then the earn effect
     EXPECT_EQ(Effect->Gold, std::vector<int>{3});
     EXPECT_EQ(StampsShown(*card), 1);
+    Frame(30);
+    ASSERT_TRUE(fxObject);
+    EXPECT_FLOAT_EQ(fx->_group->alpha(), 0.0f) << "faded over the cell's stamp";
+    Frame(4 * 60);
+    EXPECT_FALSE(fxObject) << "gone after five seconds";
     EXPECT_NE(card->_progressText->text().find(" / 500"), std::string::npos) << "the next stage's goal";
     EXPECT_EQ(std::count(Sfx->Played.begin(), Sfx->Played.end(), "Sfx_Applause"), 1);
     EXPECT_EQ(Framework::TouchLock::Count(), 0) << "the input lock is given back";
@@ -188,6 +220,26 @@ TEST_F(AchievementPopupTest, TheHudBadgeFollowsTheFulfilledSet) {
     controller->HandleOnClick();
     EXPECT_FALSE(badge->activeSelf());
     EXPECT_TRUE(container->activeSelf()) << "the button stays";
+}
+
+TEST_F(AchievementPopupTest, TheStampAsDrawn) {
+    auto renderer = Engine::Renderer::CreateOffscreen(1080, 1920);
+    ASSERT_TRUE(renderer);
+    Engine::RenderPipeline::SetPreRender(&Engine::Canvas::UpdateAllRootLayouts);
+    Start();
+    Run({Gold(100)});
+    AchievementPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    AchievementCard* card = CardOf(*popup, AchievementKey{5});
+    ASSERT_NE(card, nullptr);
+    card->HandleOnClickClaimReward();
+    Frame(8);  // coming down
+    Engine::RenderPipeline::RenderFrame(*renderer);
+    ASSERT_TRUE(renderer->ReadPixels()->SavePng((std::filesystem::path(ZEL_BINARY_DIR) / "screenshot_achievement_stamp_drop.png").string()));
+    Frame(12);  // pressed, the ring spreading
+    Engine::RenderPipeline::RenderFrame(*renderer);
+    ASSERT_TRUE(renderer->ReadPixels()->SavePng((std::filesystem::path(ZEL_BINARY_DIR) / "screenshot_achievement_stamp_press.png").string()));
+    Frame(60);  // the claim ends, giving back its input lock
 }
 
 TEST_F(AchievementPopupTest, ThePopupAsDrawn) {

@@ -16,6 +16,7 @@
 #include "GameFeature.Album/AlbumServant.h"
 #include "GameFeature.Album/AlbumTemplates.h"
 #include "GameFeature.Album/AlbumTexts.h"
+#include "GameFeature.Album/CatDetailHelper.h"
 #include "GameModels/UserData.h"
 #include "GameUIBase/UiKit.h"
 #include "engine/Core/Log.h"
@@ -23,6 +24,7 @@
 #include "engine/Render/Renderer.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/Selectable.h"
+#include "engine/Text/TextLayout.h"
 #include "engine/UI/Text.h"
 
 using GameBase::CatType;
@@ -86,6 +88,94 @@ TEST(AlbumTextsTest, TagsAndSecrets) {
     Engine::LogCapture log;
     EXPECT_EQ(AlbumTexts::BuildSecretText(R"(a "b" c "d)"), R"(a <color=#bd6b3aff>b</color> c "d)");
     EXPECT_TRUE(log.Contains("여는 따옴표와 닫는 따옴표가 짝이 맞지 않습니다: "));
+}
+
+Engine::TextLayout Lay(const std::string& text, float width) {
+    Engine::TextSettings settings;
+    settings.font = Engine::Text::DefaultFont();
+    settings.fontSize = 32;
+    settings.extents = {width, 400};
+    return Engine::LayoutText(std::string_view(text), settings);
+}
+
+// The right edge of a character of a layout.
+float RightOf(const Engine::TextLayout& layout, int i) {
+    return layout.characters[static_cast<size_t>(i)].cursorX + layout.characters[static_cast<size_t>(i)].advance;
+}
+
+TEST(CatDetailHelperTest, OneRectanglePerLineOfTheRange) {
+    using GameFeature::Album::CatDetailHelper;
+    // One line: the range from its first character's pen position to its last one's edge.
+    const Engine::TextLayout one = Lay("hello world", 800);
+    ASSERT_EQ(one.lines.size(), 1u);
+    std::vector<Engine::Rect> rects;
+    CatDetailHelper::GetRects(one, "hello world", 6, 10, rects);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_FLOAT_EQ(rects[0].x, one.characters[6].cursorX);
+    EXPECT_FLOAT_EQ(rects[0].width, RightOf(one, 10) - one.characters[6].cursorX);
+    EXPECT_FLOAT_EQ(rects[0].y, one.characters[6].rect.y);
+    EXPECT_FLOAT_EQ(rects[0].height, one.lines[0].height);
+
+    // A range over three wrapped lines: the first from its start to the line's end, the
+    // middle whole, the last from the line's start to the range's end.
+    const std::string words = "alpha beta gamma delta";
+    const Engine::TextLayout wrapped = Lay(words, 130);
+    ASSERT_GE(wrapped.lines.size(), 4u);
+    const int start = 2, end = wrapped.lines[2].firstCharacterIndex + 1;
+    rects.clear();
+    CatDetailHelper::GetRects(wrapped, words, start, end, rects);
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_FLOAT_EQ(rects[0].x, wrapped.characters[start].cursorX);
+    EXPECT_FLOAT_EQ(rects[0].x + rects[0].width, RightOf(wrapped, wrapped.lines[1].firstCharacterIndex - 1));
+    EXPECT_FLOAT_EQ(rects[1].x, wrapped.characters[static_cast<size_t>(wrapped.lines[1].firstCharacterIndex)].cursorX);
+    EXPECT_FLOAT_EQ(rects[2].x + rects[2].width, RightOf(wrapped, end));
+    EXPECT_GT(rects[0].y, rects[1].y) << "lines go down";
+    EXPECT_GT(rects[1].y, rects[2].y);
+
+    // Nothing laid out: logged, nothing covered; a range past the text is cut at its end.
+    Engine::LogCapture log;
+    rects.clear();
+    CatDetailHelper::GetRects(Engine::TextLayout{}, "x", 0, 3, rects);
+    EXPECT_TRUE(rects.empty());
+    EXPECT_TRUE(log.Contains("주어진 텍스트에 어떠한 라인도 없습니다: "));
+    CatDetailHelper::GetRects(one, "hello world", 6, 99, rects);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_FLOAT_EQ(rects[0].x + rects[0].width, RightOf(one, 10));
+}
+
+TEST(CatDetailHelperTest, SecretRectanglesCoverTheQuotedPartsOnly) {
+    using GameFeature::Album::CatDetailHelper;
+    struct Case {
+        std::string Source;
+        std::vector<std::string> Covered;  // the runs of the shown text under the covers
+    };
+    const Case cases[] = {
+        {R"(I "love" the "sun".)", {"love", "sun"}},
+        {R"("가나" 다 "라마바")", {"가나", "라마바"}},
+        {R"(no quotes at all)", {}},
+        {R"(a "b" c "d)", {"b"}},  // the unpaired quote ends the search
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Source);
+        const std::string shown = AlbumTexts::BuildSecretText(c.Source);
+        const Engine::TextLayout layout = Lay(shown, 900);
+        ASSERT_EQ(layout.lines.size(), 1u);
+        std::vector<Engine::Rect> rects;
+        CatDetailHelper::GetSecretRects(layout, shown, c.Source, rects);
+        ASSERT_EQ(rects.size(), c.Covered.size());
+        for (size_t i = 0; i < rects.size(); ++i) {
+            // The visible characters whose pen lies inside the rectangle spell the quoted run.
+            std::u32string under;
+            for (const auto& ch : layout.characters) {
+                if (ch.isMarkup || ch.advance <= 0) continue;
+                const float mid = ch.cursorX + ch.advance / 2;
+                if (mid > rects[i].x && mid < rects[i].x + rects[i].width) under += ch.character;
+            }
+            std::u32string expected;
+            for (const auto& ch : Lay(c.Covered[i], 900).characters) expected += ch.character;
+            EXPECT_TRUE(under == expected) << "cover " << i;
+        }
+    }
 }
 
 TEST_F(AlbumTest, PagesCellsAndTheirBubbles) {
@@ -168,28 +258,35 @@ TEST_F(AlbumTest, TheCatPageRevealsByTheBond) {
         EXPECT_EQ(shown, c.Shown);
         EXPECT_EQ(filled, c.Filled);
 
-        // The tag of the first bond is never covered; the one of the third only opens from Third.
+        // The tag of the first bond is never covered; those of the second and third bond are,
+        // and open only once the bond has reached theirs.
         const auto& tags = (*Diary)[CatType::Normal].Tags;
         ASSERT_EQ(tags.size(), 3u);
-        EXPECT_FALSE(album->_tags[0].Blocker->activeSelf());
-        EXPECT_TRUE(album->_tags[2].Blocker->activeSelf());
+        std::vector<Engine::GameObject*> covers = AlbumPresenter::Blockers(*album->_tagsText);
+        ASSERT_EQ(covers.size(), 2u) << "one cover per hidden tag on its one line";
+        auto revealableCover = [&](Engine::GameObject* go) { return go->GetComponent<Engine::Image>()->color() == Engine::Color::white(); };
+        EXPECT_EQ(std::count_if(covers.begin(), covers.end(), revealableCover), c.Bond >= Relationship::Third ? 2 : 1);
+        EXPECT_EQ(album->_secretRevealMessageBubble->activeSelf(), true) << "the second bond's tag can open";
+        // The cover of the third bond's tag lies after the other one on the line.
+        Engine::GameObject* third = covers[0]->rectTransform()->anchoredPosition().x > covers[1]->rectTransform()->anchoredPosition().x
+                                        ? covers[0] : covers[1];
+        const Engine::Ref<Engine::GameObject> thirdRef(third);
         Sfx->Played.clear();
-        album->HandleOnClickTagBlocker(2);
+        third->GetComponent<Engine::Button>()->onClick.Invoke();
         const bool revealed = c.Bond >= Relationship::Third;
-        // A revealed cover takes no more taps and fades out over 0.6 s with its sound.
-        EXPECT_EQ(album->_tags[2].Blocker->GetComponent<Engine::Button>()->interactable(), !revealed);
+        // An opened cover takes no more taps and fades out over 0.6 s with its sound.
+        EXPECT_EQ(third->GetComponent<Engine::Button>()->interactable(), !revealed);
         Frame(20);
-        EXPECT_EQ(album->_tags[2].Blocker->activeSelf(), true) << "still fading";
+        EXPECT_TRUE(thirdRef) << "still fading";
         Frame(30);
-        EXPECT_EQ(album->_tags[2].Blocker->activeSelf(), !revealed);
+        EXPECT_EQ(static_cast<bool>(thirdRef), !revealed);
         EXPECT_EQ(std::count(Sfx->Played.begin(), Sfx->Played.end(), "Sfx_Album_TagReveal"), revealed ? 1 : 0);
-        EXPECT_EQ(Normal().DiscoveredRelationship.IsTagRevealed(Relationship::Third), c.Bond >= Relationship::Third);
-        if (c.Bond < Relationship::Third) {
+        EXPECT_EQ(Normal().DiscoveredRelationship.IsTagRevealed(Relationship::Third), revealed);
+        if (!revealed) {
             EXPECT_TRUE(album->_messageBubble->activeSelf()) << "be friends first";
+            EXPECT_NE(album->_messageBubbleText->text().find(GameData::Texts::GetCatName(CatType::Normal)), std::string::npos);
         }
 
-        album->HandleOnClickSecretBlocker();
-        EXPECT_EQ(Normal().DiscoveredRelationship.IsSecretRevealed(), c.SecretRevealable);
         EXPECT_EQ(album->_diaryUnlock->activeSelf(), c.Diary);
         album->HandleOnClickDiaryUnlock();
         EXPECT_EQ(Normal().DiscoveredRelationship.IsDiaryDiscovered(), c.Diary);
