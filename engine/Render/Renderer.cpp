@@ -481,7 +481,7 @@ void Renderer::DrawGeometry(const Texture* texture, std::span<const RenderVertex
         if (left || right || above || below) return;
     }
     const bool multiply = _blend == BlendMode::Multiply;
-    if (!multiply && !texture && Blits() && FillVerticalGradient(vertices, indices)) return;
+    if (!texture && Blits() && FillVerticalGradient(vertices, indices)) return;
     SDL_Texture* t = texture ? Upload(*texture) : nullptr;
     if (texture && !t) return;
     FinishPending();
@@ -554,7 +554,7 @@ bool Renderer::FillVerticalGradient(std::span<const RenderVertex> vertices, std:
         const Color32 c = at(y);
         int end = y + 1;
         while (end < y1 && same(at(end), c)) ++end;
-        if (c.a != 0) _blitter.Fill(RectInt{x0, y, x1 - x0, end - y}, c, _clip);
+        if (c.a != 0) _blitter.Fill(RectInt{x0, y, x1 - x0, end - y}, c, _clip, _blend);
         y = end;
     }
     ++_stats.DrawCalls;
@@ -572,18 +572,16 @@ void Renderer::DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color
     RectInt src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
                 static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
     const bool multiply = _blend == BlendMode::Multiply;
-    if (multiply && Blits()) {
-        MultiplyQuad(texture, dst, uv, color);
-        return;
-    }
-    if (Blits() && !multiply) {
+    if (Blits()) {
+        // Multiplied copies wait in the blitter's bands like the others, so unchanged bands
+        // of a frame are still left as they were.
         const int x0 = PixelEdge(dst.x), y0 = PixelEdge(dst.y);
         bool kept;
         if (WholeSize(dst.width) == src.width && WholeSize(dst.height) == src.height) {
-            kept = _blitter.Copy(*texture, src, x0, y0, color, _clip);
+            kept = _blitter.Copy(*texture, src, x0, y0, color, _clip, _blend);
         } else {
             const int x1 = PixelEdge(dst.x + dst.width), y1 = PixelEdge(dst.y + dst.height);
-            kept = _blitter.CopyScaled(*texture, src, RectInt{x0, y0, x1 - x0, y1 - y0}, color, _clip);
+            kept = _blitter.CopyScaled(*texture, src, RectInt{x0, y0, x1 - x0, y1 - y0}, color, _clip, _blend);
         }
         if (kept) {
             if (_sdlQueued) {
@@ -593,6 +591,11 @@ void Renderer::DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color
             }
             ++_stats.DrawCalls;
             _stats.Triangles += 2;
+            return;
+        }
+        if (multiply) {
+            // A source rectangle outside the texture (uv beyond its edges): sampled clamped.
+            MultiplyQuad(texture, dst, uv, color);
             return;
         }
     }
@@ -619,17 +622,14 @@ void Renderer::DrawQuad(const Texture* texture, Rect dst, Rect uv, Color32 color
 void Renderer::FillRect(Rect dst, Color32 color) {
     if (dst.width <= 0 || dst.height <= 0 || color.a == 0) return;
     const bool multiply = _blend == BlendMode::Multiply;
-    if (multiply && Blits()) {
-        MultiplyQuad(nullptr, dst, {0, 0, 1, 1}, color);
-        return;
-    }
-    if (Blits() && !multiply) {
+    if (Blits()) {
         if (_sdlQueued) {
             SDL_RenderFlush(_renderer);
             _sdlQueued = false;
         }
         const int x0 = PixelEdge(dst.x), y0 = PixelEdge(dst.y);
-        _blitter.Fill(RectInt{x0, y0, PixelEdge(dst.x + dst.width) - x0, PixelEdge(dst.y + dst.height) - y0}, color, _clip);
+        _blitter.Fill(RectInt{x0, y0, PixelEdge(dst.x + dst.width) - x0, PixelEdge(dst.y + dst.height) - y0}, color, _clip,
+                      _blend);
         ++_stats.DrawCalls;
         _stats.Triangles += 2;
         return;

@@ -9,7 +9,8 @@
 // once, with the flags its renderer needs.
 //
 // Offscreen and in software, textured rectangles (sprites, images, glyphs, at any scale)
-// are drawn by our own SoftwareBlitter; the rest (meshes, rotated quads) by SDL.
+// are drawn by our own SoftwareBlitter, multiplied ones too (BlendMode is declared with
+// it); the rest (meshes, rotated quads) by SDL.
 // Textures are uploaded to SDL on first use and again, only the part that changed,
 // whenever their version changes.
 #include <cstdint>
@@ -44,11 +45,6 @@ struct RenderStats {
     int Uploads = 0;
     std::size_t UploadedBytes = 0;
 };
-
-// How what is drawn meets what lies beneath: Alpha lays it over by its alpha; Multiply
-// darkens what is there by its colour (dst x mix(1, src, alpha)): white changes
-// nothing, a tint shows as a glaze that lets patterns beneath show through.
-enum class BlendMode : std::uint8_t { Alpha, Multiply };
 
 // How a window is drawn: Auto picks Accelerated when the machine has a GPU (or the
 // ZEL_RENDERER environment variable says "software" or "accelerated").
@@ -207,8 +203,9 @@ private:
     void FinishPending() const {
         if (_blitter.HasPending()) _blitter.Finish();
     }
-    // Multiplies an axis-aligned textured (or, without texture, one-coloured) rectangle
-    // into the software surface, exactly: SDL's own multiply lightens partly clear pixels.
+    // Multiplies an axis-aligned textured rectangle straight into the software surface
+    // (what waits is drawn first), for a source rectangle the blitter does not take (uv
+    // beyond the texture's edges); SDL's own multiply lightens partly clear pixels.
     void MultiplyQuad(const Texture* texture, Rect dst, Rect uv, Color32 color);
     // Sets SDL's multiply on a texture (or the draw colour when null) for one SDL draw.
     void SetSdlBlend(SDL_Texture* texture, bool multiply);

@@ -129,6 +129,80 @@ void ModulateRow(Color32* d, const Color32* s, int n, Color32 mod) {
                        static_cast<std::uint8_t>(Mul255(s[i].b, mod.b)), 255);
 }
 
+// Multiplying: each channel beneath is scaled by 1 - a + a x src (src tinted by mod when
+// modulate, a its alpha), as a byte: 255 - a x (255 - src) / 255. The alpha beneath stays.
+inline Color32 MultiplyFactors(Color32 s) {
+    auto f = [a = s.a](std::uint8_t c) { return static_cast<std::uint8_t>(255 - Mul255(a, 255u - c)); };
+    return Color32(f(s.r), f(s.g), f(s.b), 255);
+}
+
+inline Color32 Tinted(Color32 p, Color32 mod) {
+    return Color32(static_cast<std::uint8_t>(Mul255(p.r, mod.r)), static_cast<std::uint8_t>(Mul255(p.g, mod.g)),
+                   static_cast<std::uint8_t>(Mul255(p.b, mod.b)), static_cast<std::uint8_t>(Mul255(p.a, mod.a)));
+}
+
+// n pixels scaled by one set of factors (a fill's colour, a row of one colour).
+void ScaleRow(Color32* d, int n, Color32 f) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i fv = _mm_set_epi16(f.a, f.b, f.g, f.r, f.a, f.b, f.g, f.r);
+    for (; i + 4 <= n; i += 4) {
+        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), fv));
+        __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), fv));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        d[i].r = static_cast<std::uint8_t>(Mul255(d[i].r, f.r));
+        d[i].g = static_cast<std::uint8_t>(Mul255(d[i].g, f.g));
+        d[i].b = static_cast<std::uint8_t>(Mul255(d[i].b, f.b));
+    }
+}
+
+// n source pixels multiplied into what lies beneath.
+void MultiplyRow(Color32* d, const Color32* s, int n, bool modulate, Color32 mod) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i k255 = _mm_set1_epi16(255);
+        const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+        const __m128i modv = _mm_set_epi16(mod.a, mod.b, mod.g, mod.r, mod.a, mod.b, mod.g, mod.r);
+        for (; i + 4 <= n; i += 4) {
+            __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(src, 24), zero)) == 0xFFFF) continue;
+            __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            __m128i out[2];
+            for (int h = 0; h < 2; ++h) {
+                __m128i s16 = h ? _mm_unpackhi_epi8(src, zero) : _mm_unpacklo_epi8(src, zero);
+                __m128i d16 = h ? _mm_unpackhi_epi8(dst, zero) : _mm_unpacklo_epi8(dst, zero);
+                if (modulate) s16 = Div255(_mm_mullo_epi16(s16, modv));
+                __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+                __m128i f = _mm_sub_epi16(k255, Div255(_mm_mullo_epi16(a, _mm_sub_epi16(k255, s16))));
+                f = _mm_or_si128(_mm_andnot_si128(alphaLanes, f), _mm_and_si128(alphaLanes, k255));
+                out[h] = Div255(_mm_mullo_epi16(d16, f));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(out[0], out[1]));
+        }
+    }
+#endif
+    // One pixel at a time, the factors found again only when the texel changes.
+    Color32 last(0, 0, 0, 0), f(255, 255, 255, 255);
+    for (; i < n; ++i) {
+        const Color32 p = s[i];
+        if (p.a == 0) continue;
+        if (p != last) {
+            last = p;
+            f = MultiplyFactors(modulate ? Tinted(p, mod) : p);
+        }
+        d[i].r = static_cast<std::uint8_t>(Mul255(d[i].r, f.r));
+        d[i].g = static_cast<std::uint8_t>(Mul255(d[i].g, f.g));
+        d[i].b = static_cast<std::uint8_t>(Mul255(d[i].b, f.b));
+    }
+}
+
 // Splits a row into runs of clear (0), opaque (1) and partly covered (2) pixels.
 template <class AlphaAt>
 void ScanRow(int width, AlphaAt alphaAt, std::vector<std::uint32_t>& runs) {
@@ -283,7 +357,7 @@ std::uint64_t SoftwareBlitter::Fingerprint(const PendingCopy& c) {
     std::uint64_t h = Mix64(ident ^ (u16(c.X0) | u16(c.Y0) << 16 | u16(c.X1) << 32 | u16(c.Y1) << 48));
     h = Mix64(h ^ (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.OffsetU)) << 32 |
                    static_cast<std::uint32_t>(c.OffsetV)));
-    return Mix64(h ^ mod);
+    return Mix64(h ^ mod ^ (c.Multiply ? 0x3C0000000ull : 0));
 }
 
 void SoftwareBlitter::SetTarget(BlitTarget target) {
@@ -298,7 +372,8 @@ void SoftwareBlitter::Clear(Color32 color) {
     ++_generation;
 }
 
-bool SoftwareBlitter::Copy(const Texture& tex, RectInt s, int dx, int dy, Color32 mod, std::optional<RectInt> clip) {
+bool SoftwareBlitter::Copy(const Texture& tex, RectInt s, int dx, int dy, Color32 mod, std::optional<RectInt> clip,
+                           BlendMode blend) {
     if (s.width <= 0 || s.height <= 0) return false;
     if (s.x < 0 || s.y < 0 || s.x + s.width > tex.width() || s.y + s.height > tex.height()) return false;
     Source src;
@@ -307,14 +382,15 @@ bool SoftwareBlitter::Copy(const Texture& tex, RectInt s, int dx, int dy, Color3
     else src.Rgba = tex.Pixels().data();
     src.Width = tex.width();
     src.Runs = nullptr;  // looked up only when something is drawn
-    return Queue(src, tex.width(), tex.height(), s.x, s.y, s.width, s.height, dx, dy, mod, clip);
+    return Queue(src, tex.width(), tex.height(), s.x, s.y, s.width, s.height, dx, dy, mod, clip, blend);
 }
 
-bool SoftwareBlitter::CopyScaled(const Texture& tex, RectInt s, RectInt d, Color32 mod, std::optional<RectInt> clip) {
+bool SoftwareBlitter::CopyScaled(const Texture& tex, RectInt s, RectInt d, Color32 mod, std::optional<RectInt> clip,
+                                 BlendMode blend) {
     if (s.width <= 0 || s.height <= 0) return false;
     if (s.x < 0 || s.y < 0 || s.x + s.width > tex.width() || s.y + s.height > tex.height()) return false;
     if (d.width <= 0 || d.height <= 0) return true;
-    if (d.width == s.width && d.height == s.height) return Copy(tex, s, d.x, d.y, mod, clip);
+    if (d.width == s.width && d.height == s.height) return Copy(tex, s, d.x, d.y, mod, clip, blend);
     // Nothing is resampled for a copy that lands outside.
     int x0 = std::max(d.x, 0), y0 = std::max(d.y, 0);
     int x1 = std::min(d.x + d.width, _target.Width), y1 = std::min(d.y + d.height, _target.Height);
@@ -331,7 +407,7 @@ bool SoftwareBlitter::CopyScaled(const Texture& tex, RectInt s, RectInt d, Color
         const Color32 p = tex.PixelFromTop(s.x, s.y);
         const Color32 q(static_cast<std::uint8_t>(Mul255(p.r, mod.r)), static_cast<std::uint8_t>(Mul255(p.g, mod.g)),
                         static_cast<std::uint8_t>(Mul255(p.b, mod.b)), static_cast<std::uint8_t>(Mul255(p.a, mod.a)));
-        Fill(d, q, clip);
+        Fill(d, q, clip, blend);
         return true;
     }
     // Uniform rows: resampled down one column; uniform columns: along one row.
@@ -348,7 +424,7 @@ bool SoftwareBlitter::CopyScaled(const Texture& tex, RectInt s, RectInt d, Color
     src.Alpha = e.Alpha.empty() ? nullptr : e.Alpha.data();
     src.Width = pw;
     src.Runs = &e.Runs;
-    return Queue(src, d.width, d.height, 0, 0, d.width, d.height, d.x, d.y, mod, clip);
+    return Queue(src, d.width, d.height, 0, 0, d.width, d.height, d.x, d.y, mod, clip, blend);
 }
 
 SoftwareBlitter::Uniform SoftwareBlitter::UniformOf(const Texture& tex, RectInt s) {
@@ -368,12 +444,12 @@ SoftwareBlitter::Uniform SoftwareBlitter::UniformOf(const Texture& tex, RectInt 
     return u;
 }
 
-void SoftwareBlitter::Fill(RectInt d, Color32 color, std::optional<RectInt> clip) {
+void SoftwareBlitter::Fill(RectInt d, Color32 color, std::optional<RectInt> clip, BlendMode blend) {
     if (d.width <= 0 || d.height <= 0 || color.a == 0) return;
     Source src;
     src.Solid = true;
     PendingCopy c{src, std::max(d.x, 0), std::max(d.y, 0), std::min(d.x + d.width, _target.Width),
-                  std::min(d.y + d.height, _target.Height), 0, 0, color};
+                  std::min(d.y + d.height, _target.Height), 0, 0, color, blend == BlendMode::Multiply};
     if (clip) {
         c.X0 = std::max(c.X0, clip->x);
         c.Y0 = std::max(c.Y0, clip->y);
@@ -385,7 +461,7 @@ void SoftwareBlitter::Fill(RectInt d, Color32 color, std::optional<RectInt> clip
 }
 
 bool SoftwareBlitter::Queue(const Source& src, int srcW, int srcH, int sx, int sy, int w, int h, int dx, int dy,
-                            Color32 mod, std::optional<RectInt> clip) {
+                            Color32 mod, std::optional<RectInt> clip, BlendMode blend) {
     (void)srcW;
     (void)srcH;
     int x0 = std::max(dx, 0), y0 = std::max(dy, 0);
@@ -397,7 +473,7 @@ bool SoftwareBlitter::Queue(const Source& src, int srcW, int srcH, int sx, int s
         y1 = std::min(y1, clip->y + clip->height);
     }
     if (x0 >= x1 || y0 >= y1) return true;
-    PendingCopy c{src, x0, y0, x1, y1, sx - dx, sy - dy, mod};
+    PendingCopy c{src, x0, y0, x1, y1, sx - dx, sy - dy, mod, blend == BlendMode::Multiply};
     if (!c.Src.Runs) c.Src.Runs = &RunsOf(*src.Tex);
     _pending.push_back(c);
     return true;
@@ -639,10 +715,11 @@ void SoftwareBlitter::DrawBand(int b, int y0, int y1) {
     const std::uint32_t first = _bandStart[static_cast<size_t>(b)], end = _bandStart[static_cast<size_t>(b) + 1];
     std::uint32_t fill = 0;
     if (_pendingClear) std::memcpy(&fill, &*_pendingClear, sizeof fill);
-    // Opaque copies (drawn untinted in alpha) hide what lies under them: found back to
-    // front, what they hide is neither cleared nor drawn. Bands without any draw as they are.
+    // Opaque copies (drawn untinted in alpha, not multiplied) hide what lies under them:
+    // found back to front, what they hide is neither cleared nor drawn. Bands without any
+    // draw as they are.
     bool hides = false;
-    for (std::uint32_t k = first; k < end && !hides; ++k) hides = _pending[_bandItems[k]].Mod.a == 255;
+    for (std::uint32_t k = first; k < end && !hides; ++k) hides = _pending[_bandItems[k]].Hides();
     if (!hides) {
         if (_pendingClear)
             for (int y = y0; y < y1; ++y)
@@ -678,7 +755,7 @@ void SoftwareBlitter::DrawBand(int b, int y0, int y1) {
             }
             const int z = LastClear(cover, a, c.X1);
             spans[y - ys] = static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(z + 1) << 16;
-            if (c.Mod.a == 255) MarkOpaque(c, y, cover);
+            if (c.Hides()) MarkOpaque(c, y, cover);
         }
     }
     if (_pendingClear) {
@@ -699,6 +776,10 @@ void SoftwareBlitter::DrawBand(int b, int y0, int y1) {
 }
 
 void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1, const std::uint32_t* spans) {
+    if (c.Multiply) {
+        MultiplyRows(c, y0, y1, spans);
+        return;
+    }
     const Source& src = c.Src;
     if (src.Solid) {
         // Source-over of one colour: opaque fills, otherwise the colour's row blended.
@@ -815,6 +896,59 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1, const std::
                 }
                 break;
             }
+            u = e;
+        }
+    }
+}
+
+void SoftwareBlitter::MultiplyRows(const PendingCopy& c, int y0, int y1, const std::uint32_t* spans) {
+    const Source& src = c.Src;
+    const Color32 mod = c.Mod;
+    const bool modulate = mod != Color32(255, 255, 255, 255);
+    auto* base = static_cast<std::uint8_t*>(_target.Pixels);
+    // A fill multiplies every pixel by the same factors.
+    const Color32 solid = src.Solid ? MultiplyFactors(mod) : Color32(255, 255, 255, 255);
+    if (src.Solid && solid == Color32(255, 255, 255, 255)) return;
+    auto expand = [&](const std::uint8_t* a, int n) {
+        if (_expand.size() < static_cast<size_t>(n)) _expand.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) _expand[static_cast<size_t>(i)] = Color32(255, 255, 255, a[i]);
+        return _expand.data();
+    };
+    for (int y = y0; y < y1; ++y) {
+        int x0 = c.X0, x1 = c.X1;
+        if (spans) {
+            x0 = std::max(x0, static_cast<int>(spans[y - y0] & 0xFFFF));
+            x1 = std::min(x1, static_cast<int>(spans[y - y0] >> 16));
+            if (x0 >= x1) continue;
+        }
+        auto* drow = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _target.Pitch) + x0;
+        if (src.Solid) {
+            ScaleRow(drow, x1 - x0, solid);
+            continue;
+        }
+        if (src.RepeatX) {
+            const int v = y + c.OffsetV;
+            const Color32 p = src.Rgba ? src.Rgba[v] : Color32(255, 255, 255, src.Alpha[v]);
+            const Color32 q = modulate ? Tinted(p, mod) : p;
+            if (q.a != 0) ScaleRow(drow, x1 - x0, MultiplyFactors(q));
+            continue;
+        }
+        const int u0 = x0 + c.OffsetU, u1 = x1 + c.OffsetU;
+        const int v = SourceRow(c, y);
+        const Color32* srow = src.Rgba ? src.Rgba + static_cast<size_t>(v) * src.Width : nullptr;
+        const std::uint8_t* arow = src.Alpha ? src.Alpha + static_cast<size_t>(v) * src.Width : nullptr;
+        const std::vector<std::uint32_t>& row = RowRuns(c, v);
+        if (row.empty()) {
+            MultiplyRow(drow, srow ? srow + u0 : expand(arow + u0, u1 - u0), u1 - u0, modulate, mod);
+            continue;
+        }
+        // Clear runs are skipped; the others multiplied (opaque or not, the same sum).
+        auto k = std::upper_bound(row.begin(), row.end(), static_cast<std::uint32_t>(u0),
+                                  [](std::uint32_t x, std::uint32_t run) { return x < (run >> 2); });
+        for (int u = u0; u < u1 && k != row.end(); ++k) {
+            const int e = std::min(static_cast<int>(*k >> 2), u1);
+            const int n = e - u;
+            if ((*k & 3) != 0) MultiplyRow(drow + (u - u0), srow ? srow + u : expand(arow + u, n), n, modulate, mod);
             u = e;
         }
     }

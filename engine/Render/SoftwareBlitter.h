@@ -24,6 +24,11 @@
 // drawn at any scale cost about what their pixels cost. Bilinear sources are filtered by
 // area (each target pixel averages the source it covers, premultiplied so clear pixels do
 // not darken edges), point sources take the nearest pixel.
+//
+// A copy may multiply instead of laying itself over: it darkens what lies beneath by its
+// (tinted) colour weighted by its alpha and leaves the alpha beneath as it is. Such copies
+// wait in the same bands, in the order drawn, so a frame with them still leaves bands
+// that did not change as they were; they hide nothing.
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -33,6 +38,11 @@
 #include "engine/Render/Texture.h"
 
 namespace Engine {
+
+// How what is drawn meets what lies beneath: Alpha lays it over by its alpha; Multiply
+// darkens what is there by its colour (dst x mix(1, src, alpha)): white changes
+// nothing, a tint shows as a glaze that lets patterns beneath show through.
+enum class BlendMode : std::uint8_t { Alpha, Multiply };
 
 struct BlitTarget {
     void* Pixels = nullptr;  // RGBA bytes (SDL_PIXELFORMAT_ABGR8888)
@@ -68,11 +78,13 @@ public:
     // The pixels (sx, sy, w, h) of the texture (rows from the top) at (dx, dy), multiplied
     // by mod, clipped to the target and to clip. False (nothing kept) when the source
     // rectangle does not lie inside the texture.
-    bool Copy(const Texture& texture, RectInt source, int dx, int dy, Color32 mod, std::optional<RectInt> clip);
+    bool Copy(const Texture& texture, RectInt source, int dx, int dy, Color32 mod, std::optional<RectInt> clip,
+              BlendMode blend = BlendMode::Alpha);
     // The source pixels stretched over dst (whole target pixels).
-    bool CopyScaled(const Texture& texture, RectInt source, RectInt dst, Color32 mod, std::optional<RectInt> clip);
-    // A rectangle of one colour blended over what is there.
-    void Fill(RectInt dst, Color32 color, std::optional<RectInt> clip);
+    bool CopyScaled(const Texture& texture, RectInt source, RectInt dst, Color32 mod, std::optional<RectInt> clip,
+                    BlendMode blend = BlendMode::Alpha);
+    // A rectangle of one colour blended over (or multiplied into) what is there.
+    void Fill(RectInt dst, Color32 color, std::optional<RectInt> clip, BlendMode blend = BlendMode::Alpha);
 
     bool HasPending() const { return !_pending.empty() || _pendingClear.has_value(); }
     // Draws everything that waits.
@@ -109,6 +121,9 @@ private:
         int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;  // target pixels, clipped
         int OffsetU = 0, OffsetV = 0;        // source column and row of target (0, 0)
         Color32 Mod;
+        bool Multiply = false;
+        // Drawn as the only pixels there (alpha blended, untinted in alpha): hides what lies beneath.
+        bool Hides() const { return Mod.a == 255 && !Multiply; }
     };
     struct ScaledKey {
         std::uint64_t Texture = 0, Version = 0;
@@ -133,7 +148,7 @@ private:
     Uniform UniformOf(const Texture& texture, RectInt source);
     static int SourceRow(const PendingCopy& c, int y) { return c.Src.RepeatY ? 0 : y + c.OffsetV; }
     bool Queue(const Source& src, int srcW, int srcH, int sx, int sy, int w, int h, int dx, int dy, Color32 mod,
-               std::optional<RectInt> clip);
+               std::optional<RectInt> clip, BlendMode blend);
     AlphaRuns& RunsOf(const Texture& texture);
     Scaled& ScaledOf(const Texture& texture, RectInt source, int w, int h);
     static void Resample(const Texture& texture, RectInt source, int w, int h, Scaled& out);
@@ -141,6 +156,7 @@ private:
     void DrawBand(int band, int y0, int y1);
     // spans: for each row, the first and (<< 16) past-the-last target column drawn (null: all).
     void CopyRows(const PendingCopy& copy, int y0, int y1, const std::uint32_t* spans);
+    void MultiplyRows(const PendingCopy& copy, int y0, int y1, const std::uint32_t* spans);
     // The runs of source row v, scanned again when the source changed.
     const std::vector<std::uint32_t>& RowRuns(const PendingCopy& copy, int v);
     // Sets the cover bits of target row y where the copy's pixels are opaque.

@@ -71,6 +71,12 @@ std::shared_ptr<NonogramSkin> Make(GameBase::NonogramSkinKey key, Color accent, 
     set(ColorChip::Reward_Tada, Palette::Gold());
     set(ColorChip::Action_HintButtonText, dark);
     c.Clue_CompleteLaneClueAlpha = 0.45f;
+    if (!night) {
+        // Day skins glaze the background behind the board instead of covering it: the
+        // container multiplies, so its colour is a light tint of the accent.
+        c.Board_Container_UseMultiply = true;
+        set(ColorChip::Board_Container, Mix(white, accent, 0.3f));
+    }
     return s;
 }
 

@@ -22,6 +22,7 @@ struct Op {
     Rect uv{0, 0, 1, 1};
     Color32 color = kWhite;
     std::optional<RectInt> clip;
+    BlendMode blend = BlendMode::Alpha;
 };
 
 struct Scene {
@@ -68,6 +69,7 @@ void Draw(Renderer& r, const Scene& s, bool oneByOne) {
     r.Clear(s.clear);
     for (const Op& op : s.ops) {
         r.SetClip(op.clip);
+        BlendScope blend(&r, op.blend);
         switch (op.kind) {
         case Op::Quad:
             r.DrawQuad(s.textures[static_cast<size_t>(op.texture)].get(), op.dst, op.uv, op.color);
@@ -139,19 +141,24 @@ void ExpectSamePixels(const Renderer& a, const Renderer& b, int frame) {
 }
 }  // namespace
 
+namespace {
 // Frames that change a little (a copy moved, retinted, added or removed, a texture's
 // pixels changed, the clear colour, SDL's own drawing in between) and frames that do not.
-TEST(FrameReuseTest, KeptAndHiddenBandsNeverChangeWhatAFrameShows) {
+// With multiplied copies among them (every third), frames also switch a copy between
+// multiplying and laying over.
+void PlayChangingFrames(std::uint32_t seed, bool withMultiply) {
     const int w = 300, h = 400;
     auto kept = Renderer::CreateOffscreen(w, h);
     ASSERT_TRUE(kept);
     Scene s;
     s.textures = Textures();
-    Lcg g{7};
+    Lcg g{seed};
     // A full-screen opaque background first (it hides the clear), then the rest.
     s.ops.push_back(Op{Op::Quad, 0, {0, 0, static_cast<float>(w), static_cast<float>(h)}, {0, 0, 1, 1}, kWhite, {}});
     for (int i = 0; i < 60; ++i) s.ops.push_back(RandomOp(g, w, h, static_cast<int>(s.textures.size())));
     for (Op& op : s.ops) Settle(op, s);
+    if (withMultiply)
+        for (size_t i = 1; i < s.ops.size(); i += 3) s.ops[i].blend = BlendMode::Multiply;
     int skippedSome = 0;
     for (int frame = 0; frame < 60; ++frame) {
         const int change = frame < 2 ? -1 : g.Below(10);
@@ -175,18 +182,27 @@ TEST(FrameReuseTest, KeptAndHiddenBandsNeverChangeWhatAFrameShows) {
             tri.kind = Op::Geometry;
             s.ops.insert(s.ops.begin() + 1 + g.Below(static_cast<int>(s.ops.size())), tri);
         }
-        // 9 and the first frames: nothing changes.
+        if (change == 9 && withMultiply) {
+            Op& op = s.ops[static_cast<size_t>(1 + g.Below(static_cast<int>(s.ops.size()) - 1))];
+            op.blend = op.blend == BlendMode::Alpha ? BlendMode::Multiply : BlendMode::Alpha;
+        }
+        // 9 (without multiplying) and the first frames: nothing changes.
         Draw(*kept, s, false);
         if (kept->BandStats().BandsSkipped > 0) ++skippedSome;
         auto fresh = Renderer::CreateOffscreen(w, h);
         Draw(*fresh, s, true);
         ExpectSamePixels(*kept, *fresh, frame);
-        if (HasFailure()) return;
+        if (::testing::Test::HasFailure()) return;
         if (change == 8)
             s.ops.erase(std::find_if(s.ops.begin(), s.ops.end(), [](const Op& op) { return op.kind == Op::Geometry; }));
     }
     EXPECT_GT(skippedSome, 10);  // the reuse did happen
 }
+}  // namespace
+
+TEST(FrameReuseTest, KeptAndHiddenBandsNeverChangeWhatAFrameShows) { PlayChangingFrames(7, false); }
+
+TEST(FrameReuseTest, MultipliedCopiesAmongTheOthersNeverChangeWhatAFrameShows) { PlayChangingFrames(11, true); }
 
 // Bands of a frame that repeats the last one are left as they are; what changes draws
 // just its own bands again, and so does anything else that wrote the surface.

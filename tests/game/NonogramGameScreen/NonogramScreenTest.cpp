@@ -2,6 +2,7 @@
 // boards of each size mid-play are drawn as the reference pictures show.
 #include "NonogramScreenFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,6 +13,7 @@
 #include "GameAsset/Catalogs.h"
 #include "GameFeature.NonogramGame/NonogramBoardContainerMaterialSetter.h"
 #include "GameFeature.NonogramGame/NonogramGame.h"
+#include "GameFeature.NonogramGame/NonogramSkin.h"
 #include "GameFeature.NonogramGame/NonogramSnapshotAutoSaver.h"
 #include "GameModels/GameSnapshotIO.h"
 #include "GameModels/UserData.h"
@@ -191,6 +193,24 @@ TEST_F(LevelScreenTest, TheBoardContainerAndTheCluesTakeTheMultiplyingMaterial) 
         EXPECT_EQ(Clues()->GetClueLane(lane)->_background->blendMode(), Engine::BlendMode::Multiply);
     Clues()->UnsetBackgroundMaterial();
     EXPECT_EQ(Clues()->GetClueLane(Lane::Vertical(2))->_background->blendMode(), Engine::BlendMode::Alpha);
+}
+
+// The day skins glaze the background behind the board (the container multiplies, so its
+// colour must be a light tint: a dark one would blacken the board's surroundings); the
+// night skin covers it with its panel colour.
+TEST(NonogramSkinTable, DaySkinsMultiplyTheContainerWithALightTintAndTheNightSkinCoversIt) {
+    using GameBase::NonogramSkinKey;
+    for (const NonogramSkinKey key : GameBase::NonogramSkinKeyUtils::All) {
+        SCOPED_TRACE(GameBase::NonogramSkinKeyUtils::ToStringFast(key));
+        auto skin = NonogramSkinCatalog::Get(key);
+        ASSERT_NE(skin, nullptr);
+        const ColorChipset& chips = skin->ColorChipset;
+        EXPECT_EQ(chips.Board_Container_UseMultiply, key != NonogramSkinKey::SkyNight);
+        if (!chips.Board_Container_UseMultiply) continue;
+        const Engine::Color c = chips[ColorChip::Board_Container];
+        EXPECT_GE(std::min({c.r, c.g, c.b}), 0.6f);
+        EXPECT_GT(c.a, 0.9f);
+    }
 }
 
 TEST_F(LevelScreenTest, TheSnapshotIsSavedOnPauseFocusLossAndQuitButNotAfterTheWin) {
