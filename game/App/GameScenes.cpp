@@ -13,6 +13,7 @@
 #include "App/SceneTransition.h"
 #include "App/StartupHooks.h"
 #include "App/TitlePresenter.h"
+#include "App/TitleUtils.h"
 #include "CoreScene/CameraRegisterBehaviour.h"
 #include "CoreScene/CameraRegistry.h"
 #include "TimelineUtils/TimelineMarkers.h"
@@ -186,6 +187,7 @@ void BuildTitle(Engine::Scene&) {
     presenter->_syncProgressButton = syncGroup;
     presenter->_towerSkiner = skiner;
     presenter->_roofAnchor = roof->transform();
+    presenter->_roofCatTemplate = TitleUtils::MakeRoofCatTemplate();
     tapButton->onClick.AddListener([presenter] { presenter->HandleOnClick(); });
 
     if (!Engine::EventSystem::current()) Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
