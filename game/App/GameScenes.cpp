@@ -123,11 +123,13 @@ void BuildTitle(Engine::Scene&) {
     WorldSprite("tower_silhouette", roofSet->transform(), {0, 0, 0}, {2.2f, 2.2f, 1}, 0);
     // The roof cats' seats: side by side on the eaves of the silhouette, 5.74 above the
     // roof's height, where the title's camera sees them (its view starts 0.3 above it).
+    // Seat 0, the one a lone cat takes, is the middle one.
     auto* anchors = Engine::GameObject::Create("@CatAnchors", roofSet->transform());
     anchors->transform()->SetLocalPosition({0, 9.0f + 5.74f, 0});
+    constexpr float seatX[TitleUtils::RoofAnchorCount] = {0, -1.9f, 1.9f};
     for (int i = 0; i < TitleUtils::RoofAnchorCount; ++i) {
         auto* a = Engine::GameObject::Create("Anchor" + std::to_string(i), anchors->transform());
-        a->transform()->SetLocalPosition({-1.9f + 1.9f * i, 0, 0});
+        a->transform()->SetLocalPosition({seatX[i], 0, 0});
     }
 
     // The title canvas.
