@@ -13,6 +13,7 @@
 #include "App/SceneTransition.h"
 #include "App/StartupHooks.h"
 #include "App/TitlePresenter.h"
+#include "App/TitleUtils.h"
 #include "CoreScene/CameraRegisterBehaviour.h"
 #include "CoreScene/CameraRegistry.h"
 #include "TimelineUtils/TimelineMarkers.h"
@@ -120,10 +121,15 @@ void BuildTitle(Engine::Scene&) {
     auto* roofSet = Engine::GameObject::Create("Roof", roof->transform());
     roofSet->transform()->SetLocalPosition({0, -9.0f, 0});
     WorldSprite("tower_silhouette", roofSet->transform(), {0, 0, 0}, {2.2f, 2.2f, 1}, 0);
+    // The roof cats' seats: side by side on the eaves of the silhouette, 5.74 above the
+    // roof's height, where the title's camera sees them (its view starts 0.3 above it).
+    // Seat 0, the one a lone cat takes, is the middle one.
     auto* anchors = Engine::GameObject::Create("@CatAnchors", roofSet->transform());
-    for (int i = 0; i < 3; ++i) {
+    anchors->transform()->SetLocalPosition({0, 9.0f + 5.74f, 0});
+    constexpr float seatX[TitleUtils::RoofAnchorCount] = {0, -1.9f, 1.9f};
+    for (int i = 0; i < TitleUtils::RoofAnchorCount; ++i) {
         auto* a = Engine::GameObject::Create("Anchor" + std::to_string(i), anchors->transform());
-        a->transform()->SetLocalPosition({-2.0f + 2.0f * i, 9.0f, 0});
+        a->transform()->SetLocalPosition({seatX[i], 0, 0});
     }
 
     // The title canvas.
@@ -186,6 +192,7 @@ void BuildTitle(Engine::Scene&) {
     presenter->_syncProgressButton = syncGroup;
     presenter->_towerSkiner = skiner;
     presenter->_roofAnchor = roof->transform();
+    presenter->_roofCatTemplate = TitleUtils::MakeRoofCatTemplate();
     tapButton->onClick.AddListener([presenter] { presenter->HandleOnClick(); });
 
     if (!Engine::EventSystem::current()) Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();

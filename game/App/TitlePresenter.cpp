@@ -10,8 +10,10 @@
 #include "CoreScene/CameraRegistry.h"
 #include "FrameworkScene/QuitPopupDaemon.h"
 #include "FrameworkScene/SystemContainer.h"
+#include "GameAsset/PrefabCaches.h"
 #include "GameBase/SaveFlag.h"
 #include "GameData/Tables.h"
+#include "GameModels/CatRepo.h"
 #include "GameModels/UserPref.h"
 #include "GameServices/CloudSaveManager.h"
 #include "GameServices/UserDataIO.h"
@@ -25,6 +27,7 @@
 #include "engine/DI/ProjectContext.h"
 #include "engine/Render/Camera.h"
 #include "engine/Scene/GameObject.h"
+#include "engine/Scene/Prefab.h"
 #include "engine/Scene/RectTransform.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Tasks/FrameWaits.h"
@@ -130,11 +133,15 @@ Engine::Task<void> TitlePresenter::StartAsync() {
 
     // Second frame.
     if (platform.InitializeNotifications && platform.InitializeNotifications()) StartupHooks::Call(platform.DeleteAllNotifications);
+    const GameBase::CatTypeBitField ownedCats = _userData->CatRepo->BakeBitField();
+    GameAsset::CatPrefabCache::Queue(ownedCats);
+    GameAsset::BoxPrefabCache::Queue(ownedCats);
     project.BindInstance(std::make_shared<std::string>(savePath)).WithId("SavePath");
     project.BindInstance(_cloudSaveManager);
     project.Resolve<GameBase::SaveFlag>()->IsConflicted = loaded.Conflicted != nullptr;
     BootstrapUtils::BindTowerElementsAndServices(project, Core::CameraRegistry::World());
     BootstrapUtils::RunDeferredInitializationFlow();
+    SpawnCatsOnRoof();
     co_await Engine::NextFrame();
     if (!self) co_return;
 
@@ -148,6 +155,17 @@ Engine::Task<void> TitlePresenter::StartAsync() {
     BgmPlayerUtils::PlayTowerScene();
     StartupHooks::Call(platform.RunConsentFlow, _userData->PlayTimeOnStartup.Value() == 0);
     StartupHooks::Call(StartupHooks::Current().TitleReady);
+}
+
+void TitlePresenter::SpawnCatsOnRoof() {
+    // The seats are the children of "@CatAnchors" under the roof's first child.
+    Engine::Transform* roofSet = _roofAnchor && _roofAnchor->childCount() > 0 ? _roofAnchor->GetChild(0) : nullptr;
+    Engine::Transform* anchors = roofSet ? roofSet->Find("@CatAnchors") : nullptr;
+    if (!anchors || !_roofCatTemplate) {
+        Logger.Warning("지붕 위 고양이를 앉힐 자리가 없습니다.");
+        return;
+    }
+    TitleUtils::SpawnCatsOnRoof(*_userData->CatRepo, *_roofCatTemplate, anchors, _catsOnRoof);
 }
 
 void TitlePresenter::HandleOnClick() {
@@ -184,6 +202,7 @@ Engine::Task<void> TitlePresenter::LoadAsync() {
     auto cloud = _cloudSaveManager;
     co_await SceneLoader::LoadTowerSceneAsync(userData, false);
     co_await Engine::NextFrame();
+    if (TitlePresenter* presenter = self.get()) TitleUtils::HideCatsOnRoof(presenter->_catsOnRoof);
 
     PlatformHooks& platform = StartupHooks::Current().Platform;
     TitleLoadEndedInfo info;

@@ -7,14 +7,16 @@
 //
 // Frames: the first starts analytics, prewarms the tables, loads the record (then the
 // texts and the tables are checked) and places the roof and the camera; the second
-// cancels scheduled notifications, adds the project bindings and starts the deferred
-// services; the third accepts taps, starts the tower music and runs the consent flow.
+// cancels scheduled notifications, queues the owned cats' and floors' templates, adds
+// the project bindings, starts the deferred services and seats one to three cats on the
+// roof (they leave once the tower has loaded); the third accepts taps, starts the tower music and runs the consent flow.
 // What went wrong at start-up is shown in the status text; broken tables keep taps off
 // (nothing is written, so no progress can be lost).
 #include <memory>
 #include <vector>
 
 #include "App/BootstrapUtils.h"
+#include "App/TitleUtils.h"
 #include "Core/DebugLogger.h"
 #include "GameModels/UserData.h"
 #include "engine/Scene/Component.h"
@@ -26,6 +28,7 @@ class CanvasGroup;
 class DiContainer;
 class GameObject;
 class Graphic;
+struct Prefab;
 class RectTransform;
 class Text;
 class Transform;
@@ -57,11 +60,15 @@ public:
     Engine::CanvasGroup* _syncProgressButton = nullptr;
     TitleTowerSkiner* _towerSkiner = nullptr;
     Engine::Transform* _roofAnchor = nullptr;
+    // The template of a roof cat: a vector clip with its clip controller.
+    std::shared_ptr<Engine::Prefab> _roofCatTemplate;
 
     bool IsReady() const { return _isReady; }
     bool IsLoading() const { return _isLoading; }
     const std::shared_ptr<GameModels::UserData>& UserData() const { return _userData; }
     const StartupIssues& Issues() const { return _issues; }
+    // The cats seated on the roof (from the second frame until the tower has loaded).
+    const TitleUtils::RoofCatList& CatsOnRoof() const { return _catsOnRoof; }
     // The tower load of the tap, once it started.
     const Engine::Task<void>& LoadTask() const { return _loadTask; }
 
@@ -78,6 +85,7 @@ protected:
 private:
     Engine::Task<void> StartAsync();
     void ShowIssues();
+    void SpawnCatsOnRoof();
     void InstallQuitPrompt();
 
     bool _isReady = false;
@@ -87,6 +95,7 @@ private:
     Engine::Task<void> _analyticsInitializationTask;
     Engine::Task<void> _loadTask;
     StartupIssues _issues;
+    TitleUtils::RoofCatList _catsOnRoof;
     std::shared_ptr<Engine::DiContainer> _titleContainerDi;
     std::shared_ptr<Framework::SystemContainer> _titleSystem;
     Engine::GameObject* _popupCanvas = nullptr;

@@ -12,7 +12,7 @@ Engine::VectorClip* CatPoseAnimationController::Clip() const {
 }
 
 void CatPoseAnimationController::Hold(const CatPoseDef& def) {
-    if (!_randomSequenceLooper) _randomSequenceLooper = std::make_unique<SwfRandomSequenceLooper>(_swfClipController);
+    if (!_randomSequenceLooper) _randomSequenceLooper = std::make_unique<Framework::SwfRandomSequenceLooper>(_swfClipController);
     _currentPoseDef = def;
     _randomSequenceLooper->SetSequences(def.SequenceNames, def.Weights);
     transform()->SetLocalPosition({0, GameBase::CatPoseUtils::GetOffsetY(def.Type), 0});

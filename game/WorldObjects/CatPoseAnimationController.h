@@ -8,7 +8,7 @@
 
 #include "GameBase/CatPose.h"
 #include "WorldObjects/CatPoseConfig.h"
-#include "WorldObjects/SwfRandomSequenceLooper.h"
+#include "FrameworkScene/SwfRandomSequenceLooper.h"
 #include "engine/Core/Math.h"
 #include "engine/Scene/Component.h"
 #include "engine/Tween/Tween.h"
@@ -45,7 +45,7 @@ public:
     Engine::Tweener<float> DOFadeIn(float duration);
     Engine::Tweener<float> DOFadeOut(float duration);
 
-    const SwfRandomSequenceLooper* Looper() const { return _randomSequenceLooper.get(); }
+    const Framework::SwfRandomSequenceLooper* Looper() const { return _randomSequenceLooper.get(); }
 
 protected:
     void OnDestroy() override;
@@ -55,7 +55,7 @@ private:
     void Hold(const CatPoseDef& def);
 
     CatPoseDef _currentPoseDef;
-    std::unique_ptr<SwfRandomSequenceLooper> _randomSequenceLooper;
+    std::unique_ptr<Framework::SwfRandomSequenceLooper> _randomSequenceLooper;
 };
 
 }  // namespace WorldObjects

@@ -210,6 +210,13 @@ std::shared_ptr<Engine::Prefab> TowerTemplates::MakeMoveInBoxPrefab() {
 void TowerTemplates::DecorateRoof(Engine::Transform* roof, const std::string& skin) {
     if (!roof) return;
     if (Transform* picture = roof->Find("Roof/tower_silhouette")) picture->gameObject()->SetActive(false);
+    // The roof cats' seats move from the picture's eaves to this roof's eaves, which lie
+    // on the roof node's own height.
+    if (Transform* seats = roof->Find("Roof/@CatAnchors")) {
+        Engine::Vector3 p = seats->position();
+        p.y = roof->position().y;
+        seats->SetPosition(p);
+    }
     if (roof->Find("TowerRoof")) return;
     ArtSprite("TowerRoof", roof, {0, 0}, AtlasSprite("TowerSkin_" + skin, "roof"), 10);
 }

@@ -31,8 +31,8 @@ public:
     // The floor template of the cat, built now.
     static std::shared_ptr<Engine::Prefab> MakeBoxPrefab(GameBase::CatType cat);
     static std::shared_ptr<Engine::Prefab> MakeMoveInBoxPrefab();
-    // The skin's roof on the roof node (the title's picture of the tower's top hidden)
-    // and the lobby with its bushes at the foot of the tower node; once each.
+    // The skin's roof on the roof node (the title's picture of the tower's top hidden,
+    // the roof cats' seats put on this roof's eaves) and the lobby with its bushes at the foot of the tower node; once each.
     static void DecorateRoof(Engine::Transform* roof, const std::string& skin = "Day");
     static void AddLobby(Engine::Transform* tower, const std::string& skin = "Day");
     // The lobby of a skin on root: hall, ground and the two bushes that answer taps.

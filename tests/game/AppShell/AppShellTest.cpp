@@ -297,8 +297,15 @@ TEST(TitleUtilsTest, RoofHeightAndRoofCats) {
         return GameModels::CatRepo(std::move(list));
     };
     // 14 cats: the roof sits at the 15-floor height (14 + the move-in box); 15 cats too.
-    EXPECT_FLOAT_EQ(App::TitleUtils::CalculateRoofY(*GameModels::UserData::CreateNewbie(Core::StandardTime(100u))),
-                    GameBase::TowerLayoutCalculator::CalculateRoofWorldY(cats + 1));
+    for (const auto& [owned, floors] : {std::pair{2, 3}, std::pair{14, 15}, std::pair{15, 15}}) {
+        auto many = GameModels::UserData::CreateNewbie(Core::StandardTime(100u));
+        for (int i = many->CatRepo->Count(); i < owned; ++i)
+            many->CatRepo->Add(GameModels::CatModel::CreateNewlyMovedIn(
+                GameBase::CatTypeUtils::AllInUnlockOrder[static_cast<std::size_t>(i)], Core::StandardTime(100u)));
+        ASSERT_EQ(many->CatRepo->Count(), owned);
+        EXPECT_FLOAT_EQ(App::TitleUtils::CalculateRoofY(*many), GameBase::TowerLayoutCalculator::CalculateRoofWorldY(floors))
+            << owned << " cats";
+    }
 
     // One cat: it, on anchor 0, whatever the generator draws.
     auto one = App::TitleUtils::SampleCatsOnRoof(repoOf(1), [](int, int max) { return max - 1; });

@@ -14,7 +14,7 @@
 #include "WorldObjects/CatClips.h"
 #include "WorldObjects/CatPoseAnimationController.h"
 #include "WorldObjects/CatPoseConfig.h"
-#include "WorldObjects/SwfRandomSequenceLooper.h"
+#include "FrameworkScene/SwfRandomSequenceLooper.h"
 #include "engine/Animation/VectorAnimation.h"
 #include "engine/Assets/Addressables.h"
 #include "engine/Scene/Prefab.h"

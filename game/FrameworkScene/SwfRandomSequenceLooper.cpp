@@ -1,11 +1,11 @@
-#include "WorldObjects/SwfRandomSequenceLooper.h"
+#include "FrameworkScene/SwfRandomSequenceLooper.h"
 
 #include <span>
 
 #include "Core/Sampler.h"
 #include "engine/Animation/VectorAnimation.h"
 
-namespace WorldObjects {
+namespace Framework {
 
 SwfRandomSequenceLooper::SwfRandomSequenceLooper(Engine::VectorClipController* clipController)
     : _swfClipController(clipController) {
@@ -48,4 +48,4 @@ void SwfRandomSequenceLooper::HandleOnStop() {
     Play();
 }
 
-}  // namespace WorldObjects
+}  // namespace Framework

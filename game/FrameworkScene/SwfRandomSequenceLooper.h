@@ -15,7 +15,7 @@ namespace Engine {
 class VectorClipController;
 }
 
-namespace WorldObjects {
+namespace Framework {
 
 class SwfRandomSequenceLooper {
 public:
@@ -48,4 +48,4 @@ private:
     std::uint64_t _listener = 0;
 };
 
-}  // namespace WorldObjects
+}  // namespace Framework
