@@ -10,6 +10,7 @@
 #include "FrameworkScene/GameObjectRegistry.h"
 #include "FrameworkScene/PointerGuideFactory.h"
 #include "GameFeature.PencilStore/PencilStoreWidget.h"
+#include "engine/Core/Screen.h"
 #include "engine/Scene/RectTransform.h"
 #include "engine/Tween/Tweens.h"
 #include "engine/UI/Canvas.h"
@@ -354,7 +355,8 @@ Engine::Task<Engine::GameObject*> PencilStoreUnlockFlow::PlayPencilStoreWidgetFx
                                                                                  float jumpDuration) {
     Engine::RectTransform* canvas = Core::CanvasRegistry::Effect();
     auto* fx = Engine::Instantiate(fxPrefab, canvas);
-    fx->transform()->SetLocalPosition({0, 0, 0});
+    // The middle of the screen (the effect canvas counts from the screen's corner).
+    fx->transform()->SetPosition({Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f, 0});
     Engine::Ref<Engine::GameObject> fxRef(fx);
     Engine::Ref<Engine::Transform> targetRef(target);
     if (auto* group = fx->GetComponent<Engine::CanvasGroup>()) (void)FadeGroup(*group, 0, 1, 0.15f);

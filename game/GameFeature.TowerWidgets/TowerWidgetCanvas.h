@@ -1,7 +1,7 @@
 #pragma once
 // The HUD template "TowerWidgetCanvas", drawn with the UI kit: the top group (gold,
 // pencils, settings), the bottom group (the play button), the left column (tower level,
-// quest, letter and pencil store) and the right column (interior shop, gallery, album,
+// quest and letter) and the right column (pencil store, interior shop, gallery, album,
 // achievements, tower skins).
 #include <functional>
 
