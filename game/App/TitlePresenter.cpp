@@ -231,7 +231,9 @@ void TitleTowerSkiner::OnDestroy() {
 void TitleTowerSkiner::Switch(std::uint8_t skinKey) {
     // The shadow colour of each tower skin (Day, Night, Sunset, Autumn, Winter).
     static constexpr unsigned shadow[] = {0x4A3B47, 0x2E2A4F, 0x6B3A4A, 0x5A3B2A, 0x3B4A5A};
-    const unsigned rgb = shadow[skinKey < 5 ? skinKey : 0];
+    // Keys 0, 1 and 2, then Autumn (6) and Winter (7) after the gap in the keys.
+    const int index = skinKey <= 2 ? skinKey : skinKey == 6 ? 3 : skinKey == 7 ? 4 : 0;
+    const unsigned rgb = shadow[index];
     if (TitleShadow) {
         Engine::Color c = TitleShadow->color();
         c.r = ((rgb >> 16) & 255) / 255.0f;

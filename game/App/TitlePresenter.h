@@ -20,6 +20,7 @@
 #include "Core/DebugLogger.h"
 #include "GameModels/UserData.h"
 #include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
 #include "engine/Tasks/Task.h"
 
 namespace Engine {
@@ -105,8 +106,9 @@ private:
 // shadow colour.
 class TitleTowerSkiner final : public Engine::Component {
 public:
-    Engine::Graphic* TitleLogo = nullptr;
-    Engine::Graphic* TitleShadow = nullptr;
+    // The title scene's logo goes when the tower opens while the skiner stays.
+    Engine::Ref<Engine::Graphic> TitleLogo;
+    Engine::Ref<Engine::Graphic> TitleShadow;
     Engine::Transform* BGAnchor = nullptr;
     Engine::Transform* RoofAnchor = nullptr;
 

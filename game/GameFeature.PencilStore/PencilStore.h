@@ -269,9 +269,12 @@ class PencilStoreTemplates {
 public:
     static constexpr const char* DailyAdsPageAddress = "ProductPage_DailyAds";
     static constexpr const char* EntranceForUnlockAddress = "PencilStoreEntrance_ForUnlock";
+    static constexpr const char* WidgetDummyAddress = "PencilStoreWidgetDummy";
     static Engine::Prefab CreatePopupPrefab();
     static Engine::Prefab CreateEntranceForUnlockPrefab();
     static Engine::Prefab CreateDailyAdsPagePrefab();
+    // The HUD widget's look flying in while the store is introduced ("Shine" inside).
+    static Engine::Prefab CreateWidgetDummyPrefab();
     // Registers the templates and the definition asset (replacing earlier ones).
     static void Register();
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CoreScene/LayerIndex.h"
+#include "FrameworkScene/Audio/BgmPlayer.h"
 #include "FrameworkScene/InjectTargetList.h"
 #include "FrameworkScene/TapHandler.h"
 #include "engine/Input/Collider2D.h"
@@ -114,6 +115,12 @@ Engine::Prefab PencilStoreTemplates::CreatePopupPrefab() {
     return Engine::Prefab::UI(PencilStorePopupProvider::Address, [](GameObject& root) {
         UiKit::Stretch(&root);
         auto* presenter = root.AddComponent<PencilStorePresenter>();
+        // The music steps back while the store is open (also lifting the ducking the store's
+        // introduction leaves on).
+        auto* ducking = root.AddComponent<Framework::BgmDuckingBehaviour>();
+        ducking->_targetVolume = 0.6f;
+        ducking->_fadeOutDuration = 0.3f;
+        ducking->_fadeInDuration = 0.3f;
         auto* panel = UiKit::Box("Panel", root.transform(), {0.5f, 0.5f}, {0, -20}, {980, 1640});
         UiKit::PopupFrame(panel);
         auto* controller = panel->AddComponent<ProductPageController>();
@@ -288,11 +295,29 @@ Engine::Prefab PencilStoreTemplates::CreateEntranceForUnlockPrefab() {
     });
 }
 
+Engine::Prefab PencilStoreTemplates::CreateWidgetDummyPrefab() {
+    return Engine::Prefab::UI(WidgetDummyAddress, [](GameObject& root) {
+        // The HUD button's look: it flies in, grows, shines and jumps onto the HUD.
+        root.rectTransform()->SetSizeDelta({150, 150});
+        root.AddComponent<Engine::CanvasGroup>();
+        auto* shine = UiKit::Box("Shine", root.transform(), {0.5f, 0.5f}, {0, 0}, {210, 210});
+        UiKit::Panel(shine, GameUIBase::Palette::Hex(0xFFF4C8), 105)->SetRaycastTarget(false);
+        shine->SetActive(false);
+        auto* face = UiKit::Box("Face", root.transform(), {0.5f, 0.5f}, {0, 0}, {150, 150});
+        UiKit::SlicedImage(face, "button_medium", GameUIBase::Palette::Cream(), GameUIBase::Palette::Cream(), 40)->SetRaycastTarget(false);
+        auto* icon = UiKit::Box("Icon", face->transform(), {0.5f, 0.5f}, {0, 6}, {104, 104});
+        UiKit::Icon(icon, "icon_pencil")->SetRaycastTarget(false);
+    });
+}
+
 void PencilStoreTemplates::Register() {
     Engine::Addressables::Unregister(EntranceForUnlockAddress);
     Engine::Addressables::RegisterBuilder<Engine::Prefab>(EntranceForUnlockAddress,
                                                           [] { return std::make_shared<Engine::Prefab>(CreateEntranceForUnlockPrefab()); });
     ProductPageDefCollection::Register();
+    Engine::Addressables::Unregister(WidgetDummyAddress);
+    Engine::Addressables::RegisterBuilder<Engine::Prefab>(WidgetDummyAddress,
+                                                          [] { return std::make_shared<Engine::Prefab>(CreateWidgetDummyPrefab()); });
     Engine::Addressables::Unregister(PencilStorePopupProvider::Address);
     Engine::Addressables::RegisterBuilder<Engine::Prefab>(PencilStorePopupProvider::Address,
                                                           [] { return std::make_shared<Engine::Prefab>(CreatePopupPrefab()); });

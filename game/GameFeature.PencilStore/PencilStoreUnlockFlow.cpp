@@ -3,6 +3,18 @@
 #include <utility>
 
 #include "Ads/AdRegistry.h"
+#include "CameraHandlers/TransitionCameraHandler.h"
+#include "CoreScene/CanvasRegistry.h"
+#include "FrameworkScene/Audio/BgmPlayer.h"
+#include "FrameworkScene/CameraOwnership.h"
+#include "FrameworkScene/GameObjectRegistry.h"
+#include "FrameworkScene/PointerGuideFactory.h"
+#include "GameFeature.PencilStore/PencilStoreWidget.h"
+#include "engine/Core/Screen.h"
+#include "engine/Scene/RectTransform.h"
+#include "engine/Tween/Tweens.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Graphic.h"
 #include "Ads/AdsUtils.h"
 #include "Ads/WaterfallAdProvider.h"
 #include "Core/Exceptions.h"
@@ -86,11 +98,53 @@ private:
     std::shared_ptr<ScenarioPlayer::IScenarioCommandPlayer> _commands;
 };
 
-Engine::Task<void> MoveCameraY(float y, float duration) {
-    Engine::Camera* camera = Core::CameraRegistry::World();
-    if (!camera) co_return;
-    Engine::DOMoveY(*camera->transform(), y, duration);
-    co_return;
+// The music's ducking, through the run's music player (none in a silent run).
+void ImposeDucking() {
+    if (auto* p = Framework::BgmPlayer::Inst()) (void)p->DOImposeDucking(PencilStoreUnlockFlow::DuckVolume, PencilStoreUnlockFlow::DuckSeconds);
+}
+void LiftDucking() {
+    if (auto* p = Framework::BgmPlayer::Inst()) (void)p->DOLiftDucking(PencilStoreUnlockFlow::DuckSeconds);
+}
+
+Engine::Task<void> DuckNextFrame() {
+    co_await Engine::NextFrame();
+    ImposeDucking();
+}
+
+// A glide of the camera that the camera's owner stack runs and ends; without an owner
+// (a bare test scene) the camera stays.
+void GlideCamera(const std::shared_ptr<Framework::CameraOwnership>& ownership, const CameraHandlers::TransitionCameraOptions& options) {
+    if (ownership && ownership->Camera()) CameraHandlers::TransitionCameraHandler::Play(*ownership, options);
+}
+
+// Fades a canvas group to a value.
+Engine::Tweener<float> FadeGroup(Engine::CanvasGroup& group, float from, float to, float duration) {
+    Engine::Ref<Engine::CanvasGroup> ref(&group);
+    group.SetAlpha(from);
+    return Engine::Tweens::To([ref] { return ref ? ref->alpha() : 0.0f; },
+                              [ref](float a) {
+                                  if (ref) ref->SetAlpha(a);
+                              },
+                              to, duration)
+        .SetTarget(&group, [ref] { return static_cast<bool>(ref); });
+}
+
+// Moves a transform to a world position in an arc (jump power in the target's units,
+// one jump).
+Engine::Tweener<float> JumpTo(Engine::Transform& t, Engine::Vector3 end, float power, float duration) {
+    Engine::Ref<Engine::Transform> ref(&t);
+    const Engine::Vector3 start = t.position();
+    auto progress = std::make_shared<float>(0.0f);
+    return Engine::Tweens::To([progress] { return *progress; },
+                              [ref, progress, start, end, power](float k) {
+                                  *progress = k;
+                                  if (!ref) return;
+                                  Engine::Vector3 p = start + (end - start) * k;
+                                  p.y += power * 4 * k * (1 - k);
+                                  ref->SetPosition(p);
+                              },
+                              1.0f, duration)
+        .SetTarget(&t, [ref] { return static_cast<bool>(ref); });
 }
 
 }  // namespace
@@ -101,6 +155,9 @@ struct PencilStoreUnlockFlow::Services {
     std::shared_ptr<GameBase::HUDWidgetHideFlag> HudWidgetHideFlag;
     std::shared_ptr<Framework::PopupOpener> PopupOpener;
     std::shared_ptr<ScenarioPlayer::IScenarioPlayer> ScenarioPlayer;
+    std::shared_ptr<Framework::GameObjectRegistry> GameObjectRegistry;
+    std::shared_ptr<Framework::PointerGuideFactory> PointerGuideFactory;
+    std::shared_ptr<Framework::CameraOwnership> CameraOwnership;
 };
 
 PencilStoreUnlockFlow::PencilStoreUnlockFlow(Engine::InjectContext& context) : _s(std::make_shared<Services>()) {
@@ -109,6 +166,10 @@ PencilStoreUnlockFlow::PencilStoreUnlockFlow(Engine::InjectContext& context) : _
         _s->PopupOpener = system->PopupOpener;
     }
     if (!_s->PopupOpener) _s->PopupOpener = context.TryResolve<Framework::PopupOpener>();
+    _s->GameObjectRegistry = context.TryResolve<Framework::GameObjectRegistry>();
+    _s->CameraOwnership = context.TryResolve<Framework::CameraOwnership>();
+    if (auto system = context.TryResolve<Framework::SystemContainer>()) _s->PointerGuideFactory = system->PointerGuideFactory;
+    if (!_s->PointerGuideFactory) _s->PointerGuideFactory = context.TryResolve<Framework::PointerGuideFactory>();
     _s->LongtakeFlag = context.TryResolve<GameUtils::ILongtakeFlag>();
     if (auto flags = context.TryResolve<GameBase::GameFlagContainer>()) _s->HudWidgetHideFlag = flags->HUDWidgetHideFlag;
     _s->ScenarioPlayer = context.TryResolve<ScenarioPlayer::IScenarioPlayer>();
@@ -176,8 +237,8 @@ Engine::Task<void> PencilStoreUnlockFlow::RunAsync(Engine::GameObject* entrance,
     std::optional<GameUtils::LongtakeLock> longtake;
     if (s->LongtakeFlag) longtake.emplace(GameUtils::LongtakeLock::Create(*s->LongtakeFlag));
 
-    co_await Engine::NextFrame();
-    MoveCameraY(entrancePosition.y + 6, 0.6f).Forget();
+    DuckNextFrame().Forget();
+    GlideCamera(s->CameraOwnership, CameraHandlers::TransitionCameraOptions(0.6f).WithY(entrancePosition.y + 6));
     []() -> Engine::Task<void> {
         co_await Engine::Delay(0.7);
         Framework::SfxPlayer::SafePlay("Sfx_Mystery");
@@ -210,6 +271,7 @@ Engine::Task<void> PencilStoreUnlockFlow::RunAsync(Engine::GameObject* entrance,
         bubble->SetActive(true);
         co_await bubbleTapped.Task();
     }
+    LiftDucking();
 
     {
         CommandPlayerRegistration registration(s->ScenarioPlayer, self);
@@ -224,18 +286,57 @@ Engine::Task<void> PencilStoreUnlockFlow::RunAsync(Engine::GameObject* entrance,
         }
     }
 
+    // Back to the first floor; the music stays ducked until the store lifts it.
+    ImposeDucking();
     std::optional<Framework::InputLock::LockScope> inputLock;
     if (s->InputLock) inputLock.emplace(s->InputLock->Lock());
-    if (camera && Core::CameraRegistry::World() == camera) {
-        Engine::DOMoveY(*camera->transform(), FirstFloorY, 0.6f);
-        camera->SetOrthographicSize(orthoSize);
-    }
+    GlideCamera(s->CameraOwnership, CameraHandlers::TransitionCameraOptions(0.6f).WithX(0).WithY(FirstFloorY).WithOrthoSize(orthoSize));
+    auto widgetFxLoad = Engine::Addressables::IsRegistered(PencilStore::PencilStoreTemplates::WidgetDummyAddress)
+                            ? Engine::Addressables::LoadAssetAsync<Engine::Prefab>(PencilStore::PencilStoreTemplates::WidgetDummyAddress)
+                            : Engine::AsyncOperationHandle<Engine::Prefab>{};
     co_await Engine::Delay(0.6);
+
+    // The HUD's widget: its container shows now, the widget itself once the fly-in lands.
+    Engine::GameObject* guide = nullptr;
+    if (s->GameObjectRegistry) s->GameObjectRegistry->TryResolve(Framework::GameObjectIds::PencilStoreWidgetGuide, guide);
+    Engine::Ref<Engine::GameObject> guideRef(guide);
+    Engine::Ref<Engine::GameObject> widget;
+    if (guide)
+        if (auto* controller = guide->GetComponentInParent<PencilStore::PencilStoreWidgetController>(true))
+            if (Engine::GameObject* container = controller->ForceGetContainer()) {
+                container->SetActive(true);
+                if (auto* w = container->GetComponentInChildren<PencilStore::PencilStoreWidget>(true)) {
+                    widget = Engine::Ref<Engine::GameObject>(w->gameObject());
+                    w->gameObject()->SetActive(false);
+                }
+            }
     std::optional<HudEdgesHidden> hudHidden;
     hudHidden.emplace(s->HudWidgetHideFlag);
     longtake.reset();
+
+    Engine::Ref<Engine::GameObject> widgetFx;
+    if (widgetFxLoad.IsValid() && guideRef) {
+        auto loading = widgetFxLoad.ToTask();
+        std::shared_ptr<Engine::Prefab> fxPrefab = co_await loading;
+        if (fxPrefab && guideRef) {
+            auto flyIn = PlayPencilStoreWidgetFx(*fxPrefab, guideRef->transform(), 1.0f);
+            widgetFx = Engine::Ref<Engine::GameObject>(co_await flyIn);
+        }
+    }
+
+    if (s->PointerGuideFactory) s->PointerGuideFactory->Prewarm();
     co_await Engine::Delay(0.15);
     inputLock.reset();
+
+    std::optional<Engine::Task<void>> prompt;
+    if (guideRef && s->PointerGuideFactory) prompt.emplace(PromptPointerGuideAsync(s->PointerGuideFactory, guideRef->transform()));
+    co_await Engine::NextFrame();
+    // Loaded ahead so that the store opens at once after the tap.
+    if (Engine::Addressables::IsRegistered(PencilStore::PencilStorePopupProvider::Address))
+        (void)Engine::Addressables::LoadAssetAsync<Engine::Prefab>(PencilStore::PencilStorePopupProvider::Address);
+    if (Engine::Addressables::IsRegistered(PencilStore::PencilStoreTemplates::DailyAdsPageAddress))
+        (void)Engine::Addressables::LoadAssetAsync<Engine::Prefab>(PencilStore::PencilStoreTemplates::DailyAdsPageAddress);
+    if (prompt) co_await *prompt;
 
     if (s->PopupOpener) {
         auto opening = s->PopupOpener->OpenAsync(PencilStore::PencilStorePopupProvider::Address,
@@ -245,7 +346,82 @@ Engine::Task<void> PencilStoreUnlockFlow::RunAsync(Engine::GameObject* entrance,
     hudHidden.reset();
     if (realEntrance) realEntrance->SetActive(true);
     if (self->_entranceForUnlock) Engine::Destroy(self->_entranceForUnlock.get());
+    if (widget) widget->SetActive(true);
+    if (widgetFx) Engine::Destroy(widgetFx.get());
     Framework::FA::Log("PencilStoreUnlockFlow_Complete");
+}
+
+Engine::Task<Engine::GameObject*> PencilStoreUnlockFlow::PlayPencilStoreWidgetFx(const Engine::Prefab& fxPrefab, Engine::Transform* target,
+                                                                                 float jumpDuration) {
+    Engine::RectTransform* canvas = Core::CanvasRegistry::Effect();
+    auto* fx = Engine::Instantiate(fxPrefab, canvas);
+    // The middle of the screen (the effect canvas counts from the screen's corner).
+    fx->transform()->SetPosition({Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f, 0});
+    Engine::Ref<Engine::GameObject> fxRef(fx);
+    Engine::Ref<Engine::Transform> targetRef(target);
+    if (auto* group = fx->GetComponent<Engine::CanvasGroup>()) (void)FadeGroup(*group, 0, 1, 0.15f);
+    fx->transform()->SetLocalScale({2.2f, 2.2f, 1});
+    (void)Engine::DOScale(*fx->transform(), 3.0f, 0.4f).SetEase(Engine::Ease::OutBack, 2.0f);
+
+    co_await Engine::Delay(0.4);
+    if (fxRef)
+        if (auto* shine = fxRef->transform()->Find("Shine")) {
+            shine->gameObject()->SetActive(true);
+            if (auto* image = shine->gameObject()->GetComponent<Engine::Image>()) {
+                Engine::Ref<Engine::Image> img(image);
+                (void)Engine::Tweens::To([img] { return img ? img->color().a : 0.0f; },
+                                         [img](float a) {
+                                             if (!img) return;
+                                             Engine::Color c = img->color();
+                                             c.a = a;
+                                             img->SetColor(c);
+                                         },
+                                         0.0f, 0.8f)
+                    .SetTarget(image, [img] { return static_cast<bool>(img); });
+            }
+        }
+    co_await Engine::Delay(0.1);
+    Framework::SfxPlayer::SafePlay("Sfx_Reveal");
+    co_await Engine::Delay(0.7);
+    Framework::SfxPlayer::SafePlay("Sfx_DrumHitBounce");
+    if (fxRef && targetRef) {
+        Engine::Transform& t = *fxRef->transform();
+        (void)JumpTo(t, targetRef->position(), 2.0f * JumpPowerScale(t), jumpDuration);
+        Engine::Sequence wobble = Engine::Tweens::Sequence();
+        wobble.Append(Engine::DOScale(t, 1.0f, jumpDuration));
+        wobble.AppendCallback([] { Framework::SfxPlayer::SafePlay("Sfx_CartoonSpringBounce"); });
+        wobble.Append(Engine::DOScale(t, Engine::Vector3{1.1f, 0.9f, 1}, 0.2f));
+        wobble.Append(Engine::DOScale(t, Engine::Vector3{0.95f, 1.05f, 1}, 0.2f));
+        wobble.Append(Engine::DOScale(t, 1.0f, 0.2f));
+        wobble.SetTarget(fxRef.get(), [fxRef] { return static_cast<bool>(fxRef); });
+    }
+    co_await Engine::Delay(jumpDuration);
+    co_return fxRef.get();
+}
+
+float PencilStoreUnlockFlow::JumpPowerScale(const Engine::Transform& t) {
+    // The jump's power is in world units of the tower's camera; the effect canvas
+    // counts in its own units, so one world unit is the canvas's height over the
+    // camera's height.
+    Engine::Camera* camera = Core::CameraRegistry::World();
+    const Engine::Transform* parent = t.parent();
+    const auto* rect = parent ? dynamic_cast<const Engine::RectTransform*>(parent) : nullptr;
+    if (!camera || !rect || camera->orthographicSize() <= 0) return 1;
+    return rect->rect().height / (2 * camera->orthographicSize());
+}
+
+Engine::Task<void> PencilStoreUnlockFlow::PromptPointerGuideAsync(std::shared_ptr<Framework::PointerGuideFactory> factory,
+                                                                  Engine::Transform* target) {
+    const Engine::Vector3 p = target->TransformPoint({-3, 3, 0});
+    Engine::TaskCompletionSource<void> tapped;
+    Framework::PointerGuideLayerCreateOption option;
+    option.PointerDistance = 180;
+    option.PointerAngle = 160;
+    option.VignetteSize = Engine::Vector2{300, 300};
+    // A named callable: g++ 12 destroys a temporary inside a co_await operand twice.
+    std::function<void()> onTap = [tapped]() mutable { tapped.TrySetResult(); };
+    factory->Create({p.x, p.y}, std::move(option), std::move(onTap));
+    co_await tapped.Task();
 }
 
 // --- the observer ---

@@ -25,6 +25,12 @@ namespace Engine {
 class GameObject;
 class Prefab;
 }
+namespace Engine {
+class Transform;
+}
+namespace Framework {
+class PointerGuideFactory;
+}
 namespace GameModels {
 class UserData;
 }
@@ -38,6 +44,8 @@ public:
     static constexpr const char* StoryName = "PENCILSTORE_INTRO";
     static constexpr const char* FocusKey = "FOCUS_PENCILSTORE";
     static constexpr const char* MousyAddress = "DialogChar_Mousy";
+    static constexpr float DuckVolume = 0.6f;
+    static constexpr float DuckSeconds = 0.3f;
 
     explicit PencilStoreUnlockFlow(Engine::InjectContext& context);
 
@@ -49,12 +57,19 @@ public:
     void Cleanup() override {}
 
     Engine::Task<void> RunAsync(Engine::GameObject* entrance, Engine::AsyncOperationHandle<Engine::Prefab> entranceForUnlock);
+    // The HUD widget's look flies in on the effect canvas, grows, shines and jumps onto
+    // the target; completes with the effect once it landed (its wobble goes on).
+    static Engine::Task<Engine::GameObject*> PlayPencilStoreWidgetFx(const Engine::Prefab& fxPrefab, Engine::Transform* target,
+                                                                      float jumpDuration);
+    // A pointer guide at the target; completes when it is tapped.
+    static Engine::Task<void> PromptPointerGuideAsync(std::shared_ptr<Framework::PointerGuideFactory> factory, Engine::Transform* target);
 
     // The unlock-time entrance (set by RunAsync; tests may set it).
     Engine::Ref<Engine::GameObject> _entranceForUnlock;
     std::optional<Engine::AsyncOperationHandle<Engine::Prefab>> _dialogCharMousyLoadHandle;
 
 private:
+    static float JumpPowerScale(const Engine::Transform& t);
     struct Services;
     std::shared_ptr<Services> _s;
 };

@@ -280,6 +280,22 @@ void Build(GameObject& root) {
         achievementBadge->SetActive(false);
         root.AddComponent<AchievementButtonStandIn>()->_container = achievementSlot;
     }
+    // The pencil store, at the top of the right column (the store's introduction hides
+    // the left and bottom edges while the button flies in): a container (shown once the
+    // store was opened) holding the button and the spot the introduction points at.
+    GameObject* storeSlot = Slot("PencilStore", right, 500);
+    GameObject* storeContainer = UiKit::Box("PencilStoreWidgetContainer", storeSlot->transform(), {0.5f, 0.5f}, {0, 0}, {170, 170});
+    Engine::Button* store = IconButton("PencilStoreWidget", storeContainer->transform(), "icon_pencil", Palette::Cream());
+    GameObject* storeBadge = Badge(store->transform());
+    UiKit::Box(TowerWidgetCanvas::PencilStoreWidgetGuide, storeContainer->transform(), {0.5f, 0.5f}, {0, 0}, {0, 0});
+    if (!AttachController(HudButton::PencilStore, storeContainer, store, storeBadge)) storeContainer->SetActive(false);
+
+    // The tower skins: the container shows once the player may choose among skins.
+    GameObject* skinSlot = Slot("TowerSkin", right, -350);
+    GameObject* skinContainer = UiKit::Box("TowerSkinWidgetContainer", skinSlot->transform(), {0.5f, 0.5f}, {0, 0}, {170, 170});
+    Engine::Button* skin = IconButton("TowerSkinWidget", skinContainer->transform(), "icon_skin", Palette::Cream());
+    GameObject* skinBadge = Badge(skin->transform());
+    if (!AttachController(HudButton::TowerSkin, skinContainer, skin, skinBadge)) skinContainer->SetActive(false);
 
     controller->_levelWidget = levelWidget;
     controller->_interiorShopButton = shop;

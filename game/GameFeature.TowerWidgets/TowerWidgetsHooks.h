@@ -16,7 +16,7 @@ class GameObject;
 namespace GameFeature::TowerWidgets {
 
 // The HUD buttons whose controllers belong to their features.
-enum class HudButton { Settings, Achievement, DevelopersLetter };
+enum class HudButton { Settings, Achievement, DevelopersLetter, PencilStore, TowerSkin };
 
 struct TowerWidgetsHooks {
     std::function<const Engine::ReadOnlyReactiveProperty<bool>*()> AUIDisableIsOn;

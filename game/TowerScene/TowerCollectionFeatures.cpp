@@ -21,11 +21,13 @@
 #include "GameFeature.Album/AlbumTemplates.h"
 #include "GameFeature.DevelopersLetter/DevelopersLetterTemplates.h"
 #include "GameFeature.DevelopersLetter/DevelopersLetterWidgetController.h"
+#include "GameFeature.PencilStore/PencilStoreWidget.h"
 #include "GameFeature.SaveHistory/SaveHistoryServant.h"
 #include "GameFeature.SaveHistory/SaveHistoryTemplates.h"
 #include "GameFeature.Settings/SettingsServant.h"
 #include "GameFeature.Settings/SettingsTemplates.h"
 #include "GameFeature.Settings/SettingsWidgetController.h"
+#include "GameFeature.SkinSelector/TowerSkinWidgetController.h"
 #include "GameFeature.Support/HelpMailUtils.h"
 #include "GameFeature.Support/SupportSettings.h"
 #include "GameFeature.SaveHistory/RecoveryDataFetcher.h"
@@ -141,6 +143,12 @@ bool TowerCollectionFeatures::AttachHudButton(HudButton which, Engine::GameObjec
                 });
             return true;
         }
+        case HudButton::PencilStore:
+            GameFeature::PencilStore::PencilStoreWidgetController::Attach(Host(target), target, button, badge);
+            return true;
+        case HudButton::TowerSkin:
+            GameFeature::SkinSelector::TowerSkinWidgetController::Attach(Host(target), target, button, badge);
+            return true;
         case HudButton::DevelopersLetter: {
             auto* controller = Host(target)->AddComponent<GameFeature::DevelopersLetter::DevelopersLetterWidgetController>();
             controller->_target = target;

@@ -26,7 +26,10 @@
 #include "GameFeature.SkinSelector/SkinSelector.h"
 #include "GameFeature.CatBubble/MissionBubbles.h"
 #include "GameFeature.CheatPopup/CheatUtils.h"
+#include "GameBase/PencilUpdateFlag.h"
 #include "GameBase/SaveFlag.h"
+#include "GameServicesScene/PencilAdFlow.h"
+#include "GameServices/Transactor.h"
 #include "GameFeature.CatRelationshipMaxEvent/CatRelationshipMaxEvent.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
@@ -65,6 +68,15 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     GameFeature::NewCatLongtake::NewCatTemplates::Register();
     container.BindInterfacesTo<GameFeature::NewCatLongtake::NewCatFlow, INewCatFlow>();
     container.BindInterfacesTo<GameUtils::LongtakeFlag, GameUtils::ILongtakeFlag>();
+    // The rewarded advert that pays pencils, shared by the store's daily page and the
+    // not-enough-pencil popup.
+    container.Bind<GameServicesScene::PencilAdFlow>().FromFactory([](Engine::DiContainer& c) {
+        auto system = c.TryResolve<Framework::SystemContainer>();
+        GameServicesScene::PencilEarnEffectHook earn;
+        if (auto flag = c.TryResolve<GameBase::PencilUpdateFlag>()) earn.PencilUpdateFlag = flag.get();
+        return std::make_shared<GameServicesScene::PencilAdFlow>(c.Resolve<Transactor>(), system ? system->_loadingIndicator : nullptr,
+                                                                 std::move(earn));
+    });
     GameFeature::NonogramStart::NonogramStartInstaller::Install(container);
     GameFeature::NonogramDifficultySelector::NonogramDifficultySelector::Register();
     GameFeature::InteriorShop::InteriorShopInstaller::Install(container);

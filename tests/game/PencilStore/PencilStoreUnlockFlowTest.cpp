@@ -10,7 +10,14 @@
 #include "Core/Exceptions.h"
 #include "CoreScene/CameraRegistry.h"
 #include "Framework/InterruptionLock.h"
+#include "FrameworkScene/Audio/BgmPlayer.h"
+#include "FrameworkScene/CameraOwnership.h"
 #include "FrameworkScene/InputLock.h"
+#include "FrameworkScene/GameObjectRegistry.h"
+#include "FrameworkScene/PointerGuideFactory.h"
+#include "FrameworkScene/PopupExits.h"
+#include "GameFeature.PencilStore/PencilStoreWidget.h"
+#include "engine/Scene/Ref.h"
 #include "FrameworkScene/TapHandler.h"
 #include "FrameworkScene/TouchLock.h"
 #include "GameBase/GameFlagContainer.h"
@@ -148,7 +155,10 @@ TEST_F(PencilStoreUnlockFlowTest, TheObserverRunsTheFlowOnceWhenEveryConditionHo
     StepSeconds(3.5);  // a started reload ends before the runtime does
 }
 
-TEST_F(PencilStoreUnlockFlowTest, TheFlowTakesTheBubbleTapAndTheStoryAndOpensTheStoreReleasingEveryHold) {
+TEST_F(PencilStoreUnlockFlowTest, TheFlowTakesTheBubbleTapTheStoryAndTheWidgetTapAndOpensTheStoreReleasingEveryHold) {
+    Framework::BgmPlayer::Initialize();
+    auto* music = Framework::BgmPlayer::Inst();
+    ASSERT_NE(music, nullptr);
     auto* view = Engine::GameObject::Create("EntranceView");
     view->transform()->SetPosition({-3, -5, 0});
     auto flow = Tower().Instantiate<PencilStoreUnlockFlow>();
@@ -156,17 +166,29 @@ TEST_F(PencilStoreUnlockFlowTest, TheFlowTakesTheBubbleTapAndTheStoryAndOpensThe
     auto interruption = Get<Framework::SystemContainer>()->InterruptionLock;
     const int interruptionBefore = interruption->Count();
     auto hud = Get<GameBase::GameFlagContainer>()->HUDWidgetHideFlag;
+    auto ownership = Get<Framework::CameraOwnership>();
+    const int handlersBefore = ownership->Count();
+    Engine::Camera* camera = Core::CameraRegistry::World();
+    const float orthoSize = camera->orthographicSize();
+    auto* widgetController = Engine::FindObjectsOfType<GameFeature::PencilStore::PencilStoreWidgetController>(true).front();
+    ASSERT_FALSE(widgetController->ForceGetContainer()->activeSelf());
+
     auto run = flow->RunAsync(view, handle);
     StepSeconds(0.5);
     EXPECT_FALSE(view->activeSelf()) << "the real entrance is hidden";
     EXPECT_GT(interruption->Count(), interruptionBefore) << "the long take holds the interruption lock";
-    StepSeconds(0.5);
+    EXPECT_NEAR(music->VolumeMultiplier, 0.6f, 1e-3) << "the music steps back";
+    StepSeconds(0.3);
+    EXPECT_NEAR(camera->transform()->position().y, -5 + 6, 0.05) << "the camera went to the entrance through its owner";
+    EXPECT_EQ(ownership->Count(), handlersBefore) << "the glide gave the camera back";
+    StepSeconds(0.2);
     ASSERT_TRUE(flow->_entranceForUnlock);
     auto* bubble = flow->_entranceForUnlock->transform()->Find("@PencilStoreEntranceBubble");
     ASSERT_NE(bubble, nullptr);
     EXPECT_TRUE(bubble->gameObject()->activeSelf());
     bubble->gameObject()->GetComponent<Framework::TapHandler>()->HandleOnTap();
-    StepSeconds(0.2);
+    StepSeconds(0.4);
+    EXPECT_NEAR(music->VolumeMultiplier, 1.0f, 1e-3) << "the story plays at full volume";
     auto player = Get<ScenarioPlayer::IScenarioPlayer>();
     EXPECT_TRUE(player->IsPlaying()) << "the story plays after the tap";
     for (int i = 0; i < 60 * 20 && player->IsPlaying(); ++i) {
@@ -174,7 +196,31 @@ TEST_F(PencilStoreUnlockFlowTest, TheFlowTakesTheBubbleTapAndTheStoryAndOpensThe
         Step();
     }
     ASSERT_FALSE(player->IsPlaying());
+
+    // Back on the first floor, the widget's container shows and its look flies in.
+    for (int i = 0; i < 600 && !widgetController->ForceGetContainer()->activeSelf(); ++i) Step();
+    StepSeconds(0.9);
+    EXPECT_NEAR(music->VolumeMultiplier, 0.6f, 1e-3);
+    EXPECT_NEAR(camera->transform()->position().y, 4.48f, 0.05);
+    EXPECT_NEAR(camera->orthographicSize(), orthoSize, 0.05);
+    EXPECT_TRUE(widgetController->ForceGetContainer()->activeSelf());
+    auto* widget = widgetController->ForceGetContainer()->GetComponentInChildren<GameFeature::PencilStore::PencilStoreWidget>(true);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_FALSE(widget->gameObject()->activeSelf()) << "the widget waits for its look to land";
+    EXPECT_TRUE(hud->IsOnBottom().Value());
+    EXPECT_EQ(interruption->Count(), interruptionBefore) << "the long take ended";
+    auto* fx = Engine::GameObject::Find(GameFeature::PencilStore::PencilStoreTemplates::WidgetDummyAddress);
+    ASSERT_NE(fx, nullptr);
+    Engine::Ref<Engine::GameObject> fxRef(fx);
+    StepSeconds(2.5);
+    auto guide = Engine::FindObjectsOfType<Framework::PointerGuideLayer>(false);
+    ASSERT_FALSE(guide.empty()) << "a pointer guide asks for the tap";
+    EXPECT_NEAR(fx->transform()->position().x, widget->transform()->position().x, 1) << "the look landed on the widget";
+    EXPECT_FALSE(run.IsCompleted());
+    EXPECT_EQ(Engine::GameObject::Find(GameFeature::PencilStore::PencilStorePopupProvider::Address), nullptr);
+    guide.front()->HandleOnClick();
     StepSeconds(1.5);
+
     ASSERT_TRUE(run.IsCompleted());
     if (run.IsFaulted()) {
         try {
@@ -188,11 +234,21 @@ TEST_F(PencilStoreUnlockFlowTest, TheFlowTakesTheBubbleTapAndTheStoryAndOpensThe
     EXPECT_TRUE(store->GetComponentInChildren<GameFeature::PencilStore::ProductPage_DailyAds>(true) != nullptr);
     EXPECT_TRUE(GameModels::FlagListUtils::HasOpenPencilStore(*User->FlagList));
     EXPECT_TRUE(view->activeSelf()) << "the real entrance is back";
+    EXPECT_TRUE(widget->gameObject()->activeSelf()) << "the widget is in place";
+    EXPECT_FALSE(fxRef) << "the flying look is gone";
     EXPECT_EQ(interruption->Count(), interruptionBefore);
     EXPECT_FALSE(Framework::TouchLock::IsLocked());
     EXPECT_FALSE(hud->IsOnBottom().Value());
+    EXPECT_FALSE(hud->IsOnLeft().Value());
+    EXPECT_EQ(ownership->Count(), handlersBefore);
     EXPECT_EQ(EventNames("PencilStoreUnlockFlow_"),
               (std::vector<std::string>{"PencilStoreUnlockFlow_Start", "PencilStoreUnlockFlow_Complete"}));
+
+    // The store lifts the ducking the flow leaves on when it closes.
+    Framework::PopupExitUtils::ExitNearestPopup(store->GetComponentInChildren<GameFeature::PencilStore::PencilStorePresenter>(true)->gameObject());
+    StepSeconds(1);
+    EXPECT_NEAR(music->VolumeMultiplier, 1.0f, 1e-3);
+    Framework::BgmPlayer::Dispose();
 }
 
 }  // namespace
