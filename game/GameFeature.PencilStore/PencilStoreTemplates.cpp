@@ -16,6 +16,7 @@
 #include "GameBase/Config.h"
 #include "GameData/Texts.h"
 #include "GameFeature.PencilStore/PencilStore.h"
+#include "GameUIBase/FrameworkTemplates.h"
 #include "GameUIBase/UiKit.h"
 #include "Localization/TextKeys.h"
 #include "ScenarioPlayer.Impl/TextTyper.h"
@@ -201,16 +202,7 @@ Engine::Prefab PencilStoreTemplates::CreatePopupPrefab() {
         presenter->_pageController = controller;
         presenter->_tabGroup = tabs;
 
-        auto* close = UiKit::MakeCloseButton("CloseButton", panel->transform(), {1, 1}, {-60, -60}, {96, 96});
-        close->gameObject()->AddComponent<Framework::PopupCloseButton>();
-        auto* config = root.AddComponent<Framework::PopupConfigProvider>();
-        config->IsTouchBlockVisible = true;
-        config->CloseOnBackKey = true;
-        auto* group = root.AddComponent<Engine::CanvasGroup>();
-        auto* exit = root.AddComponent<Framework::PopupTweenExit>();
-        exit->_panel = panel->transform();
-        exit->_canvasGroup = group;
-        exit->Duration = 0.18f;
+        GameUIBase::FrameworkTemplates::AddClosablePopupBehaviours(root, panel->transform(), true, {-60, -60});
         root.AddComponent<PencilStoreExit>();
         // The controller first: the presenter shows the first page through it.
         root.AddComponent<Framework::InjectTargetList>()->Targets = {controller, presenter};

@@ -13,6 +13,7 @@
 #include "GameBase/TowerSkinKey.h"
 #include "GameData/Texts.h"
 #include "GameFeature.SkinSelector/SkinSelector.h"
+#include "GameUIBase/FrameworkTemplates.h"
 #include "GameUIBase/UiKit.h"
 #include "Localization/TextKeys.h"
 #include "engine/Assets/Addressables.h"
@@ -161,16 +162,7 @@ Engine::Prefab SkinSelectorTemplates::CreatePopupPrefab(bool towerSkins) {
         bubbleText->SetRaycastTarget(false);
         selector->_lockedBubble = bubble;
 
-        auto* close = UiKit::MakeCloseButton("CloseButton", panel->transform(), {1, 1}, {-60, -60}, {96, 96});
-        close->gameObject()->AddComponent<Framework::PopupCloseButton>();
-        auto* config = root.AddComponent<Framework::PopupConfigProvider>();
-        config->IsTouchBlockVisible = true;
-        config->CloseOnBackKey = true;
-        auto* group = root.AddComponent<Engine::CanvasGroup>();
-        auto* exit = root.AddComponent<Framework::PopupTweenExit>();
-        exit->_panel = panel->transform();
-        exit->_canvasGroup = group;
-        exit->Duration = 0.18f;
+        GameUIBase::FrameworkTemplates::AddClosablePopupBehaviours(root, panel->transform(), true, {-60, -60});
         root.AddComponent<Framework::InjectTargetList>()->Targets = {selector};
     });
 }

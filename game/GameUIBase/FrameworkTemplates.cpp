@@ -228,8 +228,9 @@ void FrameworkTemplates::AddPopupBehaviours(GameObject& root, Engine::Transform*
     sfx->_close = "Sfx_PopupClose";
 }
 
-void FrameworkTemplates::AddClosablePopupBehaviours(GameObject& root, Engine::Transform* panel, bool destroyOnExit) {
-    auto* close = UiKit::MakeCloseButton("CloseButton", panel, {1, 1}, {-75, -75}, {96, 96});
+void FrameworkTemplates::AddClosablePopupBehaviours(GameObject& root, Engine::Transform* panel, bool destroyOnExit,
+                                                    Engine::Vector2 closeOffset) {
+    auto* close = UiKit::MakeCloseButton("CloseButton", panel, {1, 1}, closeOffset, {96, 96});
     close->gameObject()->AddComponent<Framework::PopupCloseButton>();
     auto* config = root.AddComponent<Framework::PopupConfigProvider>();
     config->IsTouchBlockVisible = true;

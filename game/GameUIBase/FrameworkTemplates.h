@@ -5,6 +5,8 @@
 // popupAnimationSeconds (0 skips the animation).
 #include <memory>
 
+#include "engine/Core/Math.h"
+
 namespace Engine {
 class GameObject;
 class RectTransform;
@@ -35,8 +37,10 @@ public:
                                    std::shared_ptr<Framework::SystemContainer> system, float seconds, bool destroyOnExit);
     // A popup closed by its own button and the back key, without the shared background:
     // the close button at the panel's top right, the touch block, and the panel's tweened
-    // exit (0.18 s; the popup destroyed at its end unless it is kept to be reopened).
-    static void AddClosablePopupBehaviours(Engine::GameObject& root, Engine::Transform* panel, bool destroyOnExit = true);
+    // exit (0.18 s; the popup destroyed at its end unless it is kept to be reopened). The
+    // button sits at `closeOffset` from the panel's top right corner.
+    static void AddClosablePopupBehaviours(Engine::GameObject& root, Engine::Transform* panel, bool destroyOnExit = true,
+                                           Engine::Vector2 closeOffset = {-75, -75});
 };
 
 }  // namespace GameUIBase
