@@ -23,6 +23,7 @@
 #include "GameModels/UserPref.h"
 #include "GameServices/GameEventBus.h"
 #include "GameServicesScene/EventLoggers.h"
+#include "GameUIBase/FrameworkTemplates.h"
 #include "GameUIBase/InfoFills.h"
 #include "GameUIBase/UiKit.h"
 #include "GameUtils/MissionInfoPopupOptions.h"
@@ -462,18 +463,8 @@ Engine::Prefab MissionInfoPopup::CreatePrefab() {
         UiKit::Icon(stamp, "stamp")->SetRaycastTarget(false);
         popup->_completeStamp = stamp;
 
-        auto* close = UiKit::MakeCloseButton("CloseButton", panel->transform(), {1, 1}, {-75, -75}, {96, 96});
-        close->gameObject()->AddComponent<Framework::PopupCloseButton>();
-        auto* config = root.AddComponent<Framework::PopupConfigProvider>();
-        config->IsTouchBlockVisible = true;
-        config->CloseOnBackKey = true;
-        auto* canvasGroup = root.AddComponent<Engine::CanvasGroup>();
-        auto* exit = root.AddComponent<Framework::PopupTweenExit>();
-        exit->_panel = panel->transform();
-        exit->_canvasGroup = canvasGroup;
-        exit->Duration = 0.18f;
         // Loaded once and reopened by the mission popup opener.
-        exit->DestroyOnExit = false;
+        GameUIBase::FrameworkTemplates::AddClosablePopupBehaviours(root, panel->transform(), false);
         root.AddComponent<Framework::InjectTargetList>()->Targets = {popup};
     });
 }

@@ -16,6 +16,7 @@
 #include "GameServices/GameEventBus.h"
 #include "GameServices/INewCatFlow.h"
 #include "GameServicesScene/EventLoggers.h"
+#include "GameUIBase/FrameworkTemplates.h"
 #include "GameUIBase/UiKit.h"
 #include "GameUtils/NotEnoughGoldFlow.h"
 #include "Localization/TextKeys.h"
@@ -147,9 +148,14 @@ Engine::Prefab NewCatPopup::CreatePrefab() {
         UiKit::PopupFrame(panel);
         auto* ribbon = UiKit::Box("Ribbon", panel->transform(), {0.5f, 1}, {0, -30}, {800, 150});
         UiKit::Ribbon(ribbon);
-        auto* title = UiKit::Label(ribbon->transform(), GameData::Texts::Get(Keys::Title), 42, Palette::Cream(), {50, 26});
+        auto* title = UiKit::Label(ribbon->transform(), GameData::Texts::Get(Keys::Title), 42, Palette::Cream(), {100, 26});
         title->gameObject()->rectTransform()->SetAnchoredPosition({0, 12});
         title->SetFontStyle(Engine::FontStyle::Bold);
+        // Longer titles (German, French) shrink to stay on the ribbon.
+        title->SetWrap(false);
+        title->SetResizeTextForBestFit(true);
+        title->SetResizeTextMinSize(28);
+        title->SetResizeTextMaxSize(42);
 
         auto* iconBack = UiKit::Box("IconBack", panel->transform(), {0.5f, 1}, {0, -360}, {300, 300});
         UiKit::Panel(iconBack, Palette::Hex(0xFFFFFF, 0.6f), 150)->SetRaycastTarget(false);
@@ -181,17 +187,7 @@ Engine::Prefab NewCatPopup::CreatePrefab() {
         freeText->SetRaycastTarget(false);
         popup->_freeText = freeGroup;
 
-        auto* close = UiKit::MakeCloseButton("CloseButton", panel->transform(), {1, 1}, {-75, -75}, {96, 96});
-        close->gameObject()->AddComponent<Framework::PopupCloseButton>();
-        auto* config = root.AddComponent<Framework::PopupConfigProvider>();
-        config->IsTouchBlockVisible = true;
-        config->CloseOnBackKey = true;
-        auto* canvasGroup = root.AddComponent<Engine::CanvasGroup>();
-        auto* exit = root.AddComponent<Framework::PopupTweenExit>();
-        exit->_panel = panel->transform();
-        exit->_canvasGroup = canvasGroup;
-        exit->Duration = 0.18f;
-        exit->DestroyOnExit = true;
+        GameUIBase::FrameworkTemplates::AddClosablePopupBehaviours(root, panel->transform());
         root.AddComponent<Framework::InjectTargetList>()->Targets = {popup};
     });
 }
