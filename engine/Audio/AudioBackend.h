@@ -3,6 +3,7 @@
 // clock itself (so tests are exact); a backend only starts, stops, pauses and sets the
 // gain of voices. Two backends: SilentAudioBackend (no device; records what it was told)
 // and SdlMixerAudioBackend (SDL2_mixer).
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -75,6 +76,8 @@ public:
     void SetPaused(VoiceId voice, bool paused) override;
     void SetAllPaused(bool paused) override;
     const char* Name() const override { return "SDL2_mixer"; }
+    // The bytes of decoded samples held now (clips prepared for their voices).
+    std::size_t DecodedBytes() const;
 
     struct Impl;
 

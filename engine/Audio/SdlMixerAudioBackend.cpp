@@ -168,6 +168,17 @@ struct SdlMixerAudioBackend::Impl {
         return base;
     }
 
+    // A decoded clip this large (a tune: about 10 MiB a minute in the device's format) is
+    // dropped when its last voice stops, and decoded again when it plays again; the
+    // effects stay decoded while their clips live.
+    static constexpr Uint32 KeptDecodedBytes = 1u << 20;
+    void ReleaseIdleLargeClips() {
+        std::erase_if(Cache, [](const auto& e) {
+            Mix_Chunk* samples = e.second->Samples();
+            return e.second.use_count() == 1 && samples && samples->alen > KeptDecodedBytes;
+        });
+    }
+
     int FreeChannel() {
         for (size_t i = 0; i < ChannelOwner.size(); ++i) {
             if (ChannelOwner[i] == 0) return static_cast<int>(i);
@@ -243,12 +254,20 @@ VoiceId SdlMixerAudioBackend::Start(const VoiceStart& start) {
     return id;
 }
 
+std::size_t SdlMixerAudioBackend::DecodedBytes() const {
+    std::size_t total = 0;
+    for (const auto& [key, prepared] : _impl->Cache)
+        if (Mix_Chunk* samples = prepared->Samples()) total += samples->alen;
+    return total;
+}
+
 void SdlMixerAudioBackend::Stop(VoiceId id) {
     auto it = _impl->Voices.find(id);
     if (it == _impl->Voices.end()) return;
     Mix().HaltChannel(it->second->Channel);
     _impl->ChannelOwner[static_cast<size_t>(it->second->Channel)] = 0;
     _impl->Voices.erase(it);
+    _impl->ReleaseIdleLargeClips();
 }
 
 void SdlMixerAudioBackend::SetGain(VoiceId id, float gain) {

@@ -6,7 +6,8 @@
 //
 // Effects: sfx/<Address>.json -> Resources/Sound/Sfx/<Address>.wav (44.1 kHz mono) and
 // Addressables/Sound/<Address>.sfx (or .sfxgroup with one clip per member).
-// Music: music/<Tune>.tune -> Resources/Sound/Bgm/<Tune>.wav (22.05 kHz mono);
+// Music: music/<Tune>.tune -> Resources/Sound/Bgm/<Tune>.ogg (22.05 kHz mono Ogg Vorbis:
+// a tune is decoded only while it plays);
 // music/music.json names what each music address holds -> Addressables/Sound/<Address>.bgm.
 // A clip whose source (and this tool's version) did not change is taken from the cache.
 //
@@ -93,7 +94,8 @@ struct Build {
     std::vector<Row> Rows;
     std::mutex Lock;
 
-    // Renders (or takes from the cache) the clips of one source; writes the WAV files.
+    // Renders (or takes from the cache) the clips of one source; writes them as WAV, or
+    // as Ogg Vorbis where the file's name ends in ".ogg".
     std::vector<Figures> Clips(const std::string& key, const std::string& source, const std::vector<fs::path>& wavs,
                                const std::function<std::vector<Clip>()>& render) {
         const fs::path stamp = Cache / (key + ".json");
@@ -115,7 +117,7 @@ struct Build {
         std::vector<Figures> figures;
         Json fj = Json::array();
         for (std::size_t i = 0; i < clips.size(); ++i) {
-            auto bytes = EncodeWav(clips[i]);
+            auto bytes = wavs[i].extension() == ".ogg" ? EncodeOgg(clips[i]) : EncodeWav(clips[i]);
             WriteIfChanged(wavs[i], std::string(bytes.begin(), bytes.end()));
             Figures f = Measure(clips[i]);
             figures.push_back(f);
@@ -224,7 +226,8 @@ int main(int argc, char** argv) {
         for (std::size_t i = next++; i < tunes.size(); i = next++) {
             const std::string name = tunes[i].stem().string();
             const std::string text = ReadText(tunes[i]);
-            const fs::path wav = out / "Resources/Sound/Bgm" / (name + ".wav");
+            const fs::path wav = out / "Resources/Sound/Bgm" / (name + ".ogg");
+            fs::remove(fs::path(wav).replace_extension(".wav"));  // left by builds before the tunes were encoded
             try {
                 auto figures = b.Clips("bgm_" + name, text, {wav}, [&] {
                     Clip c = RenderTune(text, name);

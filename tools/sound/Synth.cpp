@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+#include <vorbis/vorbisenc.h>
 
 namespace SoundTools {
 
@@ -595,6 +596,63 @@ std::vector<std::uint8_t> EncodeWav(const Clip& clip) {
         const auto v = static_cast<std::int16_t>(std::lround(std::clamp(static_cast<double>(s), -1.0, 1.0) * 32767.0));
         put(static_cast<std::uint16_t>(v), 2);
     }
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeOgg(const Clip& clip, float quality) {
+    std::vector<std::uint8_t> out;
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, clip.Rate, quality) != 0) {
+        vorbis_info_clear(&vi);
+        throw std::runtime_error("Ogg Vorbis: cannot encode at " + std::to_string(clip.Rate) + " Hz");
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1);
+    ogg_page og;
+    auto putPage = [&] {
+        out.insert(out.end(), og.header, og.header + og.header_len);
+        out.insert(out.end(), og.body, og.body + og.body_len);
+    };
+    ogg_packet h0, h1, h2;
+    vorbis_analysis_headerout(&vd, &vc, &h0, &h1, &h2);
+    ogg_stream_packetin(&os, &h0);
+    ogg_stream_packetin(&os, &h1);
+    ogg_stream_packetin(&os, &h2);
+    while (ogg_stream_flush(&os, &og)) putPage();
+    // Fed in blocks: the encoder's analysis buffer grows with what is written at once.
+    constexpr std::size_t Block = 4096;
+    for (std::size_t at = 0;;) {
+        const std::size_t n = std::min(Block, clip.Samples.size() - at);
+        if (n > 0) {
+            float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
+            for (std::size_t i = 0; i < n; ++i) buffer[0][i] = std::clamp(clip.Samples[at + i], -1.0f, 1.0f);
+        }
+        vorbis_analysis_wrote(&vd, static_cast<int>(n));  // 0 ends the stream
+        ogg_packet op;
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                ogg_stream_packetin(&os, &op);
+                while (ogg_stream_pageout(&os, &og)) putPage();
+            }
+        }
+        if (n == 0) break;
+        at += n;
+    }
+    while (ogg_stream_flush(&os, &og)) putPage();
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
     return out;
 }
 

@@ -59,6 +59,10 @@ void Level(Clip& clip, double targetDb, double ceilingDb);
 Figures Measure(const Clip& clip);
 // The clip as a 16-bit PCM mono WAV file.
 std::vector<std::uint8_t> EncodeWav(const Clip& clip);
+// The clip as an Ogg Vorbis file (mono, variable bit rate at `quality`, -0.1 to 1): the
+// music is kept encoded in the assets and in memory and decoded only while it plays.
+// The stream's serial number is fixed so that an unchanged clip encodes to the same bytes.
+std::vector<std::uint8_t> EncodeOgg(const Clip& clip, float quality = 0.4f);
 // The largest jump between the last and the first sample, relative to full scale (a
 // clip that loops must not click).
 double LoopSeam(const Clip& clip);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/Assets/Resources.h"
+#include "engine/Audio/AudioBackend.h"
 #include "engine/Audio/AudioClip.h"
 #include "engine/Audio/AudioMixer.h"
 #include "engine/Audio/AudioSource.h"
@@ -13,64 +14,18 @@
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneManager.h"
 
-#ifdef ZEL_HAVE_VORBISENC
-#include <vorbis/vorbisenc.h>
-#endif
+#include "Synth.h"
 
 using namespace Engine;
 
 namespace {
 
-#ifdef ZEL_HAVE_VORBISENC
-// A mono sine of `frames` samples encoded as Ogg Vorbis.
+// A mono sine of `frames` samples encoded as Ogg Vorbis by the sound pipeline's encoder.
 std::vector<std::uint8_t> EncodeOgg(int rate, long frames) {
-    std::vector<std::uint8_t> out;
-    auto put = [&](const unsigned char* p, long n) { out.insert(out.end(), p, p + n); };
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, rate, 0.3f) != 0) return {};
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block vb;
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 1);
-    ogg_packet h0, h1, h2;
-    vorbis_analysis_headerout(&vd, &vc, &h0, &h1, &h2);
-    ogg_stream_packetin(&os, &h0);
-    ogg_stream_packetin(&os, &h1);
-    ogg_stream_packetin(&os, &h2);
-    ogg_page og;
-    while (ogg_stream_flush(&os, &og)) {
-        put(og.header, og.header_len);
-        put(og.body, og.body_len);
-    }
-    float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(frames));
-    for (long i = 0; i < frames; ++i) buffer[0][i] = 0.4f * std::sin(2 * 3.14159265f * 440 * static_cast<float>(i) / rate);
-    vorbis_analysis_wrote(&vd, static_cast<int>(frames));
-    vorbis_analysis_wrote(&vd, 0);
-    ogg_packet op;
-    bool eos = false;
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-        vorbis_analysis(&vb, nullptr);
-        vorbis_bitrate_addblock(&vb);
-        while (vorbis_bitrate_flushpacket(&vd, &op)) {
-            ogg_stream_packetin(&os, &op);
-            while (!eos && ogg_stream_pageout(&os, &og)) {
-                put(og.header, og.header_len);
-                put(og.body, og.body_len);
-                eos = ogg_page_eos(&og) != 0;
-            }
-        }
-    }
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    return out;
+    SoundTools::Clip sine;
+    sine.Rate = rate;
+    for (long i = 0; i < frames; ++i) sine.Samples.push_back(0.4f * std::sin(2 * 3.14159265f * 440 * static_cast<float>(i) / rate));
+    return SoundTools::EncodeOgg(sine, 0.3f);
 }
 
 TEST(OggClipTest, LengthFromTheStreamAndPlaybackThroughSdlMixer) {
@@ -95,7 +50,31 @@ TEST(OggClipTest, LengthFromTheStreamAndPlaybackThroughSdlMixer) {
     FrameLoop::Main().StepFrames(2, 0.1);
     EXPECT_FALSE(src->isPlaying());
 }
-#endif
+
+// A tune's decoded samples are let go when it stops (and decoded again when it plays
+// again); a short effect stays decoded for its next play.
+TEST(OggClipTest, ALongClipIsDecodedOnlyWhileItPlays) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ASSERT_TRUE(AudioSystem::UseSdlMixer());
+    auto* mixer = dynamic_cast<SdlMixerAudioBackend*>(&AudioSystem::Backend());
+    ASSERT_NE(mixer, nullptr);
+    auto tune = AudioClip::Load(EncodeOgg(22050, 22050 * 8), "Tune");  // 8 s: ~1.4 MiB decoded
+    auto pop = AudioClip::Load(EncodeOgg(22050, 2205), "Pop");
+    auto* src = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    for (int round = 0; round < 2; ++round) {
+        src->SetClip(tune);
+        src->Play();
+        ASSERT_GE(src->CurrentVoice(), 0);
+        EXPECT_GT(mixer->DecodedBytes(), 1u << 20) << "round " << round;
+        src->Stop();
+        EXPECT_EQ(mixer->DecodedBytes(), 0u) << "round " << round;
+    }
+    src->SetClip(pop);
+    src->Play();
+    FrameLoop::Main().StepFrames(3, 0.1);
+    EXPECT_FALSE(src->isPlaying());
+    EXPECT_GT(mixer->DecodedBytes(), 0u);
+}
 
 TEST(AudioClipResourcesTest, MixerFilesDecodeAsMixers) {
     AudioMixer::RegisterResourceDecoder();
