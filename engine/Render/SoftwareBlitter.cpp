@@ -699,8 +699,7 @@ void SoftwareBlitter::MarkOpaque(const PendingCopy& c, int y, std::uint64_t* cov
     const int u0 = c.X0 + c.OffsetU, u1 = c.X1 + c.OffsetU;
     const std::vector<std::uint32_t>& row = RowRuns(c, SourceRow(c, y));
     if (row.empty()) return;  // many short runs: nothing worth telling
-    auto k = std::upper_bound(row.begin(), row.end(), static_cast<std::uint32_t>(u0),
-                              [](std::uint32_t x, std::uint32_t run) { return x < (run >> 2); });
+    auto k = RunAt(row, u0);
     int start = k == row.begin() ? 0 : static_cast<int>(*(k - 1) >> 2);
     for (; k != row.end() && start < u1; ++k) {
         const int end = static_cast<int>(*k >> 2);
@@ -775,6 +774,33 @@ void SoftwareBlitter::DrawBand(int b, int y0, int y1) {
     }
 }
 
+bool SoftwareBlitter::RowSpan(const PendingCopy& c, const std::uint32_t* spans, int y, int y0, int& x0, int& x1) {
+    x0 = c.X0;
+    x1 = c.X1;
+    if (spans) {
+        x0 = std::max(x0, static_cast<int>(spans[y - y0] & 0xFFFF));
+        x1 = std::min(x1, static_cast<int>(spans[y - y0] >> 16));
+    }
+    return x0 < x1;
+}
+
+std::vector<std::uint32_t>::const_iterator SoftwareBlitter::RunAt(const std::vector<std::uint32_t>& row, int u) {
+    return std::upper_bound(row.begin(), row.end(), static_cast<std::uint32_t>(u),
+                            [](std::uint32_t x, std::uint32_t run) { return x < (run >> 2); });
+}
+
+const Color32* SoftwareBlitter::ExpandCoverage(const std::uint8_t* a, int n) {
+    if (_expand.size() < static_cast<size_t>(n)) _expand.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) _expand[static_cast<size_t>(i)] = Color32(255, 255, 255, a[i]);
+    return _expand.data();
+}
+
+const Color32* SoftwareBlitter::RowOf(Color32 colour, int n) {
+    if (_expand.size() < static_cast<size_t>(n)) _expand.resize(static_cast<size_t>(n));
+    std::fill_n(_expand.begin(), n, colour);
+    return _expand.data();
+}
+
 void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1, const std::uint32_t* spans) {
     if (c.Multiply) {
         MultiplyRows(c, y0, y1, spans);
@@ -784,21 +810,13 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1, const std::
     if (src.Solid) {
         // Source-over of one colour: opaque fills, otherwise the colour's row blended.
         auto* base = static_cast<std::uint8_t*>(_target.Pixels);
-        const int n = c.X1 - c.X0;
-        if (c.Mod.a < 255) {
-            if (_expand.size() < static_cast<size_t>(n)) _expand.resize(static_cast<size_t>(n));
-            std::fill_n(_expand.begin(), n, c.Mod);
-        }
+        const Color32* colour = c.Mod.a < 255 ? RowOf(c.Mod, c.X1 - c.X0) : nullptr;
         for (int y = y0; y < y1; ++y) {
-            int sx0 = c.X0, sx1 = c.X1;
-            if (spans) {
-                sx0 = std::max(sx0, static_cast<int>(spans[y - y0] & 0xFFFF));
-                sx1 = std::min(sx1, static_cast<int>(spans[y - y0] >> 16));
-                if (sx0 >= sx1) continue;
-            }
+            int sx0, sx1;
+            if (!RowSpan(c, spans, y, y0, sx0, sx1)) continue;
             auto* drow = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _target.Pitch) + sx0;
             if (c.Mod.a == 255) FillPixels(drow, sx1 - sx0, c.Mod);
-            else BlendRow(drow, _expand.data(), sx1 - sx0, false, c.Mod);
+            else BlendRow(drow, colour, sx1 - sx0, false, c.Mod);
         }
         return;
     }
@@ -810,38 +828,20 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1, const std::
 #endif
     // Coverage rows are drawn as white pixels of that alpha.
     const Color32 solid = modulate ? Color32(mod.r, mod.g, mod.b, 255) : Color32(255, 255, 255, 255);
-    auto expand = [&](const std::uint8_t* a, int n) {
-        if (_expand.size() < static_cast<size_t>(n)) _expand.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) _expand[static_cast<size_t>(i)] = Color32(255, 255, 255, a[i]);
-        return _expand.data();
-    };
     for (int y = y0; y < y1; ++y) {
         // The pixels of this row drawn: all of the copy's, or those not hidden later.
-        int x0 = c.X0, x1 = c.X1;
-        if (spans) {
-            x0 = std::max(x0, static_cast<int>(spans[y - y0] & 0xFFFF));
-            x1 = std::min(x1, static_cast<int>(spans[y - y0] >> 16));
-            if (x0 >= x1) continue;
-        }
+        int x0, x1;
+        if (!RowSpan(c, spans, y, y0, x0, x1)) continue;
         auto* drow = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _target.Pitch) + x0;
         if (src.RepeatX) {
             // The row's one colour, tinted, filled or blended over the row.
             const int v = y + c.OffsetV;
             const Color32 p = src.Rgba ? src.Rgba[v] : Color32(255, 255, 255, src.Alpha[v]);
-            const Color32 q = modulate ? Color32(static_cast<std::uint8_t>(Mul255(p.r, mod.r)),
-                                                 static_cast<std::uint8_t>(Mul255(p.g, mod.g)),
-                                                 static_cast<std::uint8_t>(Mul255(p.b, mod.b)),
-                                                 static_cast<std::uint8_t>(Mul255(p.a, mod.a)))
-                                       : p;
+            const Color32 q = modulate ? Tinted(p, mod) : p;
             const int n = x1 - x0;
             if (q.a == 0) continue;
-            if (q.a == 255) {
-                FillPixels(drow, n, q);
-                continue;
-            }
-            if (_expand.size() < static_cast<size_t>(n)) _expand.resize(static_cast<size_t>(n));
-            std::fill_n(_expand.begin(), n, q);
-            BlendRow(drow, _expand.data(), n, false, q);
+            if (q.a == 255) FillPixels(drow, n, q);
+            else BlendRow(drow, RowOf(q, n), n, false, q);
             continue;
         }
         const int u0 = x0 + c.OffsetU, u1 = x1 + c.OffsetU;  // source columns drawn
@@ -851,12 +851,10 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1, const std::
         const std::vector<std::uint32_t>& row = RowRuns(c, v);
         // Target pixel of source column u: drow + (u - u0).
         if (row.empty()) {  // no long runs: blend it all
-            BlendRow(drow, srow ? srow + u0 : expand(arow + u0, u1 - u0), u1 - u0, modulate, mod);
+            BlendRow(drow, srow ? srow + u0 : ExpandCoverage(arow + u0, u1 - u0), u1 - u0, modulate, mod);
             continue;
         }
-        // The run holding u0.
-        auto k = std::upper_bound(row.begin(), row.end(), static_cast<std::uint32_t>(u0),
-                                  [](std::uint32_t x, std::uint32_t run) { return x < (run >> 2); });
+        auto k = RunAt(row, u0);
         for (int u = u0; u < u1 && k != row.end(); ++k) {
             const int e = std::min(static_cast<int>(*k >> 2), u1);
             const int n = e - u;
@@ -866,7 +864,7 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1, const std::
             case 1:
                 if (!srow) {
                     if (mod.a == 255) FillPixels(drow + (u - u0), n, solid);
-                    else BlendRow(drow + (u - u0), expand(arow + u, n), n, true, mod);
+                    else BlendRow(drow + (u - u0), ExpandCoverage(arow + u, n), n, true, mod);
                 } else if (!modulate) {
                     std::memcpy(drow + (u - u0), srow + u, static_cast<size_t>(n) * sizeof(Color32));
                 } else if (mod.a == 255) {
@@ -892,7 +890,7 @@ void SoftwareBlitter::CopyRows(const PendingCopy& c, int y0, int y1, const std::
 #endif
                     BlendPixels(drow + (u - u0), srow + u, n, modulate, mod);
                 } else {
-                    BlendRow(drow + (u - u0), srow ? srow + u : expand(arow + u, n), n, modulate, mod);
+                    BlendRow(drow + (u - u0), srow ? srow + u : ExpandCoverage(arow + u, n), n, modulate, mod);
                 }
                 break;
             }
@@ -909,18 +907,9 @@ void SoftwareBlitter::MultiplyRows(const PendingCopy& c, int y0, int y1, const s
     // A fill multiplies every pixel by the same factors.
     const Color32 solid = src.Solid ? MultiplyFactors(mod) : Color32(255, 255, 255, 255);
     if (src.Solid && solid == Color32(255, 255, 255, 255)) return;
-    auto expand = [&](const std::uint8_t* a, int n) {
-        if (_expand.size() < static_cast<size_t>(n)) _expand.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) _expand[static_cast<size_t>(i)] = Color32(255, 255, 255, a[i]);
-        return _expand.data();
-    };
     for (int y = y0; y < y1; ++y) {
-        int x0 = c.X0, x1 = c.X1;
-        if (spans) {
-            x0 = std::max(x0, static_cast<int>(spans[y - y0] & 0xFFFF));
-            x1 = std::min(x1, static_cast<int>(spans[y - y0] >> 16));
-            if (x0 >= x1) continue;
-        }
+        int x0, x1;
+        if (!RowSpan(c, spans, y, y0, x0, x1)) continue;
         auto* drow = reinterpret_cast<Color32*>(base + static_cast<size_t>(y) * _target.Pitch) + x0;
         if (src.Solid) {
             ScaleRow(drow, x1 - x0, solid);
@@ -939,16 +928,15 @@ void SoftwareBlitter::MultiplyRows(const PendingCopy& c, int y0, int y1, const s
         const std::uint8_t* arow = src.Alpha ? src.Alpha + static_cast<size_t>(v) * src.Width : nullptr;
         const std::vector<std::uint32_t>& row = RowRuns(c, v);
         if (row.empty()) {
-            MultiplyRow(drow, srow ? srow + u0 : expand(arow + u0, u1 - u0), u1 - u0, modulate, mod);
+            MultiplyRow(drow, srow ? srow + u0 : ExpandCoverage(arow + u0, u1 - u0), u1 - u0, modulate, mod);
             continue;
         }
         // Clear runs are skipped; the others multiplied (opaque or not, the same sum).
-        auto k = std::upper_bound(row.begin(), row.end(), static_cast<std::uint32_t>(u0),
-                                  [](std::uint32_t x, std::uint32_t run) { return x < (run >> 2); });
+        auto k = RunAt(row, u0);
         for (int u = u0; u < u1 && k != row.end(); ++k) {
             const int e = std::min(static_cast<int>(*k >> 2), u1);
             const int n = e - u;
-            if ((*k & 3) != 0) MultiplyRow(drow + (u - u0), srow ? srow + u : expand(arow + u, n), n, modulate, mod);
+            if ((*k & 3) != 0) MultiplyRow(drow + (u - u0), srow ? srow + u : ExpandCoverage(arow + u, n), n, modulate, mod);
             u = e;
         }
     }

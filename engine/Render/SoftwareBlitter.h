@@ -157,6 +157,14 @@ private:
     // spans: for each row, the first and (<< 16) past-the-last target column drawn (null: all).
     void CopyRows(const PendingCopy& copy, int y0, int y1, const std::uint32_t* spans);
     void MultiplyRows(const PendingCopy& copy, int y0, int y1, const std::uint32_t* spans);
+    // The target columns [x0, x1) of row y a copy draws, within its span when there is one;
+    // false when it draws none.
+    static bool RowSpan(const PendingCopy& c, const std::uint32_t* spans, int y, int y0, int& x0, int& x1);
+    // The run of a source row holding column u (runs are ends << 2 | kind, by end).
+    static std::vector<std::uint32_t>::const_iterator RunAt(const std::vector<std::uint32_t>& row, int u);
+    // n coverage values as white pixels of that alpha; n pixels of one colour.
+    const Color32* ExpandCoverage(const std::uint8_t* a, int n);
+    const Color32* RowOf(Color32 colour, int n);
     // The runs of source row v, scanned again when the source changed.
     const std::vector<std::uint32_t>& RowRuns(const PendingCopy& copy, int v);
     // Sets the cover bits of target row y where the copy's pixels are opaque.
