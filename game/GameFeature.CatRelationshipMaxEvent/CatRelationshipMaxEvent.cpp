@@ -145,23 +145,6 @@ Engine::Prefab CatReactionHeartPrefab() {
     });
 }
 
-// Sets the global tap mask to no layer and puts the default back once.
-class [[nodiscard]] EmptyTapMaskScope {
-public:
-    explicit EmptyTapMaskScope(Framework::GlobalTapGestureMask* mask) : _mask(mask) {
-        if (_mask) _mask->Set(Core::LayerMask::None);
-    }
-    EmptyTapMaskScope(const EmptyTapMaskScope&) = delete;
-    EmptyTapMaskScope& operator=(const EmptyTapMaskScope&) = delete;
-    ~EmptyTapMaskScope() { Restore(); }
-    void Restore() {
-        if (auto* m = std::exchange(_mask, nullptr)) m->Restore();
-    }
-
-private:
-    Framework::GlobalTapGestureMask* _mask;
-};
-
 // Hides the four HUD edges and shows them again once.
 class [[nodiscard]] HudHiddenScope {
 public:
@@ -222,7 +205,9 @@ Engine::Task<void> CatRelationshipMaxEventRunner::RunWithoutTransactionAsync(Gam
     if (longtakeFlag) longtake.emplace(longtakeFlag->Lock());
     std::optional<Framework::InterruptionLockScope> interruption;
     if (system && system->InterruptionLock) interruption.emplace(system->InterruptionLock->Lock());
-    EmptyTapMaskScope tapMask(system ? system->GlobalTapGestureMask.get() : nullptr);
+    // No tap reaches anything while the sequence runs; the mask comes back on every path.
+    auto tapMask = system && system->GlobalTapGestureMask ? system->GlobalTapGestureMask->Narrow(Core::LayerMask::None)
+                                                          : Framework::GlobalTapGestureMask::Scope{};
     HudHiddenScope hud(TryGet<GameBase::HUDWidgetHideFlag>(container));
     App::BgmPlayerUtils::PlayBoxCompleted();
 
@@ -274,7 +259,7 @@ Engine::Task<void> CatRelationshipMaxEventRunner::RunWithoutTransactionAsync(Gam
 
     co_await Engine::Delay(0.3);
     App::BgmPlayerUtils::PlayTowerScene();
-    tapMask.Restore();
+    tapMask.Dispose();
     hud.Release();
     // The interruption lock and the long-take flag go with their scopes, in that order.
     interruption.reset();

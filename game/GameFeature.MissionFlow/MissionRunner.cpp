@@ -71,24 +71,6 @@ private:
     GameServices::Transactor* _transactor;
 };
 
-// Sets the tap mask to no layer and puts the default back once, when released or
-// destroyed.
-class [[nodiscard]] EmptyTapMaskScope {
-public:
-    explicit EmptyTapMaskScope(Framework::GlobalTapGestureMask* mask) : _mask(mask) {
-        if (_mask) _mask->Set(Core::LayerMask::None);
-    }
-    EmptyTapMaskScope(const EmptyTapMaskScope&) = delete;
-    EmptyTapMaskScope& operator=(const EmptyTapMaskScope&) = delete;
-    ~EmptyTapMaskScope() { Restore(); }
-    void Restore() {
-        if (auto* m = std::exchange(_mask, nullptr)) m->Restore();
-    }
-
-private:
-    Framework::GlobalTapGestureMask* _mask;
-};
-
 Engine::Task<void> WaitUntilGone(Engine::GameObject* popup) {
     Engine::Ref<Engine::GameObject> ref(popup);
     std::function<bool()> closed = [ref] { return !ref || !ref->activeInHierarchy(); };
@@ -165,7 +147,9 @@ Engine::Task<bool> MissionRunner::Internal_AskAcceptMissionWithScenarioAsync(Gam
     auto container = Container();
     auto system = TryGet<Framework::SystemContainer>(container);
     auto quests = container->Resolve<GameServices::QuestProvider>();
-    EmptyTapMaskScope tapMask(system ? system->GlobalTapGestureMask.get() : nullptr);
+    // No tap reaches anything while the sequence runs; the mask comes back on every path.
+    auto tapMask = system && system->GlobalTapGestureMask ? system->GlobalTapGestureMask->Narrow(Core::LayerMask::None)
+                                                          : Framework::GlobalTapGestureMask::Scope{};
 
     const GameData::MissionInfo& row = quests->GetMissionInfo(missionKey);
     if (auto player = TryGet<ScenarioPlayer::IScenarioPlayer>(container)) {
@@ -197,7 +181,7 @@ Engine::Task<bool> MissionRunner::Internal_AskAcceptMissionWithScenarioAsync(Gam
         Engine::GameObject* popup = co_await opening;
         if (popup) co_await WaitUntilGone(popup);
     }
-    tapMask.Restore();
+    tapMask.Dispose();
     // After an accept story the popup only informs: however it is closed, the mission
     // is taken.
     co_return true;
@@ -248,7 +232,9 @@ Engine::Task<void> MissionRunner::CompleteMissionAsync(GameBase::MissionKey miss
     MissionLongtakeScope longtakeScope(longtake.get());
     std::optional<Achievement::AchievementToastLockScope> toasts;
     if (auto toastLock = TryGet<Achievement::AchievementToastLock>(container)) toasts.emplace(toastLock->Lock());
-    EmptyTapMaskScope tapMask(system ? system->GlobalTapGestureMask.get() : nullptr);
+    // No tap reaches anything while the sequence runs; the mask comes back on every path.
+    auto tapMask = system && system->GlobalTapGestureMask ? system->GlobalTapGestureMask->Narrow(Core::LayerMask::None)
+                                                          : Framework::GlobalTapGestureMask::Scope{};
     std::optional<GameBase::PencilUpdatePauseScope> pencilPause;
     if (earnEffect) pencilPause.emplace(earnEffect->PausePencilUpdate());
 
