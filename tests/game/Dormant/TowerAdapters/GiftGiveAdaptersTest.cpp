@@ -4,6 +4,7 @@
 // without waiting, the cat's speech; the pouch servant's shown money per currency, its
 // transaction that records nothing and its input hold that ends also when the popup
 // goes; and the installer binding them over the registered "PouchRewardPopup".
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@
 #include "TowerScene/TowerGiftGiveAdapters.h"
 #include "WorldObjects/TowerActor.h"
 #include "engine/Render/Camera.h"
+#include "engine/Render/RenderPipeline.h"
+#include "engine/Render/Renderer.h"
+#include "engine/Render/Texture.h"
 #include "engine/Tasks/TaskCompletionSource.h"
 
 namespace {
@@ -261,6 +265,18 @@ TEST_F(GiftGiveAdaptersTest, TheInstalledServantsOpenTheRegisteredPopupWhoseEffe
     auto* popup = opened->GetComponentInChildren<PouchRewardPopup>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->_servant, pouches);
+    {
+        // As it would show: the card over the shared dimmed background.
+        auto renderer = Engine::Renderer::CreateOffscreen(1080, 1920);
+        ASSERT_TRUE(renderer);
+        Engine::RenderPipeline::SetPreRender(&Engine::Canvas::UpdateAllRootLayouts);
+        popup->LayOut({GameBase::PouchReward(CurrencyType::Gold, 5), GameBase::PouchReward(CurrencyType::Pencil, 1),
+                       GameBase::PouchReward(CurrencyType::GachaToken, 1),
+                       GameBase::PouchReward(GameBase::ShardKey(CatType::Normal, GameBase::TreasureIndex{0}, GameBase::ShardIndex{1}))});
+        Frame(20);  // past the popup's 0.18 s fade-in
+        Engine::RenderPipeline::RenderFrame(*renderer);
+        ASSERT_TRUE(renderer->ReadPixels()->SavePng((std::filesystem::path(ZEL_BINARY_DIR) / "screenshot_pouch_popup_opened.png").string()));
+    }
 
     popup->BeginEffect();
     EXPECT_EQ(Framework::TouchLock::Count(), 1);
