@@ -86,6 +86,18 @@ void TransactorCore::End() {
     Close();
 }
 
+void TransactorCore::Cancel() {
+    if (!IsRunning()) {
+        Logger.Error("현재 트랜잭션이 진행 중이지 않습니다.");
+        return;
+    }
+    if (_isNotifying)
+        throw Core::InvalidOperationException("트랜잭션을 알리는 중에는 취소할 수 없습니다: " + ToStringSafe(*_lastTransactionType));
+    if (_appliedCount > 0)
+        throw Core::InvalidOperationException("이미 적용된 트랜잭션은 취소할 수 없습니다: " + ToStringSafe(*_lastTransactionType));
+    Close();
+}
+
 void TransactorCore::Close() {
     _commandBuffer.clear();
     _lastTransactionType.reset();

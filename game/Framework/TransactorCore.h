@@ -41,6 +41,11 @@ public:
     void End() override;
     // Applies the commands not applied yet. Logged and ignored while idle.
     void Apply() override;
+    // Closes the open transaction without applying or announcing anything: for an
+    // operation that, once it holds the transaction, finds it must refuse. Throws
+    // InvalidOperationException when commands are already applied or from a subscriber
+    // during the announcement; logged and ignored while idle.
+    void Cancel();
 
     const std::shared_ptr<TransactionNotifier>& Notifier() const { return _notifier; }
 

@@ -1,5 +1,7 @@
 #include "GameFeature.GiftGive/GiftGive.h"
 
+#include "Core/Exceptions.h"
+#include "FrameworkScene/PopupOpener.h"
 #include "GameData/GiftTable.h"
 #include "GameModels/CatFavoriteRegistry.h"
 #include "GameModels/CatRepo.h"
@@ -77,4 +79,15 @@ GiftGiveActivityAutoStartDaemon::~GiftGiveActivityAutoStartDaemon() { Dispose();
 void GiftGiveActivityAutoStartDaemon::Dispose() {
     if (_subscribed && _bus) _bus->OnGiftGachaDone = nullptr;
     _subscribed = false;
+}
+
+void GiftGiveActivityStarter::StartAsync(GameBase::GiftKey) {
+    throw Core::NotSupportedException("The method or operation is not implemented.");
+}
+
+Engine::Task<Engine::GameObject*> PouchRewardPopupOpener::OpenAsync(GameBase::CatType, int) {
+    if (!_popupOpener) throw Core::InvalidOperationException("The pouch popup has no popup opener.");
+    const std::shared_ptr<Framework::PopupOpener> opener = _popupOpener;  // kept while the opening runs
+    Engine::GameObject* popup = co_await opener->OpenAsync(Address);
+    co_return popup;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "GameBase/CatType.h"
@@ -14,7 +15,15 @@
 #include "GameBase/GiftKey.h"
 #include "GameBase/PouchReward.h"
 #include "GameModels/ShardProgressModel.h"
+#include "engine/Core/Math.h"
+#include "engine/Tasks/Task.h"
 
+namespace Engine {
+class GameObject;
+}
+namespace Framework {
+class PopupOpener;
+}
 namespace GameData {
 class GiftInfo;
 }
@@ -72,10 +81,62 @@ public:
     static int GiveGift(GameModels::CatFavoriteRegistry& favorites, const GameData::GiftInfo& gift, GameBase::CatType cat);
 };
 
+// What the giving needs of the tower: where a cat is, which cat a dragged gift is
+// over, what a given gift earns, and the cat's thanks.
+class IGiftGiveActivityServant {
+public:
+    virtual ~IGiftGiveActivityServant() = default;
+    virtual Engine::Vector2 GetCatPosition(GameBase::CatType cat) = 0;
+    // The cat nearest to a point of the HUD camera's world space, and the point over
+    // that cat in the same space; false when the point is outside the screen's band
+    // where cats stand.
+    virtual bool GetNearestCat(Engine::Vector2 hudPosition, GameBase::CatType& cat, Engine::Vector2& catHudPosition) = 0;
+    virtual void ProcessAfterGiftGive(const GameData::GiftInfo& gift, GameBase::CatType cat) = 0;
+    virtual void ShowCatSpeechBubble(GameBase::CatType cat, const std::string& text, float duration) = 0;
+};
+
+// What the pouch popup needs of the tower.
+class IPouchRewardPopupServant {
+public:
+    virtual ~IPouchRewardPopupServant() = default;
+    // The shown money goes up as a pouch's coins land.
+    virtual void IncreaseDisplayingMoney(GameBase::CurrencyType currencyType) = 0;
+    virtual void CommitPouchReward(const GameBase::PouchReward& pouchReward) = 0;
+    virtual Engine::Vector2 GetPuzzlePieceTweenViewportPosition(GameBase::CatType cat) = 0;
+    // Around the pouches' opening effect: input is held from the one to the other.
+    virtual void BeforeEffect() = 0;
+    virtual void AfterEffect() = 0;
+};
+
 class IGiftGiveActivityStarter {
 public:
     virtual ~IGiftGiveActivityStarter() = default;
     virtual void StartAsync(GameBase::GiftKey giftKey) = 0;
+};
+
+class IPouchRewardPopupOpener {
+public:
+    virtual ~IPouchRewardPopupOpener() = default;
+    virtual Engine::Task<Engine::GameObject*> OpenAsync(GameBase::CatType cat, int pouchCount) = 0;
+};
+
+// The giving's activity is not built: starting it is a programming error.
+class GiftGiveActivityStarter final : public IGiftGiveActivityStarter {
+public:
+    // Throws NotSupportedException ("The method or operation is not implemented.").
+    void StartAsync(GameBase::GiftKey giftKey) override;
+};
+
+// Opens the registered "PouchRewardPopup". The popup's own flow (the cat's pouches)
+// is not built, so the cat and the count are not handed on.
+class PouchRewardPopupOpener final : public IPouchRewardPopupOpener {
+public:
+    static constexpr const char* Address = "PouchRewardPopup";
+    explicit PouchRewardPopupOpener(std::shared_ptr<Framework::PopupOpener> popupOpener) : _popupOpener(std::move(popupOpener)) {}
+    Engine::Task<Engine::GameObject*> OpenAsync(GameBase::CatType cat, int pouchCount) override;
+
+private:
+    std::shared_ptr<Framework::PopupOpener> _popupOpener;
 };
 
 // Starts the giving with each gift the gacha hands over, while it lives.

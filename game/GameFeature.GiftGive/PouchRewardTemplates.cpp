@@ -1,7 +1,14 @@
 #include "GameFeature.GiftGive/PouchRewardTemplates.h"
 
+#include "FrameworkScene/InjectTargetList.h"
+#include "FrameworkScene/PopupConfig.h"
+#include "FrameworkScene/PopupExits.h"
+#include "GameFeature.GiftGive/GiftGive.h"
 #include "GameFeature.GiftGive/PouchRewardViews.h"
+#include "GameUIBase/FrameworkTemplates.h"
 #include "GameUIBase/UiKit.h"
+#include "engine/Assets/Addressables.h"
+#include "engine/Scene/Prefab.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/RectTransform.h"
 #include "engine/UI/Graphic.h"
@@ -68,4 +75,21 @@ PouchRewardPopup* PouchRewardTemplates::BuildPopup(Engine::Transform* parent) {
     popup->_openAllButton = iconButton("OpenAll", -190, Palette::Sky(), "icon_heart");
     popup->_okButton = iconButton("Ok", 190, Palette::Sage(), "icon_check");
     return popup;
+}
+
+void PouchRewardTemplates::Register(std::shared_ptr<Framework::SystemContainer> system, float popupAnimationSeconds) {
+    const std::weak_ptr<Framework::SystemContainer> weakSystem = system;
+    Engine::Addressables::RegisterBuilder<Engine::Prefab>(PouchRewardPopupOpener::Address, [weakSystem, popupAnimationSeconds] {
+        return std::make_shared<Engine::Prefab>(
+            Engine::Prefab::UI(PouchRewardPopupOpener::Address, [weakSystem, popupAnimationSeconds](GameObject& root) {
+                UiKit::Stretch(&root);
+                PouchRewardPopup* popup = BuildPopup(root.transform());
+                popup->_okButton->AddComponent<Framework::PopupCloseButton>();
+                root.AddComponent<Framework::InjectTargetList>()->Targets = {popup};
+                auto* config = root.AddComponent<Framework::PopupConfigProvider>();
+                config->CloseOnBackKey = true;
+                GameUIBase::FrameworkTemplates::AddPopupBehaviours(root, popup->transform(), weakSystem.lock(), popupAnimationSeconds,
+                                                                   /*destroyOnExit=*/true);
+            }));
+    });
 }

@@ -1,5 +1,7 @@
 #include "GameFeature.GiftGive/PouchRewardViews.h"
 
+#include "GameFeature.GiftGive/GiftGive.h"
+#include "engine/DI/DiContainer.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/RectTransform.h"
 #include "engine/Scene/Transform.h"
@@ -53,3 +55,21 @@ void PouchRewardPopup::LayOut(const std::vector<GameBase::PouchReward>& rewards)
         _rewardViews.emplace_back(_catalog ? _catalog->Create(rewards[static_cast<size_t>(i)], pouch->transform()) : nullptr);
     }
 }
+
+void PouchRewardPopup::Inject(Engine::InjectContext& context) {
+    if (!_servant) _servant = context.TryResolve<IPouchRewardPopupServant>();
+}
+
+void PouchRewardPopup::BeginEffect() {
+    if (_isEffectRunning || !_servant) return;
+    _servant->BeforeEffect();
+    _isEffectRunning = true;
+}
+
+void PouchRewardPopup::EndEffect() {
+    if (!_isEffectRunning) return;
+    _isEffectRunning = false;
+    if (_servant) _servant->AfterEffect();
+}
+
+void PouchRewardPopup::OnDestroy() { EndEffect(); }

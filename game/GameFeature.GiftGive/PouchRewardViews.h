@@ -10,6 +10,7 @@
 #include "GameBase/CurrencyType.h"
 #include "GameBase/PouchReward.h"
 #include "engine/Core/Math.h"
+#include "engine/DI/Lifecycle.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Prefab.h"
 #include "engine/Scene/Ref.h"
@@ -21,6 +22,8 @@ class Sprite;
 class Text;
 class Transform;
 }  // namespace Engine
+
+class IPouchRewardPopupServant;
 
 class PouchRewardPresenter final : public Engine::Component {
 public:
@@ -45,7 +48,7 @@ public:
 
 // The popup's references; its flow (opening the pouches one by one or all at once) is
 // not built. LayOut places the pouches of a count on the layout for 2, 4 or 6.
-class PouchRewardPopup final : public Engine::Component {
+class PouchRewardPopup final : public Engine::Component, public Engine::IInjectable {
 public:
     static constexpr const char* TypeName = "PouchRewardPopup";
     Engine::Prefab _pouchTemplate;
@@ -57,10 +60,26 @@ public:
     std::vector<Engine::Ref<PouchRewardPresenter>> _rewardViews;
     std::vector<GameBase::PouchReward> _rewards;
     bool _isOpenAllPlaying = false, _isAllOpened = false;
+    std::shared_ptr<IPouchRewardPopupServant> _servant;  // the container's, when it has one
+
+    void Inject(Engine::InjectContext& context) override;
 
     // The layout for a count: 2 or fewer, 3 to 4, more (up to 6 shown).
     Engine::Transform* LayoutFor(int count) const;
     // Makes one pouch per slot of the count's layout (count of them), each showing
     // its reward when there is one.
     void LayOut(const std::vector<GameBase::PouchReward>& rewards);
+
+    // The servant's BeforeEffect and AfterEffect around one opening effect. A popup
+    // that goes while its effect runs ends the effect, so the servant's hold on input
+    // never outlives it.
+    void BeginEffect();
+    void EndEffect();
+    bool IsEffectRunning() const { return _isEffectRunning; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    bool _isEffectRunning = false;
 };

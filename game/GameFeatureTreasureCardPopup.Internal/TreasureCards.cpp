@@ -1,11 +1,7 @@
 #include "GameFeatureTreasureCardPopup.Internal/TreasureCards.h"
 
 #include <cmath>
-#include <stdexcept>
 
-#include "GameModels/CatRepo.h"
-#include "GameModels/ShardRepo.h"
-#include "GameServices/Transactor.h"
 #include "engine/Scene/Transform.h"
 #include "engine/Tween/TransformTweens.h"
 
@@ -76,28 +72,4 @@ void TreasureCardScrollView::OnRelease(float velocityX) {
 
 void TreasureCardScrollView::OnDestroy() {
     if (_move) _move.Kill(false);
-}
-
-TreasureCardPopupServant::TreasureCardPopupServant(std::shared_ptr<GameModels::CatRepo> cats,
-                                                   std::shared_ptr<GameModels::ShardRepo> shards,
-                                                   std::shared_ptr<GameServices::Transactor> transactor)
-    : _cats(std::move(cats)), _shards(std::move(shards)), _transactor(std::move(transactor)) {}
-
-std::optional<GameBase::TreasureIndex> TreasureCardPopupServant::GetTreasureInProgress(GameBase::CatType cat) const {
-    const GameModels::CatModel* model = nullptr;
-    if (!_cats || !_cats->TryGet(cat, model) || !model) return std::nullopt;
-    return model->TreasureInven.GetTreasureToCollect();
-}
-
-Core::BitField32 TreasureCardPopupServant::GetOwningShardList(const GameBase::TreasureKey& key) const {
-    return _shards ? _shards->GetProgress(key).Shards : Core::BitField32{};
-}
-
-GameBase::TreasureKey TreasureCardPopupServant::CompleteShardPuzzle(GameBase::CatType cat) {
-    const std::optional<GameBase::TreasureIndex> index = GetTreasureInProgress(cat);
-    if (!index) throw std::runtime_error("No treasure is left to complete.");
-    const GameBase::TreasureKey key(cat, *index);
-    // Its begin opens no transaction in this build, so there is nothing to end.
-    if (!_transactor->BeginShardPuzzleComplete(key)) throw std::runtime_error("Transaction failed.");
-    return key;
 }

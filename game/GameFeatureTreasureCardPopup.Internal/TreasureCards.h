@@ -2,7 +2,8 @@
 // Treasure cards (dormant): each cat's three treasures are pictures cut into
 // (index + 2) x (index + 2) shards. The popup would show them in a snapping carousel
 // with the owned shards laid on each card's board; nothing in the game opens it, and
-// completing a puzzle records nothing. Its classes have no namespace.
+// completing a puzzle records nothing. The servant over the record and the acquire
+// runner are the tower's (TowerScene). Its classes have no namespace.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,18 +15,15 @@
 #include "engine/Core/Math.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
+#include "engine/Tasks/Task.h"
 #include "engine/Tween/Tween.h"
 
 namespace Engine {
 class RectTransform;
 class Transform;
 }
-namespace GameModels {
-class CatRepo;
-class ShardRepo;
-}
-namespace GameServices {
-class Transactor;
+namespace GameData {
+class TreasureInfo;
 }
 
 // Where the pieces go on the 450-unit board: a shard's tile is (index mod size,
@@ -85,19 +83,24 @@ private:
     Engine::Tweener<float> _move;
 };
 
-class TreasureCardPopupServant {
+// What the treasure cards need of the game.
+class ITreasureCardPopupServant {
 public:
-    TreasureCardPopupServant(std::shared_ptr<GameModels::CatRepo> cats, std::shared_ptr<GameModels::ShardRepo> shards,
-                             std::shared_ptr<GameServices::Transactor> transactor);
+    virtual ~ITreasureCardPopupServant() = default;
+    // The cat's three treasures, by index.
+    virtual std::vector<const GameData::TreasureInfo*> GetTreasuresToPresent(GameBase::CatType cat) = 0;
     // The cat's next treasure to collect; none when all three are collected.
-    std::optional<GameBase::TreasureIndex> GetTreasureInProgress(GameBase::CatType cat) const;
-    Core::BitField32 GetOwningShardList(const GameBase::TreasureKey& key) const;
-    // The key of the puzzle completed: the cat's treasure in progress. Its transaction
-    // records nothing in this build. Throws when the cat has none or the transactor refuses.
-    GameBase::TreasureKey CompleteShardPuzzle(GameBase::CatType cat);
+    virtual std::optional<GameBase::TreasureIndex> GetTreasureInProgress(GameBase::CatType cat) = 0;
+    virtual Core::BitField32 GetOwningShardList(const GameBase::TreasureKey& key) = 0;
+    // Records the completed puzzle of the cat's treasure in progress; its key.
+    virtual GameBase::TreasureKey CompleteShardPuzzle(GameBase::CatType cat) = 0;
+    // Shows the treasure won in the tower, without being awaited.
+    virtual void RunTreasureAcquire(const GameBase::TreasureKey& key) = 0;
+};
 
-private:
-    std::shared_ptr<GameModels::CatRepo> _cats;
-    std::shared_ptr<GameModels::ShardRepo> _shards;
-    std::shared_ptr<GameServices::Transactor> _transactor;
+// Shows a treasure won in the tower.
+class ITreasureAcquireRunner {
+public:
+    virtual ~ITreasureAcquireRunner() = default;
+    virtual Engine::Task<void> RunAsync(GameBase::TreasureKey key) = 0;
 };

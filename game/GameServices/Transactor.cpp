@@ -152,10 +152,15 @@ bool Transactor::ExecuteVisitCommunityClaimReward() {
 }
 
 bool Transactor::ExecuteDevelopersLetterClaimReward() {
-    // The reward is paid once: a record whose flag is already set is refused before any
-    // transaction opens (a double tap, a second letter in the same scene).
-    if (GameModels::FlagListUtils::HasReceivedDevelopersLetterReward(*_userData->FlagList)) return false;
     if (!Begin(TransactionType::DevelopersLetterClaimReward)) return false;
+    // The reward is paid once. The flag is read while this transaction holds the
+    // record, so nothing can set it between the check and the payment; a record that
+    // has it (a double tap, a second letter in the same scene) is refused and the
+    // transaction closed unannounced.
+    if (GameModels::FlagListUtils::HasReceivedDevelopersLetterReward(*_userData->FlagList)) {
+        Core->Cancel();
+        return false;
+    }
     AddCommand(FlagSetCommand(GameBase::FlagKey::DevelopersLetterRewardClaimed));
     AddCommand(GoldPlusCommand(Config::DevelopersLetter_GoldReward));
     AddCommand(PencilPlusCommand(Config::DevelopersLetter_PencilReward));

@@ -233,6 +233,19 @@ TEST_F(DevelopersLetterTest, AClaimWhileAnotherTransactionIsOpenChangesNothing) 
     EXPECT_TRUE(letter->IsRewardClaimed());
 }
 
+TEST_F(DevelopersLetterTest, ALetterLeftOpenWhileTheRewardIsClaimedElsewherePaysNothing) {
+    DevelopersLetterPresenter* letter = OpenLetter();
+    ASSERT_NE(letter, nullptr);
+    ASSERT_FALSE(letter->IsRewardClaimed());
+    const int gold = Gold(), pencils = Pencils();
+    ASSERT_TRUE(Tx->ExecuteDevelopersLetterClaimReward());  // another letter's claim
+    letter->HandleOnClickClaimReward();
+    EXPECT_EQ(Gold(), gold + 5) << "paid once";
+    EXPECT_EQ(Pencils(), pencils + 3);
+    EXPECT_FALSE(letter->IsRewardClaimed()) << "a refused claim is not shown as this letter's";
+    EXPECT_FALSE(Tx->IsRunning());
+}
+
 TEST_F(DevelopersLetterTest, ClosingAsksForTheRatingPromptOnlyAfterTheClaim) {
     DevelopersLetterPresenter* letter = OpenLetter();
     ASSERT_NE(letter, nullptr);

@@ -1,20 +1,13 @@
 // The dormant treasure cards: where shards lie on the board and which part of the
-// picture each piece shows, the bent text, the carousel's snapping and its change
-// event, and the servant that records nothing.
+// picture each piece shows, the bent text, and the carousel's snapping and its change
+// event. The servant over the record is the tower's (TowerAdapters/).
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "Framework/TransactionNotifier.h"
-#include "GameBase/SaveFlag.h"
 #include "GameFeatureTreasureCardPopup.Internal/TreasureCards.h"
-#include "GameModels/CatRepo.h"
-#include "GameModels/ShardRepo.h"
-#include "GameModels/UserData.h"
-#include "GameServices/SessionStore.h"
-#include "GameServices/Transactor.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/Transform.h"
@@ -112,32 +105,6 @@ TEST(TreasureCardRules, TheCarouselSnapsByFlingOrNearestAndTellsTheChange) {
     EXPECT_NEAR(contents->transform()->localPosition().x, 540 - 600, 1e-3);
     Engine::Destroy(root);
     Engine::FrameLoop::Main().StepFrames(1, 1.0 / 60);
-}
-
-TEST(TreasureCardRules, TheServantFollowsTheRecordAndRecordsNothing) {
-    auto data = GameModels::UserData::CreateNewbie(Core::StandardTime(100u));
-    auto tx = std::make_shared<GameServices::Transactor>();
-    tx->Construct(data, std::make_shared<Framework::TransactionNotifier>(), std::make_shared<GameServices::SessionStore>(),
-                  std::make_shared<GameBase::SaveFlag>());
-    auto shards = std::make_shared<GameModels::ShardRepo>();
-    TreasureCardPopupServant servant(data->CatRepo, shards, tx);
-    EXPECT_EQ(servant.GetTreasureInProgress(CatType::Normal), GameBase::TreasureIndex{0});
-    EXPECT_FALSE(servant.GetTreasureInProgress(CatType::Rock).has_value()) << "not owned";
-    shards->Add(GameBase::ShardKey(CatType::Normal, GameBase::TreasureIndex{0}, GameBase::ShardIndex{3}));
-    EXPECT_TRUE(servant.GetOwningShardList({CatType::Normal, 0})[3]);
-    EXPECT_EQ(servant.GetOwningShardList({CatType::Normal, 0}).CountBits(), 1);
-
-    const GameBase::TreasureKey key = servant.CompleteShardPuzzle(CatType::Normal);
-    EXPECT_EQ(key.Owner, CatType::Normal);
-    EXPECT_EQ(key.Index, GameBase::TreasureIndex{0});
-    EXPECT_EQ(servant.GetTreasureInProgress(CatType::Normal), GameBase::TreasureIndex{0}) << "nothing recorded";
-    EXPECT_TRUE(tx->ExecuteDebugAddCat(CatType::Rock)) << "no transaction left open";
-
-    GameModels::CatModel* normal = nullptr;
-    ASSERT_TRUE(data->CatRepo->TryGet(CatType::Normal, normal));
-    for (int i = 0; i < 3; ++i) normal->TreasureInven.Add(GameBase::TreasureIndex{});
-    EXPECT_FALSE(servant.GetTreasureInProgress(CatType::Normal).has_value());
-    EXPECT_THROW(servant.CompleteShardPuzzle(CatType::Normal), std::runtime_error) << "no puzzle left";
 }
 
 }  // namespace
