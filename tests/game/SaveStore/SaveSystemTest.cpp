@@ -17,6 +17,7 @@
 #include "GameServices/UserDataArchive.h"
 #include "GameServices/UserDataIO.h"
 #include "SaveStoreSupport.h"
+#include "engine/Core/Application.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Log.h"
 #include "engine/Tasks/Tasks.h"
@@ -169,6 +170,44 @@ TEST_F(SaveSystemTest, OnlyTheNewestSystemActs) {
     _flag->IsDirty = true;
     Frame(*newer);
     EXPECT_TRUE(_flag->IsDirty) << "a disposed system never acts";
+}
+
+TEST_F(SaveSystemTest, ADirtyRecordIsNeverLeftWaiting) {
+    auto system = Make();
+    auto& loop = Engine::FrameLoop::Main();
+    Frame(*system);  // the first tick starts watching
+    // A frame that leaves the record dirty asks for the next one (a window's loop would
+    // otherwise sleep until the next input); a clean record asks for nothing.
+    loop.Step(1.0 / 60);
+    EXPECT_FALSE(loop.FrameRequested());
+    _record->Wallet->SetGold(GameBase::Gold(150));
+    _flag->IsDirty = true;
+    loop.Step(1.0 / 60);
+    EXPECT_TRUE(loop.FrameRequested());
+    Frame(*system);
+    EXPECT_EQ(SavedGold(), 150);
+
+    // A change in the last frame before quitting is written by the quit itself.
+    _record->Wallet->SetGold(GameBase::Gold(160));
+    _flag->IsDirty = true;
+    Engine::Application::Quit();
+    EXPECT_FALSE(_flag->IsDirty);
+    EXPECT_EQ(SavedGold(), 160);
+    SettleUploads(*system);
+    EXPECT_TRUE(_provider->Sent.empty()) << "no upload that quitting would cut short";
+}
+
+TEST_F(SaveSystemTest, AStaleOrDisposedSystemWritesNothingAtQuit) {
+    auto old = Make();
+    Frame(*old);
+    auto newer = Make();
+    Frame(*newer);
+    newer->Dispose();
+    _record->Wallet->SetGold(GameBase::Gold(170));
+    _flag->IsDirty = true;
+    Engine::Application::Quit();
+    EXPECT_TRUE(_flag->IsDirty);
+    EXPECT_FALSE(fs::exists(DataPath()));
 }
 
 TEST_F(SaveSystemTest, AFailedWriteKeepsTheMarkAndGoesThroughLater) {
