@@ -212,6 +212,10 @@ Engine::Task<void> SaveSystem::ResolveConflictFlow() {
             Logger.Exception(e);
         }
         if (_takeUserData) {
+            // The cloud record is not in the save file yet: the reloaded tower's save
+            // system writes it on its first frame (this one never writes again), so
+            // that a restart goes on with it rather than with the record left behind.
+            _flag->IsDirty = true;
             _takeUserData(conflicted);  // this instance waits, resolving, to be disposed
         } else {
             Logger.Error("클라우드 데이터를 적용할 수 없습니다. 기기 데이터를 유지합니다.");

@@ -353,7 +353,7 @@ TEST_F(SaveSystemTest, TakingTheCloudRecordArchivesTheDeviceRecordAndHandsItOver
     Frame(*system);
     _flag->IsDirty = true;
     _chooser.Answer(false);
-    EXPECT_FALSE(_flag->IsDirty);
+    EXPECT_TRUE(_flag->IsDirty) << "the taken record is still to be written";
     EXPECT_FALSE(_flag->IsConflicted);
     ASSERT_EQ(_taken.size(), 1u);
     EXPECT_EQ(GoldOf(*_taken[0]), 777);
@@ -361,8 +361,19 @@ TEST_F(SaveSystemTest, TakingTheCloudRecordArchivesTheDeviceRecordAndHandsItOver
     std::shared_ptr<UserData> archived;
     ASSERT_TRUE(UserDataIO::TryLoadAsIs(ArchiveDir() + ArchiveNames()[0], archived));
     EXPECT_EQ(GoldOf(*archived), 100);
-    EXPECT_EQ(SavedGold(), 100) << "the save file keeps the device bytes until the next change";
+    Frame(*system);
+    EXPECT_EQ(SavedGold(), 100) << "the dormant system writes nothing";
     EXPECT_TRUE(system->IsResolvingConflict()) << "dormant until the reload disposes it";
+
+    // The reloaded tower's save system writes the taken record on its first frame, so
+    // that a restart (or a kill) does not bring the device record back.
+    auto next = std::make_shared<SaveSystem>(_taken[0], DataPath(), _flag, _cloud, _chooser.Delegate(), nullptr);
+    _systems.push_back(next);
+    system->Dispose();
+    Frame(*next);
+    EXPECT_FALSE(_flag->IsDirty);
+    EXPECT_EQ(SavedGold(), 777);
+    SettleUploads(*next);
 }
 
 TEST_F(SaveSystemTest, AChoiceThatEndsWithoutAnAnswerLeavesNoFlagSet) {
