@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+#include <signal.h>
+
 #include <SDL.h>
 
 #include "Demo/DemoScene.h"
@@ -42,6 +44,8 @@
 #include "engine/Core/Screen.h"
 #include "engine/Input/Input.h"
 #include "GameFeature.CheatPopup/CheatUtils.h"
+#include "Framework/FileUtils.h"
+#include "GameServices/SaveJournal.h"
 #include "engine/Input/SdlInput.h"
 #include "engine/Platform/SavedGameService.h"
 #include "engine/Render/Renderer.h"
@@ -74,6 +78,11 @@ struct Options {
     // Buttons to click by object name at a frame ("SettingsButton@150"), for looking.
     std::vector<std::pair<std::string, long>> Presses;
     std::vector<std::string> Cheats;  // developer cheats for the tower's record
+    std::vector<GameFeature::CheatPopup::CheatRequests::Later> LaterCheats;  // --cheat LIST@FRAME
+    // Testing the saves: the journal of saves and loads, and where the program kills
+    // itself with SIGKILL (a frame, or a step of the save store's file operations).
+    std::string SaveLog;
+    long KillAtFrame = -1, KillAtStep = -1;
 };
 
 void Usage() {
@@ -81,7 +90,7 @@ void Usage() {
         "usage: zelmora [--headless] [--frames N] [--screenshot PNG] [--data-dir DIR] [--cache-dir DIR] [--cloud-dir DIR]\n"
         "               [--remote-config URL]\n"
         "               [--demo | --level KEY [--cross-keys] | --story | --gallery | --gallery-theme N | --popup NAME] [--report-startup]\n"
-        "               [--tap FRAME]\n"
+        "               [--tap FRAME] [--press NAME@F] [--cheat LIST[@F]] [--save-log FILE] [--kill-at F | --kill-at-step N]\n"
         "  The game starts at its title; a click (or tap) enters the tower. Escape asks to quit,\n"
         "  F11 switches full screen.\n"
         "  --headless       run the frame loop without a window\n"
@@ -104,7 +113,13 @@ void Usage() {
         "  --tap FRAME      headless: click the screen's centre on that frame (the title's tap)\n"
         "  --press NAME@F   click the button object NAME at frame F (repeatable; F defaults to 150)\n"
         "  --cheat LIST     developer cheats applied to the record when the tower starts (comma-separated):\n"
-        "                   cats (every cat moves in), interiors (every interior of the owned cats), bond:N (bonds at least N, 0 to 5)");
+        "                   cats (every cat moves in), interiors (every interior of the owned cats), bond:N (bonds at least N, 0 to 5)\n"
+        "  --cheat LIST@F   the same at frame F of the run (repeatable), or once the tower runs after it\n"
+        "  --save-log FILE  append a line to FILE for each save of the record (begun, and durable), the load at\n"
+        "                   start-up, the record at quitting and each file step of the save store (for testing)\n"
+        "  --kill-at F      kill the program with SIGKILL at the start of frame F (for testing the saves)\n"
+        "  --kill-at-step N kill it with SIGKILL just before the save store's Nth file step (write, move,\n"
+        "                   copy, remove or flush; counted from 1 as the --save-log step lines number them)");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -149,17 +164,33 @@ bool Parse(int argc, char** argv, Options& o) {
             if (frame <= 0) return false;
             o.Presses.emplace_back(v.substr(0, at), frame);
         } else if (a == "--cheat" && next(v)) {
+            long frame = -1;
+            if (const auto at = v.find('@'); at != std::string::npos) {
+                char* end = nullptr;
+                frame = std::strtol(v.c_str() + at + 1, &end, 10);
+                if (!end || *end || frame <= 0) return false;
+                v.resize(at);
+            }
+            std::vector<std::string> names;
             for (std::size_t start = 0; start <= v.size();) {
                 const std::size_t comma = std::min(v.find(',', start), v.size());
-                if (comma > start) o.Cheats.push_back(v.substr(start, comma - start));
+                if (comma > start) names.push_back(v.substr(start, comma - start));
                 start = comma + 1;
             }
             try {
-                GameFeature::CheatPopup::CheatUtils::Validate(o.Cheats);
+                GameFeature::CheatPopup::CheatUtils::Validate(names);
             } catch (const GameFeature::CheatPopup::CheatException& e) {
                 std::fprintf(stderr, "zelmora: %s\n", e.what());
                 return false;
             }
+            if (frame < 0) o.Cheats.insert(o.Cheats.end(), names.begin(), names.end());
+            else o.LaterCheats.push_back({frame, std::move(names)});
+        } else if (a == "--save-log" && next(v)) o.SaveLog = v;
+        else if ((a == "--kill-at" || a == "--kill-at-step") && next(v)) {
+            char* end = nullptr;
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (!end || *end || n <= 0) return false;
+            (a == "--kill-at" ? o.KillAtFrame : o.KillAtStep) = n;
         }
         else if (a == "--help" || a == "-h") { Usage(); std::exit(0); }
         else return false;
@@ -282,6 +313,29 @@ int main(int argc, char** argv) {
     Engine::PlayerPrefs::OpenDefault();
 
     auto& loop = Engine::FrameLoop::Main();
+    if (!opt.SaveLog.empty() && !GameServices::SaveJournal::Open(opt.SaveLog)) {
+        std::fprintf(stderr, "zelmora: the save log %s cannot be opened\n", opt.SaveLog.c_str());
+        return 2;
+    }
+    if (opt.KillAtFrame > 0) {
+        loop.Add(Engine::FramePhase::Input, [at = opt.KillAtFrame] {
+            if (Engine::Time::frameCount() == at) ::raise(SIGKILL);
+        }, -10000);
+    }
+    if (opt.KillAtStep > 0 || !opt.SaveLog.empty()) {
+        // Every file step of the save store is numbered (and logged); the chosen one is
+        // never taken.
+        auto steps = std::make_shared<long>(0);
+        Framework::FileUtils::SetFaultForTests([steps, at = opt.KillAtStep](Framework::FileOperation op, const std::string& path) {
+            static constexpr const char* names[] = {"write", "move", "copy", "remove", "flush"};
+            ++*steps;
+            if (GameServices::SaveJournal::IsOpen())
+                GameServices::SaveJournal::Write("step n=" + std::to_string(*steps) + " frame=" + std::to_string(Engine::Time::frameCount()) +
+                                                 " op=" + names[static_cast<int>(op)] + " path=" + path);
+            if (*steps == at) ::raise(SIGKILL);
+            return 0;
+        });
+    }
     Engine::Presentation::Install(loop);
 
     // Sound: the device (SDL's dummy driver when headless; silent when none opens). The
@@ -385,6 +439,20 @@ int main(int argc, char** argv) {
         TowerScene::TowerScenes::Register();
         TowerScene::TowerCollectionFeatures::LoadServiceSettings(Engine::Paths::DataFolder().string());
         GameFeature::CheatPopup::CheatRequests::Current().Names = opt.Cheats;
+        GameFeature::CheatPopup::CheatRequests::Current().Scheduled = opt.LaterCheats;
+        if (!opt.LaterCheats.empty()) {
+            loop.Add(Engine::FramePhase::Update, [] {
+                auto& requests = GameFeature::CheatPopup::CheatRequests::Current();
+                const auto record = requests.Record.lock();
+                const auto flag = requests.Flag.lock();
+                if (!record || !flag) return;
+                std::erase_if(requests.Scheduled, [&](const GameFeature::CheatPopup::CheatRequests::Later& later) {
+                    if (later.Frame > Engine::Time::frameCount()) return false;
+                    GameFeature::CheatPopup::CheatUtils::Apply(later.Names, *record, *flag);
+                    return true;
+                });
+            });
+        }
         App::GameScenes::LoadTitle();
         if (!opt.Presses.empty()) {
             auto frameCount = std::make_shared<long>(0);

@@ -5,15 +5,18 @@
 #include <optional>
 
 #include "App/StartupHooks.h"
+#include "Framework/FileUtils.h"
 #include "Core/Chrono.h"
 #include "GameData/TableDataException.h"
 #include "GameData/Tables.h"
 #include "GameServices/ConflictResolver.h"
 #include "GameServices/ICloudSaveManager.h"
+#include "GameServices/SaveJournal.h"
 #include "GameServices/UserDataArchive.h"
 #include "GameServices/UserDataIO.h"
 #include "Localization/LangPackCache.h"
 #include "Localization/LangPackLocator.h"
+#include "engine/Core/FrameLoop.h"
 #include "engine/Core/PlayerPrefs.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Render/Camera.h"
@@ -44,6 +47,25 @@ int BootstrapUtils::CountFaultedArchives(const std::string& archiveDir) {
     return n;
 }
 
+namespace {
+// The developer's save journal: the bytes the record was loaded from (the save file as
+// the load's repairs left it) and how the load went.
+void JournalLoad(const std::string& dataPath, bool isNew, bool restored, bool unreadable) {
+    if (!GameServices::SaveJournal::IsOpen()) return;
+    std::string digest = "none";
+    if (!isNew) {
+        try {
+            digest = GameServices::SaveJournal::Digest(Framework::FileUtils::ReadAllBytes(dataPath, UserDataIO::MaxRecordFileSize));
+        } catch (const std::exception& e) {
+            digest = std::string("unreadable:") + e.what();
+        }
+    }
+    GameServices::SaveJournal::Write("loaded frame=" + std::to_string(Engine::Time::frameCount()) + " digest=" + digest +
+                                     " new=" + (isNew ? "1" : "0") + " restored=" + (restored ? "1" : "0") +
+                                     " unreadable=" + (unreadable ? "1" : "0"));
+}
+}  // namespace
+
 std::shared_ptr<UserData> BootstrapUtils::LoadLocalUserData(const std::string& dataPath, const std::string& archiveDir,
                                                             bool& isNewAccount, StartupIssues* issues) {
     std::error_code ec;
@@ -53,17 +75,21 @@ std::shared_ptr<UserData> BootstrapUtils::LoadLocalUserData(const std::string& d
     std::shared_ptr<UserData> userData;
     if (UserDataIO::TryLoad(dataPath, archiveDir, userData)) {
         isNewAccount = false;
-        if (CountFaultedArchives(archiveDir) > faultedBefore) {
+        const bool restored = CountFaultedArchives(archiveDir) > faultedBefore;
+        if (restored) {
             Logger.Error("저장 파일을 읽지 못해 가장 최근의 정상 보관본으로 복구했습니다: " + dataPath);
             if (issues) issues->SaveRestored = true;
         }
+        JournalLoad(dataPath, false, restored, false);
         return userData;
     }
     isNewAccount = true;
-    if (hadSaveFile || CountFaultedArchives(archiveDir) > faultedBefore) {
+    const bool unreadable = hadSaveFile || CountFaultedArchives(archiveDir) > faultedBefore;
+    if (unreadable) {
         Logger.Error("저장 파일과 보관본을 모두 읽지 못해 새 기록을 시작합니다 (읽지 못한 파일은 보관함에 남아 있습니다): " + dataPath);
         if (issues) issues->SaveUnreadable = true;
     }
+    JournalLoad(dataPath, true, false, unreadable);
     return UserData::CreateNewbie(Core::Chrono::Now());
 }
 

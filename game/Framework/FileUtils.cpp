@@ -239,12 +239,12 @@ bool FileUtils::DeleteFile(const std::string& path) {
 
 void FileUtils::WriteToTemp_Backup_Swap(std::span<const std::uint8_t> bytes, const std::string& path,
                                        const std::string& backupPath) {
-    // Two flushes in all: the temporary file's content before any move, and the
-    // folder after the moves, before the backup goes. Until that flush a crash leaves
-    // the old file at `path`, the old file at `backupPath`, or the new file at `path`
-    // with the old one at `backupPath`: each loads. The backup's deletion needs no
-    // flush: should it come back after a crash, the load prefers it (the old record)
-    // and archives the new one.
+    // Three flushes in all: the temporary file's content before any move, the folder
+    // after the moves, before the backup goes, and the folder after the backup went.
+    // Until the second flush a crash leaves the old file at `path`, the old file at
+    // `backupPath`, or the new file at `path` with the old one at `backupPath`: each
+    // loads (the load prefers the backup, the old record, and archives the new one).
+    // After the third, only the new file is there.
     const std::string temp = WriteToTemp(bytes);
     try {
         if (!FileExists(path)) {
@@ -272,7 +272,12 @@ void FileUtils::WriteToTemp_Backup_Swap(std::span<const std::uint8_t> bytes, con
     if (::unlink(backupPath.c_str()) != 0) {
         if (errno != ENOENT) Throw(errno, "unlink", backupPath);
         Logger.Error("백업파일이 더이상 존재하지 않습니다: " + backupPath);
+        return;
     }
+    // The backup's removal is flushed too before the write counts as done: a backup
+    // that came back after a power loss would make the next load restore it, the
+    // record before this write, and put the one just written aside in the archive.
+    SyncFolderOf(path);
 }
 
 void FileUtils::SetFaultForTests(std::function<int(FileOperation, const std::string&)> fault) { Fault() = std::move(fault); }

@@ -2,7 +2,8 @@
 // The file operations the save store is built from, each durable when it returns:
 // written files are flushed to the disk before they are moved into place, and the
 // folders whose entries a move or delete changed are flushed after it (the swap
-// through a backup flushes its folder once, after both moves). Moves never
+// through a backup flushes its folder after both moves and again after the
+// backup's removal). Moves never
 // replace a file silently: a move onto a path that is taken fails (EEXIST), so a file
 // that must not exist is never overwritten. Every failure throws
 // std::filesystem::filesystem_error with the system's error code and leaves no

@@ -67,6 +67,19 @@ public:
 // is installed; empty in a normal run. One set per engine runtime.
 struct CheatRequests {
     std::vector<std::string> Names;
+    // Cheats for a later frame (--cheat LIST@FRAME): the game program applies them to the
+    // running tower's record at that frame, or on the first frame after it on which a
+    // tower runs.
+    struct Later {
+        long Frame = 0;
+        std::vector<std::string> Names;
+    };
+    std::vector<Later> Scheduled;
+    // The running tower's record and save flag, kept by the tower's installer when any
+    // cheat was asked for.
+    std::weak_ptr<GameModels::UserData> Record;
+    std::weak_ptr<GameBase::SaveFlag> Flag;
+    bool Any() const { return !Names.empty() || !Scheduled.empty(); }
     static CheatRequests& Current();
 };
 

@@ -16,6 +16,10 @@ std::shared_ptr<SaveHistoryServant> SaveHistoryServant::FromContainer(Engine::Di
 }
 
 void SaveHistoryServant::ReloadTowerScene(std::shared_ptr<GameModels::UserData> userData) {
+    // The chosen record is not in the save file yet: the reloaded tower's save system
+    // writes it on its first frame, so that a restart goes on with it, not with the
+    // record it replaced.
+    _flag->IsDirty = true;
     App::SceneLoader::LoadTowerSceneAsync(std::move(userData), true).Forget();
 }
 

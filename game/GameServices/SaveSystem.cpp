@@ -1,14 +1,18 @@
 #include "GameServices/SaveSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Core/Chrono.h"
 #include "Core/Exceptions.h"
 #include "GameServices/ConflictResolver.h"
 #include "GameServices/ICloudSaveManager.h"
+#include "GameServices/SaveJournal.h"
 #include "GameServices/UserDataArchive.h"
 #include "GameServices/UserDataIO.h"
+#include "engine/Core/Application.h"
 #include "engine/Core/FrameLoop.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Tasks/OperationCanceledException.h"
 
 namespace GameServices {
@@ -31,8 +35,53 @@ SaveSystem::SaveSystem(std::shared_ptr<GameModels::UserData> userData, std::stri
     _wasCloudSaveEnabled = _cloudSaveManager->Enabled();
 }
 
+SaveSystem::~SaveSystem() {
+    // Nothing to take out while the runtime itself goes (its loop and listeners go too).
+    if (const Engine::Runtime* runtime = Engine::Runtime::TryCurrent(); runtime && !runtime->TearingDown()) Unwatch();
+}
+
+void SaveSystem::Dispose() {
+    _token = -1;
+    Unwatch();
+}
+
+void SaveSystem::Watch() {
+    if (_frameHandler) return;
+    const std::weak_ptr<SaveSystem> weak = weak_from_this();
+    _frameHandler = Engine::FrameLoop::Main().Add(Engine::FramePhase::EndOfFrame, [weak] {
+        if (auto self = weak.lock()) self->RequestFrameWhileDirty();
+    });
+    _quitListener = Engine::Application::AddQuittingListener([weak] {
+        if (auto self = weak.lock()) self->OnQuitting();
+    });
+}
+
+void SaveSystem::Unwatch() {
+    if (_frameHandler) Engine::FrameLoop::Main().Remove(std::exchange(_frameHandler, 0));
+    if (_quitListener) Engine::Application::RemoveQuittingListener(std::exchange(_quitListener, 0));
+}
+
+void SaveSystem::RequestFrameWhileDirty() {
+    if (!StillOwnsToken() || !_flag->IsDirty) return;
+    // A conflict being settled saves nothing; its own flow asks for what it needs.
+    if (_isResolvingConflict) return;
+    const double wait = _failedWriteCount > 0 ? _retryAtUnscaledTime - Engine::Time::unscaledTime() : 0;
+    if (wait > 0) Engine::FrameLoop::Main().RequestFrameAfter(wait, false);
+    else Engine::FrameLoop::Main().RequestFrame();
+}
+
+void SaveSystem::OnQuitting() {
+    if (!StillOwnsToken()) return;
+    // The frame that would have written the last change never comes.
+    if (_flag->IsDirty && !_isResolvingConflict && !_flag->IsConflicted) Save(false, false);
+    if (SaveJournal::IsOpen())
+        SaveJournal::Write("quit frame=" + std::to_string(Engine::Time::frameCount()) +
+                           " digest=" + SaveJournal::Digest(UserData->Flat()) + " dirty=" + (_flag->IsDirty ? "1" : "0"));
+}
+
 void SaveSystem::Tick() {
     if (_token != _flag->Token || _isResolvingConflict) return;
+    Watch();
     if (!_cloudSaveManager->Enabled()) {
         _wasCloudSaveEnabled = false;
     } else if (!_wasCloudSaveEnabled) {
@@ -163,6 +212,10 @@ Engine::Task<void> SaveSystem::ResolveConflictFlow() {
             Logger.Exception(e);
         }
         if (_takeUserData) {
+            // The cloud record is not in the save file yet: the reloaded tower's save
+            // system writes it on its first frame (this one never writes again), so
+            // that a restart goes on with it rather than with the record left behind.
+            _flag->IsDirty = true;
             _takeUserData(conflicted);  // this instance waits, resolving, to be disposed
         } else {
             Logger.Error("클라우드 데이터를 적용할 수 없습니다. 기기 데이터를 유지합니다.");

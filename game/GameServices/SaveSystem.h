@@ -6,6 +6,11 @@
 // cloud copy and a real conflict is put to the player. One instance per load of the
 // tower scene; the save flag's token lets only the newest instance act.
 //
+// A record marked dirty is never left waiting: while the mark is set, each frame asks
+// for the next one (the loop would otherwise sleep until the player's next input, and a
+// kill or a power loss meanwhile would lose the change), and when the game quits with
+// the mark set the record is written at once.
+//
 // Failures: a write that fails (a full disk, a folder that cannot be written) leaves
 // the dirty mark set and is tried again on a later frame (after 1 s, then 2, 4, 8 and
 // at most 16 s), each failure logged. A cloud record about to be overwritten by the
@@ -48,9 +53,10 @@ public:
                std::shared_ptr<ICloudSaveManager> cloudSaveManager, ResolveUserData resolveUserData,
                TakeUserData takeUserData);
 
+    ~SaveSystem() override;
     void Tick() override;
     // The instance never acts again.
-    void Dispose() override { _token = -1; }
+    void Dispose() override;
 
     // Writes now; true when the write went through (the dirty mark is cleared only then).
     bool Save(bool forceArchive, bool reserveCloudSave);
@@ -73,6 +79,11 @@ private:
     void KeepCloudRecord(std::shared_ptr<GameModels::UserData> record);
     bool TryArchivePendingCloudRecord();
     bool StillOwnsToken() const { return _token == _flag->Token; }
+    // The frame request and the quit listener, added on the first tick.
+    void Watch();
+    void Unwatch();
+    void RequestFrameWhileDirty();
+    void OnQuitting();
 
     std::shared_ptr<GameBase::SaveFlag> _flag;
     std::shared_ptr<ICloudSaveManager> _cloudSaveManager;
@@ -85,6 +96,8 @@ private:
     int _failedWriteCount = 0;
     double _retryAtUnscaledTime = 0;
     std::shared_ptr<GameModels::UserData> _cloudRecordToKeep;
+    std::uint64_t _frameHandler = 0;
+    std::uint64_t _quitListener = 0;
 };
 
 }  // namespace GameServices

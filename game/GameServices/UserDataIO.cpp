@@ -6,6 +6,7 @@
 #include "Core/Chrono.h"
 #include "Core/StandardTime.h"
 #include "Framework/FileUtils.h"
+#include "GameServices/SaveJournal.h"
 #include "GameServices/UserDataArchive.h"
 #include "engine/Core/Paths.h"
 #include "engine/Core/Runtime.h"
@@ -48,6 +49,7 @@ std::vector<std::uint8_t> UserDataIO::Save(const std::string& path, const std::s
     const Core::StandardTime previousStamp = userData.SaveTimestamp;
     userData.SaveTimestamp = Core::Chrono::Now();
     std::vector<std::uint8_t> bytes = userData.Flat();
+    SaveJournal::Saving(bytes);
     try {
         Write(path, archiveDir, bytes);
     } catch (...) {
@@ -56,6 +58,7 @@ std::vector<std::uint8_t> UserDataIO::Save(const std::string& path, const std::s
         userData.SaveTimestamp = previousStamp;
         throw;
     }
+    SaveJournal::Saved(bytes);
     return bytes;
 }
 

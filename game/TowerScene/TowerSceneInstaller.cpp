@@ -59,9 +59,12 @@ void TowerSceneInstaller::InstallBindings(Engine::DiContainer& container) {
     _userData = container.Resolve<GameModels::UserData>();
     // Developer cheats asked for on the command line (none in a normal run), before the
     // tower is built from the record.
-    if (const auto& cheats = GameFeature::CheatPopup::CheatRequests::Current().Names; !cheats.empty())
-        if (auto saveFlag = container.TryResolve<GameBase::SaveFlag>())
-            GameFeature::CheatPopup::CheatUtils::Apply(cheats, *_userData, *saveFlag);
+    if (auto& cheats = GameFeature::CheatPopup::CheatRequests::Current(); cheats.Any())
+        if (auto saveFlag = container.TryResolve<GameBase::SaveFlag>()) {
+            if (!cheats.Names.empty()) GameFeature::CheatPopup::CheatUtils::Apply(cheats.Names, *_userData, *saveFlag);
+            cheats.Record = _userData;
+            cheats.Flag = saveFlag;
+        }
 
     // The new cat: its popup, its flow and the long take's templates.
     GameFeature::NewCatPopup::NewCatPopup::Register();

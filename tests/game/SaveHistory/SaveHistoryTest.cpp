@@ -13,6 +13,7 @@
 #include "GameData/Texts.h"
 #include "GameFeature.SaveHistory/RecoveryDataFetcher.h"
 #include "GameFeature.SaveHistory/SaveHistoryPopup.h"
+#include "GameFeature.SaveHistory/SaveHistoryServant.h"
 #include "GameFeature.SaveHistory/SaveHistoryTemplates.h"
 #include "GameServices/CloudSaveManager.h"
 #include "GameServices/SaveSystem.h"
@@ -187,6 +188,17 @@ TEST_F(SaveHistoryTest, ARestoreAsksFirstThenArchivesTheRecordInPlayAndReloadsWi
     EXPECT_EQ(Confirm(), nullptr);
     EXPECT_EQ(Servant->Reloaded.size(), 1u);
     EXPECT_TRUE(log.Contains("이미 액션이 취해진 상태입니다."));
+}
+
+TEST_F(SaveHistoryTest, TheGamesServantLeavesTheChosenRecordToBeWritten) {
+    // The chosen record replaces the one in play only in memory; the reloaded tower's
+    // save system must write it, or a restart would bring the replaced record back.
+    SaveHistoryServant servant(Servant->System, Flag);
+    servant.StopSaving();
+    Flag->IsDirty = false;
+    servant.ReloadTowerScene(RecordWithGold(555));
+    EXPECT_TRUE(Flag->IsDirty);
+    EXPECT_FALSE(Servant->System->SaveImmediateIfPossible(false, false)) << "the outgoing system writes nothing";
 }
 
 TEST_F(SaveHistoryTest, FaultedArchivesAndARefusedBackupChangeNothing) {

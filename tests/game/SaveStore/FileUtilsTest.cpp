@@ -114,6 +114,23 @@ TEST_F(FileUtilsTest, SwapWithBackup) {
     EXPECT_TRUE(TempFiles().empty());
 }
 
+TEST_F(FileUtilsTest, TheSwapEndsWithTheBackupsRemovalFlushed) {
+    // What the folder holds at each flush of a swap onto an existing file: the last
+    // flush comes after the backup went, so that a power loss cannot bring it back (the
+    // next load would then restore the record before this write).
+    const auto path = (_root / "f.bin").string(), backup = path + ".b";
+    FileUtils::WriteToTemp_Backup_Swap(std::vector<std::uint8_t>{1}, path, backup);
+    std::vector<bool> backupAtFlush;
+    FileUtils::SetFaultForTests([&](FileOperation op, const std::string& folder) {
+        if (op == FileOperation::Sync && folder == _root.string()) backupAtFlush.push_back(fs::exists(backup));
+        return 0;
+    });
+    FileUtils::WriteToTemp_Backup_Swap(std::vector<std::uint8_t>{2}, path, backup);
+    FileUtils::SetFaultForTests(nullptr);
+    EXPECT_EQ(backupAtFlush, (std::vector<bool>{true, false}));
+    EXPECT_EQ(ReadFile(path), (std::vector<std::uint8_t>{2}));
+}
+
 TEST_F(FileUtilsTest, AFailureAtAnyStepLeavesTheOldFileInPlace) {
     const auto path = (_root / "f.bin").string(), backup = path + ".b";
     FileUtils::WriteToTemp_Backup_Swap(std::vector<std::uint8_t>{1}, path, backup);

@@ -17,6 +17,7 @@
 #include "GameServices/UserDataArchive.h"
 #include "GameServices/UserDataIO.h"
 #include "SaveStoreSupport.h"
+#include "engine/Core/Application.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Log.h"
 #include "engine/Tasks/Tasks.h"
@@ -171,6 +172,44 @@ TEST_F(SaveSystemTest, OnlyTheNewestSystemActs) {
     EXPECT_TRUE(_flag->IsDirty) << "a disposed system never acts";
 }
 
+TEST_F(SaveSystemTest, ADirtyRecordIsNeverLeftWaiting) {
+    auto system = Make();
+    auto& loop = Engine::FrameLoop::Main();
+    Frame(*system);  // the first tick starts watching
+    // A frame that leaves the record dirty asks for the next one (a window's loop would
+    // otherwise sleep until the next input); a clean record asks for nothing.
+    loop.Step(1.0 / 60);
+    EXPECT_FALSE(loop.FrameRequested());
+    _record->Wallet->SetGold(GameBase::Gold(150));
+    _flag->IsDirty = true;
+    loop.Step(1.0 / 60);
+    EXPECT_TRUE(loop.FrameRequested());
+    Frame(*system);
+    EXPECT_EQ(SavedGold(), 150);
+
+    // A change in the last frame before quitting is written by the quit itself.
+    _record->Wallet->SetGold(GameBase::Gold(160));
+    _flag->IsDirty = true;
+    Engine::Application::Quit();
+    EXPECT_FALSE(_flag->IsDirty);
+    EXPECT_EQ(SavedGold(), 160);
+    SettleUploads(*system);
+    EXPECT_TRUE(_provider->Sent.empty()) << "no upload that quitting would cut short";
+}
+
+TEST_F(SaveSystemTest, AStaleOrDisposedSystemWritesNothingAtQuit) {
+    auto old = Make();
+    Frame(*old);
+    auto newer = Make();
+    Frame(*newer);
+    newer->Dispose();
+    _record->Wallet->SetGold(GameBase::Gold(170));
+    _flag->IsDirty = true;
+    Engine::Application::Quit();
+    EXPECT_TRUE(_flag->IsDirty);
+    EXPECT_FALSE(fs::exists(DataPath()));
+}
+
 TEST_F(SaveSystemTest, AFailedWriteKeepsTheMarkAndGoesThroughLater) {
     auto system = Make();
     _flag->IsDirty = true;
@@ -314,7 +353,7 @@ TEST_F(SaveSystemTest, TakingTheCloudRecordArchivesTheDeviceRecordAndHandsItOver
     Frame(*system);
     _flag->IsDirty = true;
     _chooser.Answer(false);
-    EXPECT_FALSE(_flag->IsDirty);
+    EXPECT_TRUE(_flag->IsDirty) << "the taken record is still to be written";
     EXPECT_FALSE(_flag->IsConflicted);
     ASSERT_EQ(_taken.size(), 1u);
     EXPECT_EQ(GoldOf(*_taken[0]), 777);
@@ -322,8 +361,19 @@ TEST_F(SaveSystemTest, TakingTheCloudRecordArchivesTheDeviceRecordAndHandsItOver
     std::shared_ptr<UserData> archived;
     ASSERT_TRUE(UserDataIO::TryLoadAsIs(ArchiveDir() + ArchiveNames()[0], archived));
     EXPECT_EQ(GoldOf(*archived), 100);
-    EXPECT_EQ(SavedGold(), 100) << "the save file keeps the device bytes until the next change";
+    Frame(*system);
+    EXPECT_EQ(SavedGold(), 100) << "the dormant system writes nothing";
     EXPECT_TRUE(system->IsResolvingConflict()) << "dormant until the reload disposes it";
+
+    // The reloaded tower's save system writes the taken record on its first frame, so
+    // that a restart (or a kill) does not bring the device record back.
+    auto next = std::make_shared<SaveSystem>(_taken[0], DataPath(), _flag, _cloud, _chooser.Delegate(), nullptr);
+    _systems.push_back(next);
+    system->Dispose();
+    Frame(*next);
+    EXPECT_FALSE(_flag->IsDirty);
+    EXPECT_EQ(SavedGold(), 777);
+    SettleUploads(*next);
 }
 
 TEST_F(SaveSystemTest, AChoiceThatEndsWithoutAnAnswerLeavesNoFlagSet) {
