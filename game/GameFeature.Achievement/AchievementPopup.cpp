@@ -204,7 +204,8 @@ Engine::Task<Engine::Vector3> AchievementCard::PlayClaimRewardAndAdvanceAsync(Ac
             fx->Play(angle);
         }
     }
-    // Taps wait for the first 0.4 s of the stamp.
+    // Taps wait for the first 0.4 s of the stamp. The task keeps the lock alive: the
+    // runtime may drop it after the popup and the framework's containers are gone.
     if (_inputLock) {
         [](std::shared_ptr<Framework::InputLock> lock) -> Engine::Task<void> {
             auto scope = lock->Lock();
