@@ -212,6 +212,17 @@ Engine::RectTransform* FrameworkTemplates::CreatePopupCanvas() {
     return go->rectTransform();
 }
 
+Engine::RectTransform* FrameworkTemplates::CreateEffectCanvas() {
+    GameObject* go = GameObject::CreateUI("EffectCanvas");
+    go->SetActive(false);  // the registration wakes with its type set
+    Core::LayerIndexUtils::SetLayer(*go, Core::LayerIndex::UI);
+    go->AddComponent<Engine::Canvas>()->SetSortingOrder(Core::CanvasSortingOrder::Effect);
+    go->AddComponent<Engine::CanvasScaler>();
+    go->AddComponent<Core::CanvasRegisterBehaviour>()->SetCanvasType(Core::CanvasType::Effect);
+    go->SetActive(true);
+    return go->rectTransform();
+}
+
 void FrameworkTemplates::AddPopupBehaviours(GameObject& root, Engine::Transform* panel,
                                             std::shared_ptr<Framework::SystemContainer> system, float seconds,
                                             bool destroyOnExit) {

@@ -29,6 +29,10 @@ public:
     // An overlay canvas registered as the popup canvas (sorting order 28), as a root of
     // the scene being built or of the active scene; returns its rectangle.
     static Engine::RectTransform* CreatePopupCanvas();
+    // An overlay canvas registered as the effect canvas (sorting order 50, over the
+    // popups), made the same way; it takes no touches. Flying effects (earned currency,
+    // the widgets that fly onto the HUD) are placed on it.
+    static Engine::RectTransform* CreateEffectCanvas();
     // What every popup template adds to its root: the tweened fade and scale of the panel
     // in and out over seconds (the popup destroyed at the end of its exit, or kept for
     // the stage), the system's shared dimmed background while open, and the open and
