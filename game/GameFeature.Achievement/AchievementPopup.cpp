@@ -284,10 +284,10 @@ void AchievementPopup::Awake() {
 
 void AchievementPopup::OnEnable() {
     _stampGot = 0;
-    FA fa = F::CatCount(Framework::FA::Begin("Achievement_PopupOpen"), *_userData);
-    fa = F::NonogramNormalLevel(fa, *_userData);
-    fa = F::NonogramHardLevel(fa, *_userData);
-    F::MissionCompleteCount(fa, *_userData).Add("StampCount", _stampCount).Log();
+    F::Add(Framework::FA::Begin("Achievement_PopupOpen"), *_userData,
+           {&F::CatCount, &F::NonogramNormalLevel, &F::NonogramHardLevel, &F::MissionCompleteCount})
+        .Add("StampCount", _stampCount)
+        .Log();
 }
 
 void AchievementPopup::OnDisable() { Framework::FA::Log("Achievement_PopupClosed", "StampGot", _stampGot); }

@@ -4,12 +4,17 @@
 // The popups play "Sfx_PopupOpen" and "Sfx_PopupClose" and animate in and out over
 // popupAnimationSeconds (0 skips the animation).
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Core/Math.h"
 
 namespace Engine {
+class Component;
 class GameObject;
+class IInjectable;
 class RectTransform;
+class Text;
 class Transform;
 }
 
@@ -39,6 +44,24 @@ public:
     // close sounds.
     static void AddPopupBehaviours(Engine::GameObject& root, Engine::Transform* panel,
                                    std::shared_ptr<Framework::SystemContainer> system, float seconds, bool destroyOnExit);
+    // The titled panel of the popups opened from the HUD (the developers' letter, the
+    // achievements, the album, the note of coming updates): the root stretched over the
+    // screen, a framed panel of that size in its middle, and the ribbon at the panel's top
+    // with the title in bold.
+    struct TitledPanel {
+        Engine::GameObject* Panel = nullptr;
+        Engine::GameObject* Ribbon = nullptr;
+        Engine::Text* Title = nullptr;
+    };
+    static TitledPanel AddTitledPanel(Engine::GameObject& root, Engine::Vector2 size, const std::string& title);
+    // Their closing: the close button at the panel's top right, the back key (handed to
+    // backKeyDelegate first when set, a component implementing IBackKeyDelegate), no
+    // visible touch block, the popup behaviours above (destroyed at the end of the exit)
+    // and the components the opening injects.
+    static void AddClosableHudPopupBehaviours(Engine::GameObject& root, Engine::Transform* panel,
+                                              std::shared_ptr<Framework::SystemContainer> system, float seconds,
+                                              std::vector<Engine::IInjectable*> injectTargets,
+                                              Engine::Component* backKeyDelegate = nullptr);
     // A popup closed by its own button and the back key, without the shared background:
     // the close button at the panel's top right, the touch block, and the panel's tweened
     // exit (0.18 s; the popup destroyed at its end unless it is kept to be reopened). The
