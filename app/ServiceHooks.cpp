@@ -21,7 +21,6 @@
 #include "GameServices/MobileNotificationManager.h"
 #include "GameServicesScene/EventLoggers.h"
 #include "GameServicesScene/PlatformServicesInstaller.h"
-#include "Localization/LangPackCache.h"
 #include "engine/Tasks/Task.h"
 #include "FrameworkScene/Audio/AudioMaster.h"
 #include "FrameworkScene/Audio/BgmPlayer.h"
@@ -115,11 +114,6 @@ void InstallServiceHooks(const ServiceOptions& options) {
     App::PlatformHooks& platform = App::StartupHooks::Current().Platform;
     platform.InitializeAnalyticsAsync = [] { return GameServicesScene::PlatformServicesInstaller::StartAnalyticsAsync(); };
     platform.SetAnalyticsUserId = [](std::uint32_t saveId) { GameServices::AnalyticsUtils::SetUserId(saveId); };
-    platform.LogTitleLoadEnded = [](const App::TitleLoadEndedInfo& info) {
-        if (!info.UserData) return;
-        GameServicesScene::TitleSceneEventLogger{}.LogLoadEnded(info.Seconds, *info.UserData, Localization::LangPackCache::Language(),
-                                                               info.CloudSaveEnabled, info.LaunchedFromNotification);
-    };
     platform.InitializeNotifications = [] { return GameServices::MobileNotificationManager::Initialize(); };
     platform.DeleteAllNotifications = [] { GameServices::MobileNotificationManager::DeleteAllNotifications(); };
     platform.TryAuthorizeNotifications = [] {

@@ -163,18 +163,12 @@ void ParticleSystem::SetParticles(std::span<const Particle> particles) {
     }
 }
 
-void ParticleSystem::Draw(const RenderContext& ctx, int) {
-    if (_particles.empty()) return;
-    Affine2D map;
-    if (main.simulationSpace == ParticleSystemSimulationSpace::World) {
-        map.o = ctx.WorldToDevice({0, 0, 0});
-        map.ex = ctx.WorldToDevice({1, 0, 0}) - map.o;
-        map.ey = ctx.WorldToDevice({0, 1, 0}) - map.o;
-    } else {
-        map = ctx.LocalToDevice(*transform());
-    }
-    _vertices.clear();
-    _indices.clear();
+void ParticleSystem::CollectDrawItems(const Camera* camera, std::vector<DrawItem>& out) {
+    if (_drawnByCanvas) return;
+    Renderer2D::CollectDrawItems(camera, out);
+}
+
+const Texture* ParticleSystem::BuildMesh(std::vector<RenderVertex>& vertices, std::vector<int>& indices) const {
     const Texture* texture = sprite ? sprite->texture().get() : nullptr;
     Rect uv = sprite ? sprite->UvRect() : Rect{0, 0, 1, 1};
     for (const auto& p : _particles) {
@@ -188,23 +182,39 @@ void ParticleSystem::Draw(const RenderContext& ctx, int) {
         auto at = [&](float x, float y) {
             return Vector2{p.position.x + (x * cs - y * sn) * size, p.position.y + (x * sn + y * cs) * size};
         };
-        int base = static_cast<int>(_vertices.size());
+        int base = static_cast<int>(vertices.size());
         if (texture) {
-            _vertices.push_back({at(-0.5f, -0.5f), c32, {uv.x, uv.y + uv.height}});
-            _vertices.push_back({at(-0.5f, 0.5f), c32, {uv.x, uv.y}});
-            _vertices.push_back({at(0.5f, 0.5f), c32, {uv.x + uv.width, uv.y}});
-            _vertices.push_back({at(0.5f, -0.5f), c32, {uv.x + uv.width, uv.y + uv.height}});
-            _indices.insert(_indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+            vertices.push_back({at(-0.5f, -0.5f), c32, {uv.x, uv.y + uv.height}});
+            vertices.push_back({at(-0.5f, 0.5f), c32, {uv.x, uv.y}});
+            vertices.push_back({at(0.5f, 0.5f), c32, {uv.x + uv.width, uv.y}});
+            vertices.push_back({at(0.5f, -0.5f), c32, {uv.x + uv.width, uv.y + uv.height}});
+            indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
         } else {
             // A round dot: an octagon fan.
-            _vertices.push_back({at(0, 0), c32, {}});
+            vertices.push_back({at(0, 0), c32, {}});
             for (int k = 0; k < 8; ++k) {
                 float t = static_cast<float>(k) * std::numbers::pi_v<float> / 4;
-                _vertices.push_back({at(0.5f * std::cos(t), 0.5f * std::sin(t)), c32, {}});
+                vertices.push_back({at(0.5f * std::cos(t), 0.5f * std::sin(t)), c32, {}});
             }
-            for (int k = 0; k < 8; ++k) _indices.insert(_indices.end(), {base, base + 1 + k, base + 1 + (k + 1) % 8});
+            for (int k = 0; k < 8; ++k) indices.insert(indices.end(), {base, base + 1 + k, base + 1 + (k + 1) % 8});
         }
     }
+    return texture;
+}
+
+void ParticleSystem::Draw(const RenderContext& ctx, int) {
+    if (_particles.empty()) return;
+    Affine2D map;
+    if (main.simulationSpace == ParticleSystemSimulationSpace::World) {
+        map.o = ctx.WorldToDevice({0, 0, 0});
+        map.ex = ctx.WorldToDevice({1, 0, 0}) - map.o;
+        map.ey = ctx.WorldToDevice({0, 1, 0}) - map.o;
+    } else {
+        map = ctx.LocalToDevice(*transform());
+    }
+    _vertices.clear();
+    _indices.clear();
+    const Texture* texture = BuildMesh(_vertices, _indices);
     if (!_indices.empty()) ctx.DrawMesh(texture, map, _vertices, _indices);
 }
 

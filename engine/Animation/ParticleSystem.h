@@ -10,6 +10,9 @@
 // lives, or go at once with StopEmittingAndClear). Emit adds particles at once, whether
 // playing or not; GetParticles and SetParticles read and replace the live ones.
 //
+// Under a UI canvas, a ParticleGraphic on the same object draws the particles with the
+// canvas (in its order, under its groups' fade); cameras then leave the system alone.
+//
 // Random draws come from the system's own generator, seeded with randomSeed, or from the
 // engine's shared generator on each Play when useAutoRandomSeed is set (the default).
 #include <cstdint>
@@ -130,6 +133,13 @@ public:
     void SetParticles(std::span<const Particle> particles);
 
     void Draw(const RenderContext& ctx, int part) override;
+    void CollectDrawItems(const Camera* camera, std::vector<DrawItem>& out) override;
+    // The live particles as a mesh in the simulation space (y up): with a texture, quads
+    // of the sprite; without, octagon dots. Returns the texture (null for dots).
+    const Texture* BuildMesh(std::vector<RenderVertex>& vertices, std::vector<int>& indices) const;
+    // Set by a ParticleGraphic: the canvas draws the particles, not the cameras.
+    void SetDrawnByCanvas(bool drawn) { _drawnByCanvas = drawn; }
+    bool drawnByCanvas() const { return _drawnByCanvas; }
 
 protected:
     void OnEnable() override;
@@ -148,6 +158,7 @@ private:
     bool _playing = false;
     bool _paused = false;
     bool _emitting = false;
+    bool _drawnByCanvas = false;
     std::vector<RenderVertex> _vertices;
     std::vector<int> _indices;
 };

@@ -1,14 +1,40 @@
 #include "Ads/MediationRewardedAdProvider.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "Ads/AdsUtils.h"
 #include "Core/DebugLogger.h"
 #include "Core/Exceptions.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Tasks/FrameWaits.h"
 
 namespace Ads {
 
 namespace {
 const Core::DebugLogger Logger("MediationRewardedAdProvider");
+
+// The sources of this runtime, to drop their waits when it ends. A running load or play
+// keeps its source alive while it waits on the source's own completion source, and the
+// service that would complete it stops with the runtime: without this, neither would
+// ever go.
+struct LiveAdSources {
+    struct Entry {
+        std::weak_ptr<void> Source;
+        std::function<void()> DropWaits;  // holds the source weakly
+    };
+    std::vector<Entry> Sources;
+
+    void Add(std::weak_ptr<void> source, std::function<void()> dropWaits) {
+        std::erase_if(Sources, [](const Entry& e) { return e.Source.expired(); });
+        Sources.push_back({std::move(source), std::move(dropWaits)});
+    }
+    void OnRuntimeShutdown() {
+        auto sources = std::move(Sources);
+        for (auto& e : sources) e.DropWaits();
+    }
+};
 }  // namespace
 
 std::shared_ptr<MediationRewardedAdProvider> MediationRewardedAdProvider::Create(
@@ -35,6 +61,13 @@ std::shared_ptr<MediationRewardedAdProvider> MediationRewardedAdProvider::Create
     };
     provider->_events = events;
     provider->_service->AddListener(events);
+    // The dropped completion sources end their waits cancelled, which lets the sources go.
+    Engine::Runtime::Current().Get<LiveAdSources>().Add(weak, [weak] {
+        if (auto p = weak.lock()) {
+            p->_loadTCS.reset();
+            p->_playTCS.reset();
+        }
+    });
     return provider;
 }
 

@@ -3,7 +3,9 @@
 // the service's load, show, reward and failure events become the awaitable LoadAsync
 // and Internal_PlayAsync, with the source's state and failed loads in a row. The
 // service's events may come from any thread; every awaiting step waits one frame
-// after its completion arrives, so state changes happen on the main loop.
+// after its completion arrives, so state changes happen on the main loop. A running
+// load or play keeps its source alive; when the runtime ends, their waits are dropped
+// (they end cancelled) so that the source can go.
 #include <memory>
 #include <optional>
 #include <string>

@@ -233,6 +233,9 @@ void BuildTower(Engine::Scene&) {
     transforms->ActivityRoot = static_cast<Engine::RectTransform*>(activityCanvas->transform());
 
     Engine::RectTransform* popupCanvas = GameUIBase::FrameworkTemplates::CreatePopupCanvas();
+    // What flies over the tower (earned currency, a widget flying onto the HUD) is drawn
+    // on the effect canvas; without one such effects would stand outside every canvas.
+    GameUIBase::FrameworkTemplates::CreateEffectCanvas();
     auto system = std::make_shared<Framework::SystemContainer>();
     // The tower's popups stack on the tower's canvas: the registry may still name the
     // title's, which goes away once the tower has loaded.

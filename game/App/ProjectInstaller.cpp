@@ -31,7 +31,7 @@ void ProjectInstaller::InstallBindings(Engine::DiContainer& container) {
     container.BindInstance(std::make_shared<GameBase::SaveFlag>());
     auto backKeyLock = std::make_shared<Framework::BackKeyLock>();
     container.BindInstance(backKeyLock);
-    container.BindInstance(std::make_shared<Framework::InputLock>(*backKeyLock));
+    container.BindInstance(std::make_shared<Framework::InputLock>(backKeyLock));
     container.BindInterfacesAndSelfTo<Framework::BackKeyInputManager, Engine::ITickable>().FromInstance(
         std::make_shared<Framework::BackKeyInputManager>(*backKeyLock));
 }

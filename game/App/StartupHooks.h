@@ -18,16 +18,6 @@ class UserData;
 
 namespace App {
 
-// What the title's load-ended event reports.
-struct TitleLoadEndedInfo {
-    const GameModels::UserData* UserData = nullptr;
-    double Seconds = 0;
-    std::uint32_t SaveId = 0;
-    std::string Language;
-    bool CloudSaveEnabled = false;
-    bool LaunchedFromNotification = false;
-};
-
 struct AudioHooks {
     // Made at launch in this order (music, sound effects, mute), disposed in the same.
     std::function<void()> InitializeMusic, InitializeSfx, InitializeMute;
@@ -49,7 +39,6 @@ struct PlatformHooks {
     // Analytics and crash-reporting start-up (empty: done at once).
     std::function<Engine::Task<void>()> InitializeAnalyticsAsync;
     std::function<void(std::uint32_t saveId)> SetAnalyticsUserId;
-    std::function<void(const TitleLoadEndedInfo&)> LogTitleLoadEnded;
     // Local notifications: start-up (empty: false, not initialised), cancelling every
     // scheduled one, the permission request, and whether the app was opened from one.
     std::function<bool()> InitializeNotifications;

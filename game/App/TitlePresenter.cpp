@@ -17,6 +17,7 @@
 #include "GameModels/UserPref.h"
 #include "GameServices/CloudSaveManager.h"
 #include "GameServices/UserDataIO.h"
+#include "GameServicesScene/EventLoggers.h"
 #include "GameUIBase/FrameworkTemplates.h"
 #include "Localization/FontStyle.h"
 #include "Localization/GameLanguage.h"
@@ -204,15 +205,12 @@ Engine::Task<void> TitlePresenter::LoadAsync() {
     co_await Engine::NextFrame();
     if (TitlePresenter* presenter = self.get()) TitleUtils::HideCatsOnRoof(presenter->_catsOnRoof);
 
+    // Logged here rather than through a program hook, so that every composition of the
+    // game (the end-to-end tests too) reports the load.
     PlatformHooks& platform = StartupHooks::Current().Platform;
-    TitleLoadEndedInfo info;
-    info.Seconds = (Core::Chrono::LocalNow() - started).TotalSeconds();
-    info.UserData = userData.get();
-    info.SaveId = userData->SaveId;
-    info.Language = std::string(Localization::GameLanguageUtils::ToStringFast(Localization::LangPackCache::Language()));
-    info.CloudSaveEnabled = cloud && cloud->Enabled();
-    info.LaunchedFromNotification = platform.LaunchedFromNotification && platform.LaunchedFromNotification();
-    StartupHooks::Call(platform.LogTitleLoadEnded, info);
+    GameServicesScene::TitleSceneEventLogger{}.LogLoadEnded(
+        (Core::Chrono::LocalNow() - started).TotalSeconds(), *userData, Localization::LangPackCache::Language(),
+        cloud && cloud->Enabled(), platform.LaunchedFromNotification && platform.LaunchedFromNotification());
     if (TitlePresenter* presenter = self.get()) {
         // The title's own popups give way to the tower's.
         if (presenter->_titleContainerDi) presenter->_titleContainerDi->Dispose();

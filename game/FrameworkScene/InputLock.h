@@ -1,6 +1,13 @@
 #pragma once
 // Blocks touches and the back key together: each hold is one hold of the global touch
 // lock and one of the shared back-key lock. It has no count of its own.
+//
+// It keeps the back-key lock alive with it, so that a hold kept by a detached task
+// (which also keeps this lock) can be given back whenever the task goes, even after
+// the containers that made both locks are gone (the runtime ending mid-task).
+#include <memory>
+#include <utility>
+
 #include "Framework/BackKeyLock.h"
 #include "Framework/CountedScope.h"
 
@@ -10,7 +17,7 @@ class InputLock {
 public:
     using LockScope = CountedScope<InputLock>;
 
-    explicit InputLock(BackKeyLock& backKeyLock) : _backKeyLock(&backKeyLock) {}
+    explicit InputLock(std::shared_ptr<BackKeyLock> backKeyLock) : _backKeyLock(std::move(backKeyLock)) {}
 
     void Set();
     void Unset();
@@ -21,7 +28,7 @@ public:
     BackKeyLock& GetBackKeyLock() const { return *_backKeyLock; }
 
 private:
-    BackKeyLock* _backKeyLock;  // project-wide, outlives this lock
+    std::shared_ptr<BackKeyLock> _backKeyLock;  // project-wide, shared with the back-key manager
 };
 
 }  // namespace Framework

@@ -34,14 +34,17 @@ Engine::Task<void> PopupTweenExit::DoExitAsync() {
     _tween.Kill(false);
     _done.emplace();
     Engine::Task<void> task = _done->Task();
-    if (Duration <= 0) {
+    const float hold = HoldSeconds > 0 ? HoldSeconds : 0.0f;
+    if (Duration <= 0 && hold <= 0) {
         Finish();
         return task;
     }
     auto sequence = Engine::Tweens::Sequence();
-    if (_panel) sequence.Join(Engine::DOScale(*_panel, Engine::Vector3(0.9f, 0.9f, 1), Duration).SetEase(Engine::Ease::InQuad));
-    if (_canvasGroup) sequence.Join(Engine::DOFade(*_canvasGroup, 0, Duration));
-    if (!_panel && !_canvasGroup) sequence.AppendInterval(Duration);
+    const bool animates = Duration > 0 && (_panel || _canvasGroup);
+    if (animates && _panel)
+        sequence.Insert(hold, Engine::DOScale(*_panel, Engine::Vector3(0.9f, 0.9f, 1), Duration).SetEase(Engine::Ease::InQuad));
+    if (animates && _canvasGroup) sequence.Insert(hold, Engine::DOFade(*_canvasGroup, 0, Duration));
+    if (!animates) sequence.AppendInterval(hold + (Duration > 0 ? Duration : 0.0f));
     sequence.SetUpdate(true);
     Engine::Ref<PopupTweenExit> self(this);
     // Killed (the popup destroyed meanwhile) or completed: the exit ends either way.

@@ -3,6 +3,8 @@
 // slight overshoot while its canvas group fades in; its exit shrinks and fades it out,
 // then destroys the popup (or, for a kept instance, leaves it to the after-exit
 // listener that puts it back on the stage). A duration of 0 skips both animations.
+// A before-exit listener may set HoldSeconds: the exit then waits that long (unscaled)
+// before it animates, so that the popup can finish an animation of its own.
 #include "FrameworkScene/PopupExits.h"
 #include "engine/Tasks/TaskCompletionSource.h"
 #include "engine/Tween/Tween.h"
@@ -20,6 +22,7 @@ public:
     Engine::CanvasGroup* _canvasGroup = nullptr;
     float Duration = 0.18f;
     bool DestroyOnExit = true;
+    float HoldSeconds = 0;
 
     bool IsExiting() const { return _exiting; }
     // Ends a running exit animation at once (its after-exit listeners run now).

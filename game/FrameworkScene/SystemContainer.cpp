@@ -67,7 +67,7 @@ void SystemContainer::InstallBindings(Engine::DiContainer& container) {
 void ProjectFrameworkInstaller::InstallBindings(Engine::DiContainer& container) {
     auto backKeyLock = std::make_shared<BackKeyLock>();
     container.BindInstance(backKeyLock);
-    container.BindInstance(std::make_shared<InputLock>(*backKeyLock));
+    container.BindInstance(std::make_shared<InputLock>(backKeyLock));
     container.BindInterfacesAndSelfTo<BackKeyInputManager, Engine::ITickable>().FromInstance(
         std::make_shared<BackKeyInputManager>(*backKeyLock));
     container.BindInstance(std::make_shared<InterruptionLock>());

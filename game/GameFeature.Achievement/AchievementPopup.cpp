@@ -204,7 +204,8 @@ Engine::Task<Engine::Vector3> AchievementCard::PlayClaimRewardAndAdvanceAsync(Ac
             fx->Play(angle);
         }
     }
-    // Taps wait for the first 0.4 s of the stamp.
+    // Taps wait for the first 0.4 s of the stamp. The task keeps the lock alive: the
+    // runtime may drop it after the popup and the framework's containers are gone.
     if (_inputLock) {
         [](std::shared_ptr<Framework::InputLock> lock) -> Engine::Task<void> {
             auto scope = lock->Lock();
@@ -283,10 +284,10 @@ void AchievementPopup::Awake() {
 
 void AchievementPopup::OnEnable() {
     _stampGot = 0;
-    FA fa = F::CatCount(Framework::FA::Begin("Achievement_PopupOpen"), *_userData);
-    fa = F::NonogramNormalLevel(fa, *_userData);
-    fa = F::NonogramHardLevel(fa, *_userData);
-    F::MissionCompleteCount(fa, *_userData).Add("StampCount", _stampCount).Log();
+    F::Add(Framework::FA::Begin("Achievement_PopupOpen"), *_userData,
+           {&F::CatCount, &F::NonogramNormalLevel, &F::NonogramHardLevel, &F::MissionCompleteCount})
+        .Add("StampCount", _stampCount)
+        .Log();
 }
 
 void AchievementPopup::OnDisable() { Framework::FA::Log("Achievement_PopupClosed", "StampGot", _stampGot); }

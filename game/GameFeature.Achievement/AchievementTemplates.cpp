@@ -151,15 +151,8 @@ AchievementCard* MakeCard(Engine::RectTransform* parent, const std::shared_ptr<c
 Engine::Prefab PopupPrefab(std::weak_ptr<Framework::SystemContainer> weakSystem, float seconds) {
     return Engine::Prefab::UI("AchievementPopup", [weakSystem, seconds](GameObject& root) {
         const std::shared_ptr<Framework::SystemContainer> system = weakSystem.lock();
-        UiKit::Stretch(&root);
         auto* popup = root.AddComponent<AchievementPopup>();
-        auto* panel = UiKit::Box("Panel", root.transform(), {0.5f, 0.5f}, {0, 0}, {1000, 1700});
-        UiKit::PopupFrame(panel);
-        auto* ribbon = UiKit::Box("Ribbon", panel->transform(), {0.5f, 1}, {0, -30}, {660, 150});
-        UiKit::Ribbon(ribbon);
-        auto* title = UiKit::Label(ribbon->transform(), GameData::Texts::Get(Keys::Title), 54, Palette::Cream(), {70, 28});
-        title->gameObject()->rectTransform()->SetAnchoredPosition({0, 12});
-        title->SetFontStyle(Engine::FontStyle::Bold);
+        GameObject* panel = GameUIBase::FrameworkTemplates::AddTitledPanel(root, {1000, 1700}, GameData::Texts::Get(Keys::Title)).Panel;
         auto* header = UiKit::Box("Header", panel->transform(), {0.5f, 1}, {0, -200}, {500, 70});
         auto* stampIcon = UiKit::Box("Icon", header->transform(), {0, 0.5f}, {60, 0}, {70, 70});
         UiKit::Icon(stampIcon, "stamp")->SetRaycastTarget(false);
@@ -192,13 +185,7 @@ Engine::Prefab PopupPrefab(std::weak_ptr<Framework::SystemContainer> weakSystem,
         std::shared_ptr<Framework::InputLock> inputLock = system ? system->InputLock : nullptr;
         popup->_cardTemplate = [themes, inputLock](Engine::RectTransform* parent) { return MakeCard(parent, themes, inputLock); };
 
-        auto* close = UiKit::MakeCloseButton("CloseButton", panel->transform(), {1, 1}, {-75, -75}, {96, 96});
-        close->gameObject()->AddComponent<Framework::PopupCloseButton>();
-        auto* config = root.AddComponent<Framework::PopupConfigProvider>();
-        config->IsTouchBlockVisible = false;
-        config->CloseOnBackKey = true;
-        GameUIBase::FrameworkTemplates::AddPopupBehaviours(root, panel->transform(), system, seconds, /*destroyOnExit=*/true);
-        root.AddComponent<Framework::InjectTargetList>()->Targets = {popup};
+        GameUIBase::FrameworkTemplates::AddClosableHudPopupBehaviours(root, panel->transform(), system, seconds, {popup});
     });
 }
 

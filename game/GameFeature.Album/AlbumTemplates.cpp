@@ -224,30 +224,18 @@ void BuildDetail(AlbumPresenter& album, const Engine::Ref<AlbumPresenter>& ref, 
 Engine::Prefab AlbumPrefab(std::weak_ptr<Framework::SystemContainer> weakSystem, float seconds) {
     return Engine::Prefab::UI("AlbumPopup", [weakSystem, seconds](GameObject& root) {
         const std::shared_ptr<Framework::SystemContainer> system = weakSystem.lock();
-        UiKit::Stretch(&root);
         auto* album = root.AddComponent<AlbumPresenter>();
         const Engine::Ref<AlbumPresenter> ref(album);
-        auto* panel = UiKit::Box("Panel", root.transform(), {0.5f, 0.5f}, {0, 0}, {1000, 1760});
-        UiKit::PopupFrame(panel);
-        auto* ribbon = UiKit::Box("Ribbon", panel->transform(), {0.5f, 1}, {0, -30}, {660, 150});
-        UiKit::Ribbon(ribbon);
-        auto* title = UiKit::Label(ribbon->transform(), GameData::Texts::Get(Keys::Title), 54, Palette::Cream(), {70, 28});
-        title->gameObject()->rectTransform()->SetAnchoredPosition({0, 12});
-        title->SetFontStyle(Engine::FontStyle::Bold);
+        const auto titled = GameUIBase::FrameworkTemplates::AddTitledPanel(root, {1000, 1760}, GameData::Texts::Get(Keys::Title));
+        GameObject* panel = titled.Panel;
+        GameObject* ribbon = titled.Ribbon;
         album->_titleRibbon = ribbon->AddComponent<Engine::CanvasGroup>();
         album->_pageTweener = panel->transform();
         BuildList(*album, ref, panel->transform());
         BuildDetail(*album, ref, panel->transform());
         album->_pageTransform = album->_detailPage->transform();
 
-        auto* close = UiKit::MakeCloseButton("CloseButton", panel->transform(), {1, 1}, {-75, -75}, {96, 96});
-        close->gameObject()->AddComponent<Framework::PopupCloseButton>();
-        auto* config = root.AddComponent<Framework::PopupConfigProvider>();
-        config->IsTouchBlockVisible = false;
-        config->CloseOnBackKey = true;
-        config->BackKeyDelegate = album;
-        GameUIBase::FrameworkTemplates::AddPopupBehaviours(root, panel->transform(), system, seconds, /*destroyOnExit=*/true);
-        root.AddComponent<Framework::InjectTargetList>()->Targets = {album};
+        GameUIBase::FrameworkTemplates::AddClosableHudPopupBehaviours(root, panel->transform(), system, seconds, {album}, album);
     });
 }
 

@@ -50,13 +50,8 @@ void DevelopersLetterEventLogger::LogPopupOpen(Core::DateTime now) {
     _openTime = now;
     if (!_userData) return;
     const GameModels::UserData& u = *_userData;
-    FA fa = FA::Begin("DevelopersLetter_PopupOpen");
-    fa = F::GamePlayTime(fa, u);
-    fa = F::Gold(fa, u);
-    fa = F::CatCount(fa, u);
-    fa = F::NonogramNormalLevel(fa, u);
-    fa = F::NonogramHardLevel(fa, u);
-    fa = F::MissionCompleteCount(fa, u);
+    FA fa = F::Add(FA::Begin("DevelopersLetter_PopupOpen"), u,
+                   {&F::GamePlayTime, &F::Gold, &F::CatCount, &F::NonogramNormalLevel, &F::NonogramHardLevel, &F::MissionCompleteCount});
     fa.Add("RewardClaimed", GameModels::FlagListUtils::HasReceivedDevelopersLetterReward(*u.FlagList) ? "True" : "False").Log();
 }
 

@@ -75,14 +75,9 @@ Engine::Transform* LineParent(Engine::Transform* page) {
 Engine::Prefab LetterPrefab(std::weak_ptr<Framework::SystemContainer> weakSystem, float seconds) {
     return Engine::Prefab::UI(DevelopersLetterTemplates::Address, [weakSystem, seconds](GameObject& root) {
         const std::shared_ptr<Framework::SystemContainer> system = weakSystem.lock();
-        UiKit::Stretch(&root);
-        auto* panel = UiKit::Box("Panel", root.transform(), {0.5f, 0.5f}, {0, 0}, {940, 1560});
-        UiKit::PopupFrame(panel);
-        auto* ribbon = UiKit::Box("Ribbon", panel->transform(), {0.5f, 1}, {0, -30}, {660, 150});
-        UiKit::Ribbon(ribbon);
-        auto* title = UiKit::Label(ribbon->transform(), GameData::Texts::Get(Keys::Title), 54, Palette::Cream(), {70, 28});
-        title->gameObject()->rectTransform()->SetAnchoredPosition({0, 12});
-        title->SetFontStyle(Engine::FontStyle::Bold);
+        const auto titled = GameUIBase::FrameworkTemplates::AddTitledPanel(root, {940, 1560}, GameData::Texts::Get(Keys::Title));
+        GameObject* panel = titled.Panel;
+        Engine::Text* title = titled.Title;
         // Long titles shrink to one line.
         title->SetResizeTextForBestFit(true);
         title->SetResizeTextMinSize(30);
@@ -159,13 +154,7 @@ Engine::Prefab LetterPrefab(std::weak_ptr<Framework::SystemContainer> weakSystem
             if (turnRef) turnRef->SetText(turnRef->text() == "1 / 2" ? "2 / 2" : "1 / 2");
         });
 
-        auto* close = UiKit::MakeCloseButton("CloseButton", panel->transform(), {1, 1}, {-75, -75}, {96, 96});
-        close->gameObject()->AddComponent<Framework::PopupCloseButton>();
-        auto* config = root.AddComponent<Framework::PopupConfigProvider>();
-        config->IsTouchBlockVisible = false;
-        config->CloseOnBackKey = true;
-        GameUIBase::FrameworkTemplates::AddPopupBehaviours(root, panel->transform(), system, seconds, /*destroyOnExit=*/true);
-        root.AddComponent<Framework::InjectTargetList>()->Targets = {presenter};
+        GameUIBase::FrameworkTemplates::AddClosableHudPopupBehaviours(root, panel->transform(), system, seconds, {presenter});
     });
 }
 

@@ -16,6 +16,7 @@
 #include "GameData/Tables.h"
 #include "GameData/Texts.h"
 #include "GameFeature.InteriorDeliveryFlow/InteriorDeliveryFlow.h"
+#include "GameFeature.InteriorShop/InteriorBoughtParticleController.h"
 #include "GameFeature.InteriorShop/IInteriorShopServant.h"
 #include "GameModels/CatRepo.h"
 #include "GameServices/GameEventBus.h"
@@ -25,6 +26,9 @@
 #include "GameUtils/NotEnoughGoldFlow.h"
 #include "Localization/TextKeys.h"
 #include "WorldObjects/TowerActor.h"
+#include "engine/Animation/ParticleSystem.h"
+#include "engine/Animation/PlayableDirector.h"
+#include "engine/Animation/TimelineAsset.h"
 #include "engine/Assets/Addressables.h"
 #include "engine/DI/DiContainer.h"
 #include "engine/Render/Renderer2D.h"
@@ -36,6 +40,7 @@
 #include "engine/Tween/Tweens.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Graphic.h"
+#include "engine/UI/ParticleGraphic.h"
 #include "engine/UI/Selectable.h"
 #include "engine/UI/Text.h"
 
@@ -106,6 +111,7 @@ void InteriorPurchasePopup::HandleOnClickPurchase() {
     if (model->CanPurchase) {
         if (InteriorCellToClone)
             if (auto* group = InteriorCellToClone->GetComponent<Engine::CanvasGroup>()) group->SetEnabled(false);
+        PlayBoughtAnimation();
         TrySetResult(model->InteriorKey());
     } else if (OnNotEnoughGold) {
         OnNotEnoughGold(model->InteriorKey());
@@ -122,9 +128,21 @@ void InteriorPurchasePopup::TrySetResult(std::optional<InteriorKey> key) {
     if (auto tcs = std::exchange(_tcs, nullptr)) tcs->TrySetResult(key);
 }
 
-void InteriorPurchasePopup::OnExitStarted() {
+void InteriorPurchasePopup::PlayBoughtAnimation() {
+    if (!_boughtDirector || !_boughtParticles) return;
+    _boughtParticles->Clear();
+    _boughtParticles->Emit(BoughtParticleCount);
+    _boughtDirector->Stop();
+    _boughtDirector->SetTime(0);
+    _boughtDirector->Play();
+}
+
+float InteriorPurchasePopup::OnExitStarted() {
     Framework::FA::Begin("InteriorPurchase_PopupClosed").Log();
     TrySetResult(std::nullopt);
+    // The gold still flying into the card lands before the popup shrinks away.
+    if (!_boughtDirector || !_boughtDirector->IsActive()) return 0;
+    return static_cast<float>(std::max(0.0, _boughtDirector->duration() - _boughtDirector->time()));
 }
 
 void InteriorPurchasePopup::OnDisable() {
@@ -132,6 +150,8 @@ void InteriorPurchasePopup::OnDisable() {
     if (_tcs) TrySetResult(std::nullopt);
     if (InteriorCellToClone)
         if (auto* group = InteriorCellToClone->GetComponent<Engine::CanvasGroup>()) group->SetEnabled(true);
+    if (_boughtDirector) _boughtDirector->Stop();
+    if (_boughtParticles) _boughtParticles->Clear();
     _interiorModels.clear();
     _currentIndex = 0;
     _phase = 0;
@@ -163,6 +183,40 @@ Engine::GameObject* MakeInteriorCard(Engine::Transform* parent, GameUIBase::Inte
     if (thumbOut) *thumbOut = fill;
     if (colorsOut) *colorsOut = colors;
     return card;
+}
+
+// Gold coins burst from the purchase button and fly into the card: the particle
+// controller's clip runs while the coins live (0.3 s to 0.45 s): short, as the delivery
+// box comes in over the popup meanwhile.
+constexpr const char* BoughtTimelineJson = R"({"duration": 0.5, "tracks": [
+    {"name": "Particles", "type": "InteriorBoughtParticleControlTrack", "clips": [{"start": 0, "duration": 0.5}]}]})";
+
+void AddBoughtAnimation(InteriorPurchasePopup& popup, Engine::Transform* panel, Engine::Vector2 from, Engine::RectTransform* target) {
+    InteriorBoughtParticleControlTrack::Register();
+    auto* go = UiKit::Box("BoughtParticles", panel, {0.5f, 0}, from, {10, 10});
+    auto* ps = go->AddComponent<Engine::ParticleSystem>();
+    ps->main.loop = false;
+    ps->main.playOnAwake = false;
+    ps->main.startLifetime = {0.3f, 0.45f};
+    ps->main.startSpeed = {250, 600};
+    ps->main.startSize = {48, 72};
+    ps->main.startRotation = {-30, 30};
+    ps->emission.enabled = false;
+    ps->shape.shapeType = Engine::ParticleSystemShapeType::Circle;
+    ps->shape.radius = 60;
+    ps->sizeOverLifetime = {true, 1.0f, 0.45f};
+    ps->sprite = UiKit::Sprite("icon_gold");
+    go->AddComponent<Engine::ParticleGraphic>();  // drawn with the popup's canvas
+    auto* controller = go->AddComponent<InteriorBoughtParticleController>();
+    controller->_particleSystem = ps;
+    controller->_targetTransform = target;
+    auto timeline = Engine::TimelineAsset::FromJson(BoughtTimelineJson, "InteriorBought");
+    auto* director = go->AddComponent<Engine::PlayableDirector>();
+    director->SetPlayOnAwake(false);
+    director->SetPlayableAsset(timeline);
+    if (timeline && !timeline->GetOutputTracks().empty()) director->SetGenericBinding(timeline->GetOutputTracks().front(), controller);
+    popup._boughtParticles = ps;
+    popup._boughtDirector = director;
 }
 
 Engine::Button* ArrowButton(const std::string& name, Engine::Transform* parent, Engine::Vector2 pos, const char* label) {
@@ -250,6 +304,9 @@ Engine::Prefab InteriorPurchasePopup::CreatePrefab(std::shared_ptr<Framework::Sy
         tooltip->SetActive(false);
         popup->_notEnoughTooltip = tooltip;
 
+        // Last under the panel: drawn over the card and the button.
+        AddBoughtAnimation(*popup, panel->transform(), {0, 150}, cell->rectTransform());
+
         auto* close = UiKit::MakeCloseButton("CloseButton", panel->transform(), {1, 1}, {-75, -75}, {96, 96});
         close->gameObject()->AddComponent<Framework::PopupCloseButton>();
         auto* config = root.AddComponent<Framework::PopupConfigProvider>();
@@ -258,7 +315,9 @@ Engine::Prefab InteriorPurchasePopup::CreatePrefab(std::shared_ptr<Framework::Sy
         // Loaded once and reused by every opening.
         GameUIBase::FrameworkTemplates::AddPopupBehaviours(root, panel->transform(), system, 0.18f, /*destroyOnExit=*/false);
         if (auto* exit = root.GetComponent<Framework::PopupTweenExit>())
-            exit->AddBeforeExit(popup, [self](Engine::GameObject*) { if (self) self->OnExitStarted(); });
+            exit->AddBeforeExit(popup, [self, exit](Engine::GameObject*) {
+                if (self) exit->HoldSeconds = self->OnExitStarted();
+            });
     });
 }
 

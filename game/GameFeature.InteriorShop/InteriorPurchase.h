@@ -22,6 +22,8 @@ class DiContainer;
 class GameObject;
 class Image;
 class InjectContext;
+class ParticleSystem;
+class PlayableDirector;
 class Prefab;
 class Sprite;
 class Text;
@@ -72,6 +74,11 @@ public:
     std::shared_ptr<Engine::Sprite> _purchaseButtonInactiveSprite;
     Engine::GameObject* _notEnoughTooltip = nullptr;
     Engine::Text* _nameText = nullptr;
+    // The purchase animation: gold bursts from the purchase button and flies into the
+    // card (the particle controller's clip on this timeline). The closing waits for it.
+    Engine::PlayableDirector* _boughtDirector = nullptr;
+    Engine::ParticleSystem* _boughtParticles = nullptr;
+    static constexpr int BoughtParticleCount = 16;
 
     std::function<void(GameBase::InteriorKey)> OnShowInterior;
     std::function<void(GameBase::InteriorKey)> OnNotEnoughGold;
@@ -83,8 +90,9 @@ public:
     void HandleOnClickPurchase();
     Engine::Task<std::optional<GameBase::InteriorKey>> WaitAsync();
     void TrySetResult(std::optional<GameBase::InteriorKey> key);
-    // The popup closes: logs the closing and ends the wait with no key.
-    void OnExitStarted();
+    // The popup closes: logs the closing and ends the wait with no key. Returns how long
+    // the closing should wait for a purchase animation still playing.
+    float OnExitStarted();
 
     int Phase() const { return _phase; }
     int CurrentIndex() const { return _currentIndex; }
@@ -98,6 +106,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void PlayBoughtAnimation();
+
     std::shared_ptr<Engine::TaskCompletionSource<std::optional<GameBase::InteriorKey>>> _tcs;
     std::vector<InteriorModel> _interiorModels;
     int _currentIndex = 0;

@@ -22,6 +22,7 @@
 #include "engine/Scene/RectTransform.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Graphic.h"
+#include "engine/UI/ParticleGraphic.h"
 #include "engine/UI/Selectable.h"
 
 namespace GameFeature::Otherland {
@@ -149,6 +150,12 @@ Engine::Prefab ActivityPrefab() {
         ps->main.gravityModifier = 40;
         ps->emission.rateOverTime = 0;
         if (auto s = Art("leaf")) ps->sprite = s;
+        leaves->AddComponent<Engine::ParticleGraphic>();  // drawn with the activity's canvas
+        // From the canopy's edge, clear of the totem in front of the trunk.
+        leaves->rectTransform()->SetAnchoredPosition({0, 180});
+        ps->shape.shapeType = Engine::ParticleSystemShapeType::Circle;
+        ps->shape.radius = 330;
+        ps->shape.arc = 180;  // the upper half: the leaves start in the crown
         zone->_treeLeafParticle = ps;
 
         auto* glow = UiKit::Box("TotemEnergetic", zoneGo->transform(), {0.5f, 0.5f}, {0, -300}, {520, 790});

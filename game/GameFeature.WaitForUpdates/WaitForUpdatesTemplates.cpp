@@ -32,14 +32,7 @@ using Keys = Localization::WaitForUpdatesPopup;
 Engine::Prefab PopupPrefab(std::weak_ptr<Framework::SystemContainer> weakSystem, float seconds) {
     return Engine::Prefab::UI(WaitForUpdatesTemplates::Address, [weakSystem, seconds](GameObject& root) {
         const std::shared_ptr<Framework::SystemContainer> system = weakSystem.lock();
-        UiKit::Stretch(&root);
-        auto* panel = UiKit::Box("Panel", root.transform(), {0.5f, 0.5f}, {0, 0}, {940, 1300});
-        UiKit::PopupFrame(panel);
-        auto* ribbon = UiKit::Box("Ribbon", panel->transform(), {0.5f, 1}, {0, -30}, {660, 150});
-        UiKit::Ribbon(ribbon);
-        auto* title = UiKit::Label(ribbon->transform(), GameData::Texts::Get(Keys::Title), 54, Palette::Cream(), {70, 28});
-        title->gameObject()->rectTransform()->SetAnchoredPosition({0, 12});
-        title->SetFontStyle(Engine::FontStyle::Bold);
+        GameObject* panel = GameUIBase::FrameworkTemplates::AddTitledPanel(root, {940, 1300}, GameData::Texts::Get(Keys::Title)).Panel;
 
         auto* popup = root.AddComponent<WaitForUpdatesPopup>();
         const Engine::Ref<WaitForUpdatesPopup> ref(popup);

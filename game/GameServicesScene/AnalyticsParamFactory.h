@@ -3,6 +3,7 @@
 // carry ("G" gold, "P" pencils, "GPT" play time...), computed from the player record
 // at the moment of the event. Part 1 appends to a builder; part 2 returns typed
 // parameters for the caller to append.
+#include <initializer_list>
 #include <string>
 
 #include "Core/Second.h"
@@ -20,6 +21,15 @@ namespace GameServicesScene {
 
 class AnalyticsParamFactory {
 public:
+    // One of the parameters below that are read from the record.
+    using RecordParam = Framework::FA (*)(Framework::FA, const GameModels::UserData&);
+    // Appends the record's parameters in the order given:
+    //     F::Add(FA::Begin("X"), u, {&F::GamePlayTime, &F::Gold}).Log();
+    static Framework::FA Add(Framework::FA fa, const GameModels::UserData& userData, std::initializer_list<RecordParam> params) {
+        for (RecordParam param : params) fa = param(fa, userData);
+        return fa;
+    }
+
     // The platform's name of a system language ("English", "ChineseSimplified", ...).
     static std::string SystemLanguageName(Engine::SystemLanguage language);
 

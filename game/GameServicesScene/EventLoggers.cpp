@@ -19,30 +19,17 @@ using F = AnalyticsParamFactory;
 namespace {
 // G, P, CC, N2_NL, N2_HL, MC, GPT: the record's summary of the app events.
 FA AppSummary(FA fa, const GameModels::UserData& u) {
-    fa = F::Gold(fa, u);
-    fa = F::Pencil(fa, u);
-    fa = F::CatCount(fa, u);
-    fa = F::NonogramNormalLevel(fa, u);
-    fa = F::NonogramHardLevel(fa, u);
-    fa = F::MissionCompleteCount(fa, u);
-    return F::GamePlayTime(fa, u);
+    return F::Add(fa, u, {&F::Gold, &F::Pencil, &F::CatCount, &F::NonogramNormalLevel, &F::NonogramHardLevel,
+                          &F::MissionCompleteCount, &F::GamePlayTime});
 }
 // GPT, G, P, N2_NL, N2_HL, MC.
 FA PlaySummary(FA fa, const GameModels::UserData& u) {
-    fa = F::GamePlayTime(fa, u);
-    fa = F::Gold(fa, u);
-    fa = F::Pencil(fa, u);
-    fa = F::NonogramNormalLevel(fa, u);
-    fa = F::NonogramHardLevel(fa, u);
-    return F::MissionCompleteCount(fa, u);
+    return F::Add(fa, u, {&F::GamePlayTime, &F::Gold, &F::Pencil, &F::NonogramNormalLevel, &F::NonogramHardLevel,
+                          &F::MissionCompleteCount});
 }
 // GPT, G, N2_NL, N2_HL, MC.
 FA PencilPopupSummary(FA fa, const GameModels::UserData& u) {
-    fa = F::GamePlayTime(fa, u);
-    fa = F::Gold(fa, u);
-    fa = F::NonogramNormalLevel(fa, u);
-    fa = F::NonogramHardLevel(fa, u);
-    return F::MissionCompleteCount(fa, u);
+    return F::Add(fa, u, {&F::GamePlayTime, &F::Gold, &F::NonogramNormalLevel, &F::NonogramHardLevel, &F::MissionCompleteCount});
 }
 }  // namespace
 
@@ -60,12 +47,7 @@ void TitleSceneEventLogger::LogLoadEnded(double loadTimeSeconds, const GameModel
     std::int32_t comeBack = 0;
     if (u.SaveTimestamp.Value() != 0) comeBack = (Core::Chrono::Now() - u.SaveTimestamp).Value();
     FA fa = FA::Begin("TowerScene_LoadEnded").Add("ComeBackInterval", comeBack).Add("LoadTimeMilliSec", loadTimeSeconds * 1000.0);
-    fa = F::CatCount(fa, u);
-    fa = F::NonogramNormalLevel(fa, u);
-    fa = F::NonogramHardLevel(fa, u);
-    fa = F::MissionCompleteCount(fa, u);
-    fa = F::Gold(fa, u);
-    fa = F::Pencil(fa, u);
+    fa = F::Add(fa, u, {&F::CatCount, &F::NonogramNormalLevel, &F::NonogramHardLevel, &F::MissionCompleteCount, &F::Gold, &F::Pencil});
     fa = F::SystemLanguage(fa, Engine::SystemLocale::Language());
     fa = F::GameLanguage(fa, language);
     fa.Add("IsCloudSaveEnabled", isCloudSaveEnabled).Add("IsAppLaunchedFromNotification", isAppLaunchedFromNotification).Log();
@@ -80,10 +62,7 @@ void NotEnoughPencilEventLogger::LogPopupClosed(bool actionTaken) const {
 }
 
 void PencilStoreEventLogger::LogPopupOpen(const GameModels::UserData& u) {
-    FA fa = F::GamePlayTime(FA::Begin("PencilStore_PopupOpen"), u);
-    fa = F::Gold(fa, u);
-    fa = F::Pencil(fa, u);
-    F::MissionCompleteCount(fa, u).Log();
+    F::Add(FA::Begin("PencilStore_PopupOpen"), u, {&F::GamePlayTime, &F::Gold, &F::Pencil, &F::MissionCompleteCount}).Log();
 }
 void PencilStoreEventLogger::LogPopupClose() { FA::Log("PencilStore_PopupClose"); }
 void PencilStoreEventLogger::LogClickPlayDailyAd() { FA::Log("PencilStore_ClickPlayDailyAd"); }
@@ -92,9 +71,7 @@ void PencilStoreEventLogger::LogPlayDailyAdResult(bool success) {
 }
 
 void SettingsEventLogger::LogPopupOpen() const {
-    FA fa = F::GamePlayTime(FA::Begin("Settings_PopupOpen"), *_userData);
-    fa = F::NonogramNormalLevel(fa, *_userData);
-    F::NonogramHardLevel(fa, *_userData).Log();
+    F::Add(FA::Begin("Settings_PopupOpen"), *_userData, {&F::GamePlayTime, &F::NonogramNormalLevel, &F::NonogramHardLevel}).Log();
 }
 void SettingsEventLogger::LogClickHelp(Localization::GameLanguage current) const {
     F::GameLanguage(PlaySummary(FA::Begin("Settings_ClickHelp"), *_userData), current).Log();
@@ -121,9 +98,9 @@ void SettingsEventLogger::LogCommunityVisitClicked(bool rewardClaimed) const {
 }
 
 void ScenarioEventLogger::LogScenarioStart(const std::string& name) const {
-    FA fa = F::GamePlayTime(FA::Begin("Scenario_Start").Add("ScenarioName", name), *_userData);
-    fa = F::NonogramNormalLevel(fa, *_userData);
-    F::NonogramHardLevel(fa, *_userData).Log();
+    F::Add(FA::Begin("Scenario_Start").Add("ScenarioName", name), *_userData,
+           {&F::GamePlayTime, &F::NonogramNormalLevel, &F::NonogramHardLevel})
+        .Log();
 }
 void ScenarioEventLogger::LogScenarioEnd(const std::string& name, Core::Second playTime) const {
     FA::Begin("Scenario_End").Add("ScenarioName", name).Add("ScenarioPlayTime", playTime.Value()).Log();

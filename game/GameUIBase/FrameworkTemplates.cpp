@@ -5,6 +5,7 @@
 #include "CoreScene/LayerIndex.h"
 #include "FrameworkScene/BackKeyHandlerUtils.h"
 #include "FrameworkScene/GlobalPopups.h"
+#include "FrameworkScene/InjectTargetList.h"
 #include "FrameworkScene/PointerGuideFactory.h"
 #include "FrameworkScene/PopupConfig.h"
 #include "FrameworkScene/PopupExits.h"
@@ -212,6 +213,17 @@ Engine::RectTransform* FrameworkTemplates::CreatePopupCanvas() {
     return go->rectTransform();
 }
 
+Engine::RectTransform* FrameworkTemplates::CreateEffectCanvas() {
+    GameObject* go = GameObject::CreateUI("EffectCanvas");
+    go->SetActive(false);  // the registration wakes with its type set
+    Core::LayerIndexUtils::SetLayer(*go, Core::LayerIndex::UI);
+    go->AddComponent<Engine::Canvas>()->SetSortingOrder(Core::CanvasSortingOrder::Effect);
+    go->AddComponent<Engine::CanvasScaler>();
+    go->AddComponent<Core::CanvasRegisterBehaviour>()->SetCanvasType(Core::CanvasType::Effect);
+    go->SetActive(true);
+    return go->rectTransform();
+}
+
 void FrameworkTemplates::AddPopupBehaviours(GameObject& root, Engine::Transform* panel,
                                             std::shared_ptr<Framework::SystemContainer> system, float seconds,
                                             bool destroyOnExit) {
@@ -226,6 +238,33 @@ void FrameworkTemplates::AddPopupBehaviours(GameObject& root, Engine::Transform*
     auto* sfx = root.AddComponent<Framework::PopupSfxPlayBehaviour>();
     sfx->_open = "Sfx_PopupOpen";
     sfx->_close = "Sfx_PopupClose";
+}
+
+FrameworkTemplates::TitledPanel FrameworkTemplates::AddTitledPanel(GameObject& root, Vector2 size, const std::string& title) {
+    UiKit::Stretch(&root);
+    TitledPanel out;
+    out.Panel = UiKit::Box("Panel", root.transform(), {0.5f, 0.5f}, {0, 0}, size);
+    UiKit::PopupFrame(out.Panel);
+    out.Ribbon = UiKit::Box("Ribbon", out.Panel->transform(), {0.5f, 1}, {0, -30}, {660, 150});
+    UiKit::Ribbon(out.Ribbon);
+    out.Title = UiKit::Label(out.Ribbon->transform(), title, 54, Palette::Cream(), {70, 28});
+    out.Title->gameObject()->rectTransform()->SetAnchoredPosition({0, 12});
+    out.Title->SetFontStyle(Engine::FontStyle::Bold);
+    return out;
+}
+
+void FrameworkTemplates::AddClosableHudPopupBehaviours(GameObject& root, Engine::Transform* panel,
+                                                       std::shared_ptr<Framework::SystemContainer> system, float seconds,
+                                                       std::vector<Engine::IInjectable*> injectTargets,
+                                                       Engine::Component* backKeyDelegate) {
+    auto* close = UiKit::MakeCloseButton("CloseButton", panel, {1, 1}, {-75, -75}, {96, 96});
+    close->gameObject()->AddComponent<Framework::PopupCloseButton>();
+    auto* config = root.AddComponent<Framework::PopupConfigProvider>();
+    config->IsTouchBlockVisible = false;
+    config->CloseOnBackKey = true;
+    config->BackKeyDelegate = backKeyDelegate;
+    AddPopupBehaviours(root, panel, std::move(system), seconds, /*destroyOnExit=*/true);
+    root.AddComponent<Framework::InjectTargetList>()->Targets = std::move(injectTargets);
 }
 
 void FrameworkTemplates::AddClosablePopupBehaviours(GameObject& root, Engine::Transform* panel, bool destroyOnExit,

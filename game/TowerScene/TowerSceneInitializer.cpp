@@ -50,10 +50,11 @@ public:
     void OnEnable(Engine::Camera*) override {}
 };
 
-// The touches stay locked while this runs.
-Engine::Task<void> HoldFor(Framework::InputLock::LockScope scope, double seconds) {
+// The touches stay locked while this runs. The task keeps the lock alive: the runtime
+// may drop the task after the project container that owns the lock is gone.
+Engine::Task<void> HoldFor(std::shared_ptr<Framework::InputLock> lock, double seconds) {
+    auto scope = lock->Lock();
     co_await Engine::Delay(seconds);
-    scope.Dispose();
 }
 
 // The scroll lock held by a glide; the flag is kept alive as long as its hold.
@@ -118,7 +119,7 @@ void TowerSceneInitializer::Awake() {
         return;
     }
     LoadTowerWidgetCanvas(true);
-    HoldFor(_inputLock->Lock(), EnterInputLockSeconds).Forget();
+    HoldFor(_inputLock, EnterInputLockSeconds).Forget();
     if (camera) PlayEnterSequence(camera, restY);
 }
 

@@ -194,8 +194,8 @@ TEST_F(EndToEnd, AFreshSaveFromTheTitleThroughTheFirstMissionAndBothTutorialLeve
     EXPECT_EQ(saved->Wallet->Gold(), user->Wallet->Gold());
     std::vector<std::string> names;
     for (const auto& e : events->Events) names.push_back(e.Name);
-    for (const char* expected : {"Mission_InfoPopupOpenForAccept", "NonogramGame_LevelStart", "NonogramGame_LevelComplete",
-                                 "NonogramGame_Exit"})
+    for (const char* expected : {"TowerScene_LoadEnded", "Mission_InfoPopupOpenForAccept", "NonogramGame_LevelStart",
+                                 "NonogramGame_LevelComplete", "NonogramGame_Exit"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
 }
 

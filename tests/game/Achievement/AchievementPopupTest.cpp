@@ -15,6 +15,7 @@
 #include "engine/Scene/RectTransform.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Graphic.h"
+#include "support/TestRuntime.h"
 
 using namespace AchievementTest;
 using GameFeature::Achievement::AchievementCard;
@@ -140,6 +141,23 @@ TEST_F(AchievementPopupTest, AClaimPaysOnceStampsAndWatchesTheNextStage) {
     EXPECT_NE(card->_progressText->text().find(" / 500"), std::string::npos) << "the next stage's goal";
     EXPECT_EQ(std::count(Sfx->Played.begin(), Sfx->Played.end(), "Sfx_Applause"), 1);
     EXPECT_EQ(Framework::TouchLock::Count(), 0) << "the input lock is given back";
+}
+
+// The runtime ends (the app quits) with a claim's input hold still running: the hold
+// goes with the runtime's tasks after the framework's locks are gone, and must give
+// itself back without reaching them (the sanitizer sees any use of a freed lock).
+TEST_F(AchievementPopupTest, TheRuntimeEndingMidClaimDropsTheClaimsInputHold) {
+    Start();
+    Run({Gold(100)});
+    AchievementPopup* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    AchievementCard* card = CardOf(*popup, AchievementKey{5});
+    ASSERT_NE(card, nullptr);
+    card->HandleOnClickClaimReward();
+    Frame(6);  // 0.1 s into the 0.4 s hold
+    ASSERT_EQ(Framework::TouchLock::Count(), 1) << "the claim holds the input";
+    TearDown();  // the framework's containers go first, as at the runtime's end
+    ZelTest::EndTestRuntime();
 }
 
 TEST_F(AchievementPopupTest, ConsecutivePlayDaysPayAPencil) {

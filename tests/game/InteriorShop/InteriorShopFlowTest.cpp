@@ -6,6 +6,8 @@
 // shop, preview, popup and delivery are drawn to PNGs along the way.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +27,9 @@
 #include "GameFeature.InteriorDeliveryFlow/InteriorDeliveryFlow.h"
 #include "GameFeature.InteriorShop/IInteriorShopServant.h"
 #include "GameFeature.InteriorShop/InteriorCollectionView.h"
+#include "GameFeature.InteriorShop/InteriorBoughtParticleController.h"
 #include "GameFeature.InteriorShop/InteriorPurchase.h"
+#include "engine/Animation/ParticleSystem.h"
 #include "GameFeature.InteriorShop/InteriorShopActivity.h"
 #include "GameFeature.InteriorShop/InteriorShopContext.h"
 #include "GameFeature.InteriorShop/InteriorShopStarter.h"
@@ -317,6 +321,57 @@ TEST_F(InteriorShopFlowTest, ScriptedPurchaseChangesTheRecordAndDeliversOnTime) 
     // The long take of the delivery is over too.
     EXPECT_EQ(System->InterruptionLock->Count(), BaseInterruption);
     EXPECT_FALSE(Get<GameServices::Transactor>()->IsRunning());
+}
+
+// The purchase animation: gold bursts from the purchase button and every coin lands in
+// the card as its life ends; the popup's closing waits for it, then the popup goes.
+TEST_F(InteriorShopFlowTest, APurchaseSendsItsGoldIntoTheCardBeforeThePopupCloses) {
+    SetGold(500);
+    auto* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    const InteriorKey key = FirstUnlocked(shop);
+    shop->HandleOnClickBuy(Cell(shop, key), key, true);
+    StepSeconds(0.5);
+    auto* popup = Popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->_boughtParticles, nullptr);
+    auto* controller = popup->_boughtParticles->gameObject()->GetComponent<InteriorBoughtParticleController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(popup->_boughtParticles->particleCount(), 0) << "nothing before the purchase";
+    const Engine::Ref<Engine::GameObject> popupObject(popup->gameObject());
+    const auto corners = popup->InteriorCellToClone->rectTransform()->GetWorldCorners();
+    const Engine::Vector3 cardCentre = (corners[0] + corners[2]) * 0.5f;
+    // The coins' mean distance to the card's centre, in world units.
+    auto meanDistance = [&] {
+        float sum = 0;
+        int n = 0;
+        for (const auto& p : popup->_boughtParticles->Particles()) {
+            const Engine::Vector3 w = popup->_boughtParticles->transform()->TransformPoint(p.position);
+            sum += std::hypot(w.x - cardCentre.x, w.y - cardCentre.y);
+            ++n;
+        }
+        return n ? sum / n : 0.0f;
+    };
+
+    popup->HandleOnClickPurchase();
+    Step(4);
+    EXPECT_TRUE(controller->IsRunning()) << "the timeline's clip drives the coins";
+    ASSERT_EQ(popup->_boughtParticles->particleCount(), InteriorPurchasePopup::BoughtParticleCount);
+    const float atBurst = meanDistance();
+    Shot("interior_purchase_gold_burst.png");
+    StepSeconds(0.15);
+    ASSERT_TRUE(popupObject);
+    const float later = meanDistance();
+    EXPECT_LT(later, atBurst * 0.7f) << "the coins fly into the card";
+    Shot("interior_purchase_gold_flying.png");
+    StepSeconds(0.1);
+    Shot("interior_purchase_gold_landing.png");
+    // Without the wait the popup's 0.18 s exit would have ended by now.
+    ASSERT_TRUE(popupObject) << "the closing waits for the coins";
+    EXPECT_TRUE(popupObject->activeInHierarchy());
+    StepSeconds(1.5);
+    EXPECT_FALSE(controller->IsRunning()) << "the clip ended and forgot its coins";
+    EXPECT_EQ(Popup(), nullptr) << "the popup closed after the animation";
 }
 
 TEST_F(InteriorShopFlowTest, DeliveryDucksTheMusicAndFadesTheBroomOut) {

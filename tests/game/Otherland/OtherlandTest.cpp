@@ -38,6 +38,7 @@
 #include "ScenarioPlayer.Impl/DivineMessage.h"
 #include "WorldObjects/OtherlandEntrance.h"
 #include "WorldObjects/TowerWorldObjects.h"
+#include "engine/Animation/ParticleSystem.h"
 #include "engine/Core/Random.h"
 #include "engine/Render/Camera.h"
 #include "engine/Scene/GameObject.h"
@@ -493,6 +494,12 @@ TEST_F(OtherlandAreaTest, TheBluebirdFliesOncePerVisit) {
     EXPECT_FALSE(bird->IsFlying());
     zone->HandleOnClickTree();
     EXPECT_TRUE(bird->IsFlying());
+    // The leaves fall from the crown, drawn with the activity's canvas.
+    ASSERT_NE(zone->_treeLeafParticle, nullptr);
+    EXPECT_TRUE(zone->_treeLeafParticle->drawnByCanvas());
+    EXPECT_GE(zone->_treeLeafParticle->particleCount(), 3);
+    Step(10);
+    Shot("otherland_tree_leaves.png");
     bird->Fly();
     EXPECT_TRUE(bird->IsFlying());
     // A bird that is not shown never flies.

@@ -37,6 +37,7 @@
 #include "engine/Render/Camera.h"
 #include "engine/Scene/Prefab.h"
 #include "engine/Scene/SceneManager.h"
+#include "engine/UI/Canvas.h"
 
 namespace {
 
@@ -211,8 +212,11 @@ TEST_F(PencilStoreUnlockFlowTest, TheFlowTakesTheBubbleTapTheStoryAndTheWidgetTa
     EXPECT_EQ(interruption->Count(), interruptionBefore) << "the long take ended";
     auto* fx = Engine::GameObject::Find(GameFeature::PencilStore::PencilStoreTemplates::WidgetDummyAddress);
     ASSERT_NE(fx, nullptr);
+    EXPECT_NE(fx->GetComponentInParent<Engine::Canvas>(), nullptr) << "the flying look is drawn on the effect canvas";
     Engine::Ref<Engine::GameObject> fxRef(fx);
-    StepSeconds(2.5);
+    StepSeconds(0.3);
+    Shot("pencil_store_widget_fly_in.png");
+    StepSeconds(2.2);
     auto guide = Engine::FindObjectsOfType<Framework::PointerGuideLayer>(false);
     ASSERT_FALSE(guide.empty()) << "a pointer guide asks for the tap";
     EXPECT_NEAR(fx->transform()->position().x, widget->transform()->position().x, 1) << "the look landed on the widget";

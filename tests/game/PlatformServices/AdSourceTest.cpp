@@ -25,6 +25,7 @@
 #include "engine/Platform/AnalyticsServices.h"
 #include "engine/Platform/NetworkReachability.h"
 #include "engine/Scene/GameObject.h"
+#include "support/TestRuntime.h"
 
 using namespace Ads;
 using Engine::SimulatedAdOutcome;
@@ -111,6 +112,32 @@ TEST_F(AdSourceTest, PlaysEndInSuccessCancelOrFailureWithOnePlayEndedEachAndUseT
         EXPECT_EQ(play.Result(), c.Expected);
         EXPECT_EQ(AdEvents(), (std::vector<std::string>{"Ad_V_PlayBegan", c.Ended}));
     }
+}
+
+// The app quits while one source's load and another's play wait for the service: the
+// waits go with the runtime and so do the sources, which the waits kept alive (nothing
+// is left over for the leak check).
+TEST_F(AdSourceTest, SourcesStillLoadingOrPlayingWhenTheRuntimeEndsGoWithIt) {
+    std::weak_ptr<MediationRewardedAdProvider> loading, playing;
+    {
+        auto p = Make();
+        auto load = p->LoadAsync();
+        Frame(12);
+        ASSERT_TRUE(load.Result());
+        p->Internal_PlayAsync().Forget();
+        playing = p;
+        auto q = MediationRewardedAdProvider::Create("unit2", Service);
+        q->LoadAsync().Forget();
+        loading = q;
+    }
+    Frame(2);
+    ASSERT_EQ(loading.lock()->State(), AdProviderState::Loading) << "the load waits for the service";
+    ASSERT_NE(Service->CurrentSession(), nullptr) << "the advert shows";
+    Service.reset();
+    TearDown();
+    ZelTest::EndTestRuntime();
+    EXPECT_TRUE(loading.expired());
+    EXPECT_TRUE(playing.expired());
 }
 
 TEST_F(AdSourceTest, AnExpiredAdvertIsNotShownAndALoadDuringAPlayWaitsForItsEnd) {

@@ -61,6 +61,7 @@
 #include "engine/Render/Texture.h"
 #include "engine/Scene/GameObject.h"
 #include "engine/Scene/SceneManager.h"
+#include "support/TestRuntime.h"
 
 namespace fs = std::filesystem;
 
@@ -214,6 +215,19 @@ TEST_F(TowerSceneTest, AReloadPlaysTheEnterSequenceAndTheNewHandlerServesEachReq
     auto world = Tower().Resolve<WorldObjects::WorldObjectEventBus>();
     EXPECT_EQ(world->RaiseClickMoveInBox(static_cast<GameBase::TowerLevel>(200)), WorldObjects::MoveInBoxActionType::LockAnimation);
     EXPECT_EQ(Engine::SceneContext::LiveContexts().size(), 1u);
+}
+
+// The app quits within the enter sequence's input hold after a reload: the hold's task
+// goes with the runtime after the project container that owns the lock (the sanitizer
+// sees any use of the freed lock).
+TEST_F(TowerSceneTest, TheRuntimeEndingDuringTheEnterSequencesInputHoldDropsTheHold) {
+    EnterTowerFromTitle();
+    StepSeconds(1.5);
+    auto reload = Tower().Resolve<App::SceneReloader>()->ReloadAsync();
+    StepSeconds(1.0);
+    ASSERT_TRUE(reload.IsCompletedSuccessfully());
+    ASSERT_GT(Framework::TouchLock::Count(), 0) << "the enter sequence holds the input";
+    ZelTest::EndTestRuntime();
 }
 
 TEST_F(TowerSceneTest, LosingAndRegainingTheFocusSchedulesAndCancelsTheReminder) {
