@@ -53,6 +53,7 @@
 #include "engine/Scene/RectTransform.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/UI/Selectable.h"
+#include "engine/UI/Text.h"
 
 namespace {
 
@@ -229,7 +230,8 @@ protected:
     }
     // In the open shop: the interior's buy button, the purchase popup's button, the
     // delivery's box tapped open until it is placed and the shop has closed.
-    void BuyInTheShop(GameBase::InteriorKey key, const std::string& milestone) {
+    // `progress` is what the HUD's quest cell then shows for the mission ("owned / needed").
+    void BuyInTheShop(GameBase::InteriorKey key, const std::string& milestone, const std::string& progress) {
         using GameFeature::InteriorShop::InteriorShopActivity;
         InteriorShopActivity* shop = nullptr;
         ASSERT_TRUE(StepUntil([&] { return (shop = Shown<InteriorShopActivity>()) != nullptr; }, 10)) << "the shop opened";
@@ -280,6 +282,10 @@ protected:
         const GameModels::CatModel* cat = nullptr;
         ASSERT_TRUE(Get<GameModels::UserData>()->CatRepo->TryGet(key.CatType(), cat));
         EXPECT_TRUE(cat->InteriorInven.Owns(key.Index())) << key.ToString();
+        // The delivery's mission flag reached the quest cell, which counted the piece.
+        auto* questCell = Shown<GameUIBase::QuestCell>();
+        ASSERT_NE(questCell, nullptr);
+        EXPECT_EQ(questCell->_progressText->text(), progress) << key.ToString();
     }
     // The quest cell's popup completes the mission; its story is skipped and the tower's
     // level-up popup confirmed once its pieces have shown.
@@ -431,7 +437,7 @@ TEST_F(EndToEnd, AFreshSaveFromTheTitleThroughTheFirstMissionsToTheSecondCat) {
     ASSERT_TRUE(ClickBubble(GameFeature::CatBubble::CatBubbleType::MissionRequirement, CatType::Normal)) << "the requirement bubble";
     ASSERT_NE(ClickWhenShown("GotoInteriorShopButton"), nullptr);
     int before = goldNow();
-    BuyInTheShop(pieceOf(0), "09_cushion");
+    BuyInTheShop(pieceOf(0), "09_cushion", "1 / 1");
     EXPECT_EQ(goldNow(), before - price(pieceOf(0))) << "the cushion was paid";
     CompleteMission(firstMission, "10_mission_1");
 
@@ -439,7 +445,7 @@ TEST_F(EndToEnd, AFreshSaveFromTheTitleThroughTheFirstMissionsToTheSecondCat) {
     const MissionKey secondMission{CatType::Normal, static_cast<MissionSubIndex>(1)};
     AcceptMission(secondMission, "11_mission_2");
     before = goldNow();
-    BuyInTheShop(pieceOf(1), "12_food_bowl");
+    BuyInTheShop(pieceOf(1), "12_food_bowl", "1 / 2");
     EXPECT_EQ(goldNow(), before - price(pieceOf(1)));
     // Short of gold for the second piece: a level from the play button pays for it, and
     // the result's way back leads into the shop.
@@ -450,7 +456,7 @@ TEST_F(EndToEnd, AFreshSaveFromTheTitleThroughTheFirstMissionsToTheSecondCat) {
     if (!ShopOpen()) {
         ASSERT_NE(ClickWhenShown("InteriorShopButton"), nullptr);
     }
-    BuyInTheShop(pieceOf(2), "14_scratching_post");
+    BuyInTheShop(pieceOf(2), "14_scratching_post", "2 / 2");
     CompleteMission(secondMission, "15_mission_2");
 
     // The level-up showed newly unlocked pieces: the player looks at them in the shop,
@@ -469,7 +475,7 @@ TEST_F(EndToEnd, AFreshSaveFromTheTitleThroughTheFirstMissionsToTheSecondCat) {
     const int catPrice = rockPrice.Raw();
     const GameModels::CatModel* normalCat = nullptr;
     ASSERT_TRUE(user->CatRepo->TryGet(CatType::Normal, normalCat));
-    int level = 4, step = 19;
+    int level = 4, step = 19, bought = 0;
     for (int round = 0; round < 12; ++round) {
         int missing = -1;
         for (int index : {3, 4, 5})
@@ -481,7 +487,8 @@ TEST_F(EndToEnd, AFreshSaveFromTheTitleThroughTheFirstMissionsToTheSecondCat) {
             if (!ShopOpen()) {
                 ASSERT_NE(ClickWhenShown("InteriorShopButton"), nullptr);
             }
-            BuyInTheShop(pieceOf(missing), std::to_string(step++) + "_piece_" + std::to_string(missing));
+            BuyInTheShop(pieceOf(missing), std::to_string(step++) + "_piece_" + std::to_string(missing),
+                         std::to_string(++bought) + " / 3");
             continue;
         }
         const bool allOwned = normalCat->InteriorInven.Owns(static_cast<InteriorIndex>(3)) &&
