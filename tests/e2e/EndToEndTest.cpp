@@ -29,7 +29,10 @@
 #include "GameFeature.NewCatPopup/NewCatPopup.h"
 #include "GameFeature.TowerLevelUpPopup/TowerLevelUpPopup.h"
 #include "GameData/Tables.h"
+#include "GameBase/Config.h"
 #include "GameModels/CatRepo.h"
+#include "GameModels/DisplayValues.h"
+#include "GameModels/PencilState.h"
 #include "GameModels/MissionProgressModel.h"
 #include "GameModels/MissionResultRepo.h"
 #include "GameUIBase/QuestCell.h"
@@ -293,6 +296,7 @@ protected:
         auto user = Get<GameModels::UserData>();
         const auto level = static_cast<int>(user->TowerLevel());
         ASSERT_TRUE(StepUntil([&] { return Calm(); }, 10));
+        const int pencils = user->PencilState->Pencil().Raw();
         ClickQuestCell();
         ASSERT_TRUE(StepUntil([&] { return Active("CompleteButton") != nullptr; }, 5)) << "the complete button";
         StepSeconds(0.8);
@@ -315,6 +319,10 @@ protected:
         EXPECT_TRUE(user->MissionResult->IsCompleted(key)) << key.ToString();
         EXPECT_EQ(static_cast<int>(user->TowerLevel()), level + 1);
         EXPECT_TRUE(user->MissionProgress->NotInProgress());
+        // The mission's pencil reward is in the record and, once its particles arrived, on the HUD.
+        EXPECT_EQ(user->PencilState->Pencil().Raw(), pencils + GameBase::Config::Mission_Reward_Pencil.Raw());
+        EXPECT_EQ(Get<GameModels::DisplayValues>()->Pencil.Raw(), user->PencilState->Pencil().Raw()) << "the HUD's pencils";
+        EXPECT_EQ(Get<GameModels::DisplayValues>()->Gold.Raw(), user->Wallet->Gold().Raw()) << "the HUD's gold";
     }
     bool ShopOpen() { return Shown<GameFeature::InteriorShop::InteriorShopActivity>() != nullptr; }
     // The shop's close button, and the tower calm again.
@@ -543,6 +551,13 @@ TEST_F(EndToEnd, AFreshSaveFromTheTitleThroughTheFirstMissionsToTheSecondCat) {
     const GameData::MissionInfo* nextMission = nullptr;
     ASSERT_TRUE(quests->TryGetPendingMissionInfo(nextMission));
     EXPECT_EQ(nextMission->Key(), (MissionKey{CatType::Rock, MissionSubIndex::First})) << "the new cat asks for the next mission";
+    // A mission with a story of its own is offered by its cat's bubble alone (no quest cell).
+    bool offered = false;
+    for (auto* b : Engine::FindObjectsOfType<GameFeature::CatBubble::CatBubble>(false))
+        offered |= b->gameObject()->activeInHierarchy() && b->BubbleType() == GameFeature::CatBubble::CatBubbleType::MissionAccept &&
+                   b->Cat() == CatType::Rock;
+    EXPECT_TRUE(offered) << "the new cat's bubble offers it";
+    EXPECT_EQ(Get<GameModels::DisplayValues>()->Pencil.Raw(), user->PencilState->Pencil().Raw()) << "the new cat's pencils on the HUD";
 
     // Everything is on disk when the app pauses again, and in the analytics events.
     Engine::Application::NotifyPauseChanged(true);
