@@ -37,6 +37,7 @@
 #include "FrameworkScene/SfxPlayer.h"
 #include "WorldObjects/TowerActor.h"
 #include "engine/Assets/Addressables.h"
+#include "engine/Core/Screen.h"
 #include "engine/Render/Camera.h"
 #include "engine/Tween/TransformTweens.h"
 #include "engine/Tween/TweenTask.h"
@@ -281,8 +282,14 @@ Engine::Task<void> MissionRunner::CompleteMissionAsync(GameBase::MissionKey miss
         auto tower = TryGet<WorldObjects::TowerActor>(container);
         if (tower && tower->HasBox(missionKey.Requester))
             if (auto* cat = (*tower)[missionKey.Requester].GetCatActor()) {
-                const Engine::Vector3 onHud = Core::CameraRegistry::WorldToHUD(cat->Position());
-                hudPosition = {onHud.x, onHud.y};
+                if (Core::CameraRegistry::World() && Core::CameraRegistry::HUD()) {
+                    const Engine::Vector3 onHud = Core::CameraRegistry::WorldToHUD(cat->Position());
+                    hudPosition = {onHud.x, onHud.y};
+                } else if (Engine::Camera* world = Core::CameraRegistry::World()) {
+                    // Without a HUD camera the HUD is an overlay canvas: its space is the screen's pixels.
+                    const Engine::Vector3 v = world->WorldToViewportPoint({cat->Position().x, cat->Position().y, 0});
+                    hudPosition = {v.x * static_cast<float>(Engine::Screen::width()), v.y * static_cast<float>(Engine::Screen::height())};
+                }
             }
         earnEffect->PlayAsync(reward, hudPosition, newCatAvailable ? 0.0f : 0.2f).Forget();
     }

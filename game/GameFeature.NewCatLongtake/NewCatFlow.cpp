@@ -47,6 +47,7 @@
 #include "engine/Tween/TransformTweens.h"
 #include "engine/Tween/TweenTask.h"
 #include "engine/Tween/Tweens.h"
+#include "engine/UI/Canvas.h"
 #include "engine/UI/Selectable.h"
 
 namespace GameFeature::NewCatLongtake {
@@ -240,11 +241,14 @@ Engine::Task<void> NewCatFlow::WelcomeAsync(GameBase::CatType cat) {
     }
 
     // The opening effect, on the effect canvas (a canvas of its own when the scene has none).
+    // Its open button waits for the player's tap, so a canvas of its own takes taps (the
+    // factory's canvases only draw).
     ObjectScope ownCanvas;
     Engine::RectTransform* fxRoot = Core::CanvasRegistry::Effect();
     if (!fxRoot) {
         fxRoot = Core::CanvasFactory::Create(Core::CanvasSortingOrder::Effect);
         fxRoot->gameObject()->SetName("NewCatFxCanvas");
+        fxRoot->gameObject()->AddComponent<Engine::GraphicRaycaster>();
         ownCanvas.Reset(fxRoot->gameObject());
     }
     std::shared_ptr<Engine::Prefab> fxPrefab = co_await fxLoad;

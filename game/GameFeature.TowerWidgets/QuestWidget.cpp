@@ -2,6 +2,7 @@
 
 #include "Core/Exceptions.h"
 #include "Framework/TransactionNotifier.h"
+#include "FrameworkScene/GameObjectRegistry.h"
 #include "FrameworkScene/PopupOpener.h"
 #include "FrameworkScene/SystemContainer.h"
 #include "GameBase/GameFlagContainer.h"
@@ -31,12 +32,20 @@ void QuestWidget::Inject(Engine::InjectContext& context) {
     if (auto flags = context.TryResolve<GameBase::GameFlagContainer>()) _questWidgetDeactivateFlag = flags->QuestWidgetDeactivateFlag;
     _popupOpener = context.TryResolve<Framework::PopupOpener>();
     _missionInfoPopupOpener = context.TryResolve<GameUtils::MissionInfoPopupOpener>();
+    _gameObjectRegistry = context.TryResolve<Framework::GameObjectRegistry>();
 }
 
 QuestWidget::~QuestWidget() = default;
 
 void QuestWidget::Awake() {
     if (_cell) _cell->OnClickActionButton.AddListener([this] { HandleOnClickCell(); });
+    // The cell is found by id by the delivery's mission flag, which flies to it and counts
+    // the piece there. Registered for the HUD's whole life (a HUD built again takes the id
+    // over), so a cell hidden for a while is still found.
+    if (_gameObjectRegistry && _cell) {
+        _gameObjectRegistry->Unregister(Framework::GameObjectIds::QuestCell);
+        _gameObjectRegistry->Register(Framework::GameObjectIds::QuestCell, _cell->gameObject());
+    }
     if (_questWidgetDeactivateFlag) {
         _questWidgetDeactivateFlag->ConnectGameObject(gameObject());
         _connected = true;
@@ -142,6 +151,10 @@ void QuestWidget::SetMessagePopBlock(bool blocked) {
 }
 
 void QuestWidget::OnDestroy() {
+    Engine::GameObject* registered = nullptr;
+    if (_gameObjectRegistry && _cell && _gameObjectRegistry->TryResolve(Framework::GameObjectIds::QuestCell, registered) &&
+        registered == _cell->gameObject())
+        _gameObjectRegistry->Unregister(Framework::GameObjectIds::QuestCell);
     if (_connected && _questWidgetDeactivateFlag) _questWidgetDeactivateFlag->DisconnectGameObject(gameObject());
     _connected = false;
     if (_commandSubscriber) _commandSubscriber->Unsubscribe();

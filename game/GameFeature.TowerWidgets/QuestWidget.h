@@ -19,6 +19,7 @@ class CanvasGroup;
 }
 namespace Framework {
 class CommandSubscriber;
+class GameObjectRegistry;
 class PopupOpener;
 class TransactionNotifier;
 }
@@ -77,6 +78,7 @@ private:
     std::shared_ptr<GameBase::QuestWidgetDeactivateFlag> _questWidgetDeactivateFlag;
     std::shared_ptr<Framework::PopupOpener> _popupOpener;
     std::shared_ptr<GameUtils::MissionInfoPopupOpener> _missionInfoPopupOpener;
+    std::shared_ptr<Framework::GameObjectRegistry> _gameObjectRegistry;
 
     std::optional<GameBase::QuestKey> _questKey;
     std::shared_ptr<Framework::CommandSubscriber> _commandSubscriber;

@@ -102,6 +102,10 @@ void GoldWidget::OnDisable() {
 
 void GoldWidget::OnDestroy() { OnDisable(); }
 
+GoldWidget::~GoldWidget() {
+    if (_subscription) std::exchange(_subscription, nullptr)->Dispose();
+}
+
 void GoldWidget::HandleChange(const GameModels::GoldChange& change) {
     if (Text) Engine::Tweens::Kill(Text);
     const int final = change.Value.Raw();
@@ -135,6 +139,10 @@ void PencilWidget::OnDisable() {
 }
 
 void PencilWidget::OnDestroy() { OnDisable(); }
+
+PencilWidget::~PencilWidget() {
+    if (_subscription) std::exchange(_subscription, nullptr)->Dispose();
+}
 
 void PencilWidget::Update() {
     if (!_displayValues) return;

@@ -43,6 +43,10 @@ public:
     Engine::Text* Text = nullptr;                // designer-set
     std::shared_ptr<GameModels::DisplayValues> _displayValues;  // injected
 
+    // The subscription goes with the widget also when it is freed without OnDestroy (the
+    // runtime's teardown): the shown values outlive the HUD and are still told of
+    // particles landing then.
+    ~GoldWidget() override;
     Engine::Transform* EffectAnchor() const override;
     int DisplayingValue() const { return _displayingValue; }
 
@@ -67,6 +71,7 @@ public:
     std::shared_ptr<GameModels::DisplayValues> _displayValues;       // injected
     std::shared_ptr<const GameModels::PencilState> _pencilState;     // injected (the record's)
 
+    ~PencilWidget() override;  // lets the subscription go, as GoldWidget's does
     Engine::Transform* EffectAnchor() const override;
     // Shows the amount (a negative one as 0) unless it is already shown.
     void UpdateCount(GameBase::Pencil amount);

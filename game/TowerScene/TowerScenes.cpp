@@ -7,11 +7,14 @@
 #include <memory>
 
 #include "App/GameScenes.h"
+#include "GameAsset/Catalogs.h"
 #include "GameBase/GameFlagContainer.h"
 #include "GameFeature.Achievement/AchievementTemplates.h"
 #include "engine/Assets/Addressables.h"
 #include "GameFeature.CatBubble/CatRelationshipMaxEventBubble.h"
 #include "GameFeature.TowerWidgets/TowerWidgetCanvas.h"
+#include "GameServicesScene/EarnEffectTemplates.h"
+#include "GameServicesScene/MoneyEarnEffectInstaller.h"
 #include "GameUtils/DateChangeUpdateDaemon.h"
 #include "GameUtils/TowerSentinels.h"
 #include "TowerAmbience/TowerAmbience.h"
@@ -56,6 +59,11 @@ void ComposeTower(Engine::SceneContext& context, const std::shared_ptr<Framework
     // The achievement toasts of the tower need their template.
     if (!Engine::Addressables::IsRegistered("AchievementToast")) GameFeature::Achievement::AchievementTemplates::Register(system);
     context.AddInstaller(std::make_shared<GameBase::GameFlagContainer>());
+    // The earn effect every reward of the tower plays (the HUD counts gold and pencils in
+    // as its particles arrive), made from the record's shown values and the flags above,
+    // with its particles' templates.
+    if (!Engine::Addressables::IsRegistered(GameAsset::EarnEffectCatalog::Address)) GameServices::EarnEffectTemplates::Register();
+    context.AddInstaller(std::make_shared<GameServices::MoneyEarnEffectInstaller>());
     // The tower's named objects (the shop's tutorial cell, the quest cell) for code and stories.
     context.AddInstaller(std::make_shared<Framework::GameObjectRegistry>());
     context.AddInstaller(std::make_shared<TowerGameServiceInstaller>());

@@ -37,6 +37,8 @@
 #include "GameFeature.InteriorShop/TowerDimmedLayerFlag.h"
 #include "GameModels/CatRepo.h"
 #include "GameModels/MissionProgressModel.h"
+#include "GameUIBase/QuestCell.h"
+#include "engine/UI/Text.h"
 #include "GameModels/NonogramResultRepo.h"
 #include "GameModels/UserData.h"
 #include "GameModels/Wallet.h"
@@ -314,6 +316,12 @@ TEST_F(InteriorShopFlowTest, ScriptedPurchaseChangesTheRecordAndDeliversOnTime) 
     EXPECT_NEAR(steps[cats + 1].second - steps[cats].second, 0.2, 0.03);
     EXPECT_EQ(steps[cats + 1].first, "heart");
     EXPECT_EQ(missionFlag->PlayedCount(), required ? 1 : 0);
+    if (required) {
+        // The flag reached the HUD's quest cell, which counts the piece.
+        auto* questCell = Engine::FindObjectOfType<GameUIBase::QuestCell>(true);
+        ASSERT_NE(questCell, nullptr);
+        EXPECT_EQ(questCell->_progressText->text(), "1 / 1");
+    }
     // The piece now shows in the room.
     WorldObjects::BoxActor* box = nullptr;
     ASSERT_TRUE(Get<WorldObjects::TowerActor>()->TryGet(key.CatType(), box));

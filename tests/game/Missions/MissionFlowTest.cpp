@@ -25,6 +25,7 @@
 #include "GameModels/CatRepo.h"
 #include "GameModels/MissionProgressModel.h"
 #include "GameModels/MissionResultRepo.h"
+#include "GameModels/DisplayValues.h"
 #include "GameModels/PencilState.h"
 #include "GameModels/UserData.h"
 #include "GameServices/GameEventBus.h"
@@ -298,6 +299,9 @@ TEST_F(MissionFlowTest, ScriptedMissionFromAcceptToCompletion) {
     EXPECT_EQ(static_cast<int>(User->TowerLevel()), levelBefore + 1);
     EXPECT_FALSE(User->MissionProgress->IsInProgress(MissionKey::First));
     EXPECT_EQ(User->PencilState->Pencil().Raw(), pencils + GameBase::Config::Mission_Reward_Pencil.Raw());
+    // The reward's pencils flew to the HUD, which counted them in.
+    StepSeconds(3);
+    EXPECT_EQ(Get<GameModels::DisplayValues>()->Pencil.Raw(), User->PencilState->Pencil().Raw());
     EXPECT_EQ(Completed, std::vector<std::string>{MissionKey::First.ToString()});
     for (const auto* row : unlocked) {
         SCOPED_TRACE(row->Key().ToString());

@@ -31,6 +31,7 @@
 #include "GameUtils/LongtakeFlag.h"
 #include "WorldObjects/TowerActor.h"
 #include "engine/Scene/GameObject.h"
+#include "engine/Scene/RectTransform.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/Selectable.h"
@@ -87,11 +88,15 @@ protected:
     }
     static NewCatLongtake* Longtake() { return Engine::FindObjectOfType<NewCatLongtake>(true); }
 
-    // Plays the sequence through: opens the box, confirms both pages, waits for the end.
+    // Plays the sequence through: opens the box with a click where the player sees its
+    // button (through the input and the canvases' raycasts), confirms both pages, waits
+    // for the end.
     void PlayThrough(bool shoot = false) {
         ASSERT_TRUE(StepUntil([] { return FindButton("OpenButton") != nullptr; }, 3));
+        StepSeconds(0.5);  // the box comes in; a player taps it once it has
         if (shoot) Shot("newcat_box_open.png");
-        FindButton("OpenButton")->onClick.Invoke();
+        const auto corners = FindButton("OpenButton")->gameObject()->rectTransform()->GetWorldCorners();
+        Click({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
         ASSERT_TRUE(StepUntil([] { return Longtake() && Longtake()->WaitingForSubmit(); }, 3));
         StepSeconds(1.2);
         if (shoot) Shot("newcat_longtake_page1.png");

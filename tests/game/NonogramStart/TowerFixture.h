@@ -81,6 +81,18 @@ protected:
         Engine::Input::QueueMouseButton(0, false, point);
         Step();
     }
+    // A drag of the mouse from one point to another over `frames` frames.
+    static void Drag(Engine::Vector2 from, Engine::Vector2 to, int frames = 12) {
+        Engine::Input::QueueMouseButton(0, true, from);
+        Step();
+        for (int i = 1; i <= frames; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            Engine::Input::QueueMouseMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+            Step();
+        }
+        Engine::Input::QueueMouseButton(0, false, to);
+        Step();
+    }
     static void BackKey() {
         Engine::Input::QueueKey(Engine::KeyCode::Escape, true);
         Step();
