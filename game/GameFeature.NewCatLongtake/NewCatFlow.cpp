@@ -240,17 +240,14 @@ Engine::Task<void> NewCatFlow::WelcomeAsync(GameBase::CatType cat) {
         co_await Engine::AwaitCompletion(move);
     }
 
-    // The opening effect, on the effect canvas (a canvas of its own when the scene has none).
-    // Its open button waits for the player's tap, so a canvas of its own takes taps (the
-    // factory's canvases only draw).
+    // The opening effect, on a canvas of its own at the effect canvas's order: its open
+    // button waits for the player's tap, and the scene's shared effect canvas takes no
+    // taps (what flies over it must never catch one).
     ObjectScope ownCanvas;
-    Engine::RectTransform* fxRoot = Core::CanvasRegistry::Effect();
-    if (!fxRoot) {
-        fxRoot = Core::CanvasFactory::Create(Core::CanvasSortingOrder::Effect);
-        fxRoot->gameObject()->SetName("NewCatFxCanvas");
-        fxRoot->gameObject()->AddComponent<Engine::GraphicRaycaster>();
-        ownCanvas.Reset(fxRoot->gameObject());
-    }
+    Engine::RectTransform* fxRoot = Core::CanvasFactory::Create(Core::CanvasSortingOrder::Effect);
+    fxRoot->gameObject()->SetName("NewCatFxCanvas");
+    fxRoot->gameObject()->AddComponent<Engine::GraphicRaycaster>();
+    ownCanvas.Reset(fxRoot->gameObject());
     std::shared_ptr<Engine::Prefab> fxPrefab = co_await fxLoad;
     ObjectScope fx(Engine::Instantiate(*fxPrefab, fxRoot));
     if (auto* rect = fx.get()->rectTransform()) rect->SetAnchoredPosition(NewCatFxUtils::WorldToCanvas(boxPosition, *fxRoot));
