@@ -33,7 +33,7 @@ SCREENS = [
     ("achievements", TOWER + ["--press", "AchievementButton@300"], 420),
     ("album", TOWER + ["--press", "AlbumButton@300"], 420),
     ("gallery", TOWER + ["--press", "GalleryButton@300"], 420),
-    ("pencilstore", TOWER + ["--press", "PencilStoreWidget@300"], 420),
+    ("pencilstore", TOWER + ["--press", "PencilStoreWidget@300"], 720),
 ]
 
 LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -110,7 +110,8 @@ def main():
                 failed.append("%s %s: %s" % (screen, locale, p))
                 print("shots: %s %s: %s" % (screen, locale, p), file=sys.stderr)
     for screen, _, _ in screens:
-        pictures = [(locale, name, os.path.join(a.out, screen, locale + ".png")) for locale, name in languages]
+        # Every language's latest picture: a run of some languages keeps the others'.
+        pictures = [(locale, name, os.path.join(a.out, screen, locale + ".png")) for locale, name in LANGUAGES]
         path = os.path.join(a.out, screen + ".png")
         contact_sheet(screen, pictures, path)
         print("shots: " + path)
