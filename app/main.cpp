@@ -32,6 +32,9 @@
 #include "DemoGallery/DemoGallery.h"
 #include "Info/ZelmoraAppInfo.h"
 #include "Look/LookActions.h"
+#include "Localization/FontStyle.h"
+#include "Localization/GameLanguage.h"
+#include "LocalizationScene/FontStyleText.h"
 #include "TimelineUtils/TimelineHaptics.h"
 #include "engine/Core/AppInfo.h"
 #include "engine/Core/Application.h"
@@ -366,6 +369,9 @@ int main(int argc, char** argv) {
         // title runs here, so the sound services are made at once and ticked each frame.
         Framework::AudioServices::Initialize();
         Framework::CommonSfxCatalog::Prewarm();
+        // No title chooses the language's fonts here: the texts read in them all the same.
+        Localization::FontStyleProvider::SetLanguage(Localization::LanguageProvider::Language());
+        Localization::UseLanguageFontAsDefault();
         loop.Add(Engine::FramePhase::Update, [] { Framework::AudioServices::Tick(); });
         if (renderer) {
             DemoScene::Register();
