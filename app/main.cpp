@@ -33,6 +33,10 @@
 #include "DemoStory/DemoStory.h"
 #include "DemoGallery/DemoGallery.h"
 #include "Info/ZelmoraAppInfo.h"
+#include "Look/LookActions.h"
+#include "Localization/FontStyle.h"
+#include "Localization/GameLanguage.h"
+#include "LocalizationScene/FontStyleText.h"
 #include "TimelineUtils/TimelineHaptics.h"
 #include "engine/Core/AppInfo.h"
 #include "engine/Core/Application.h"
@@ -77,6 +81,9 @@ struct Options {
     int GalleryLevel = 1;
     // Buttons to click by object name at a frame ("SettingsButton@150"), for looking.
     std::vector<std::pair<std::string, long>> Presses;
+    // Popups to open by address at a frame ("NewCatPopup@300"), for looking.
+    std::vector<std::pair<std::string, long>> Opens;
+    long SolveFrame = -1;  // from this frame on, the open level is solved as a player would
     std::vector<std::string> Cheats;  // developer cheats for the tower's record
     std::vector<GameFeature::CheatPopup::CheatRequests::Later> LaterCheats;  // --cheat LIST@FRAME
     // Testing the saves: the journal of saves and loads, and where the program kills
@@ -90,7 +97,8 @@ void Usage() {
         "usage: zelmora [--headless] [--frames N] [--screenshot PNG] [--data-dir DIR] [--cache-dir DIR] [--cloud-dir DIR]\n"
         "               [--remote-config URL]\n"
         "               [--demo | --level KEY [--cross-keys] | --story | --gallery | --gallery-theme N | --popup NAME] [--report-startup]\n"
-        "               [--tap FRAME] [--press NAME@F] [--cheat LIST[@F]] [--save-log FILE] [--kill-at F | --kill-at-step N]\n"
+        "               [--tap FRAME] [--press NAME@F] [--open ADDRESS@F] [--solve FRAME] [--cheat LIST[@F]]\n"
+        "               [--save-log FILE] [--kill-at F | --kill-at-step N]\n"
         "  The game starts at its title; a click (or tap) enters the tower. Escape asks to quit,\n"
         "  F11 switches full screen.\n"
         "  --headless       run the frame loop without a window\n"
@@ -111,7 +119,11 @@ void Usage() {
         "  --gallery-theme N[:L]  the same, on the page of theme N (1 to 132) at its level L\n"
         "  --popup NAME     look at a popup: settings, achievements or album\n"
         "  --tap FRAME      headless: click the screen's centre on that frame (the title's tap)\n"
-        "  --press NAME@F   click the button object NAME at frame F (repeatable; F defaults to 150)\n"
+        "  --press NAME@F   click the button object NAME at frame F (repeatable; F defaults to 150); without\n"
+        "                   such a button, tap the active object NAME that takes taps (BubblePrefab: a cat's bubble)\n"
+        "  --open ADDRESS@F open the popup of that address in the tower at frame F (repeatable; NewCatPopup)\n"
+        "  --solve FRAME    from that frame on, skip the stories that play and fill the open level's picture\n"
+        "                   cell by cell with the mouse (to reach the result card)\n"
         "  --cheat LIST     developer cheats applied to the record when the tower starts (comma-separated):\n"
         "                   cats (every cat moves in), interiors (every interior of the owned cats), bond:N (bonds at least N, 0 to 5)\n"
         "  --cheat LIST@F   the same at frame F of the run (repeatable), or once the tower runs after it\n"
@@ -163,6 +175,15 @@ bool Parse(int argc, char** argv, Options& o) {
             const long frame = at == std::string::npos ? 150 : std::strtol(v.c_str() + at + 1, nullptr, 10);
             if (frame <= 0) return false;
             o.Presses.emplace_back(v.substr(0, at), frame);
+        } else if (a == "--open" && next(v)) {
+            const auto at = v.find('@');
+            const long frame = at == std::string::npos ? 150 : std::strtol(v.c_str() + at + 1, nullptr, 10);
+            if (frame <= 0) return false;
+            o.Opens.emplace_back(v.substr(0, at), frame);
+        } else if (a == "--solve" && next(v)) {
+            char* end = nullptr;
+            o.SolveFrame = std::strtol(v.c_str(), &end, 10);
+            if (!end || *end || o.SolveFrame < 0) return false;
         } else if (a == "--cheat" && next(v)) {
             long frame = -1;
             if (const auto at = v.find('@'); at != std::string::npos) {
@@ -403,6 +424,9 @@ int main(int argc, char** argv) {
         // title runs here, so the sound services are made at once and ticked each frame.
         Framework::AudioServices::Initialize();
         Framework::CommonSfxCatalog::Prewarm();
+        // No title chooses the language's fonts here: the texts read in them all the same.
+        Localization::FontStyleProvider::SetLanguage(Localization::LanguageProvider::Language());
+        Localization::UseLanguageFontAsDefault();
         loop.Add(Engine::FramePhase::Update, [] { Framework::AudioServices::Tick(); });
         if (renderer) {
             DemoScene::Register();
@@ -454,23 +478,17 @@ int main(int argc, char** argv) {
             });
         }
         App::GameScenes::LoadTitle();
-        if (!opt.Presses.empty()) {
+        if (!opt.Presses.empty() || !opt.Opens.empty() || opt.SolveFrame >= 0) {
             auto frameCount = std::make_shared<long>(0);
-            loop.Add(Engine::FramePhase::Update, [presses = opt.Presses, frameCount] {
+            loop.Add(Engine::FramePhase::Update, [presses = opt.Presses, opens = opt.Opens, solve = opt.SolveFrame, frameCount] {
                 ++*frameCount;
-                for (const auto& [name, at] : presses) {
-                    if (at != *frameCount) continue;
-                    // Hidden buttons too: a screen the HUD does not offer yet can be looked at.
-                    Engine::Button* button = nullptr;
-                    for (Engine::Button* b : Engine::FindObjectsOfType<Engine::Button>(true))
-                        if (b->gameObject()->GetName() == name) button = b;
-                    if (button) {
-                        for (Engine::Transform* t = button->transform(); t; t = t->parent())
-                            if (!t->gameObject()->activeSelf()) t->gameObject()->SetActive(true);
-                        button->onClick.Invoke();
-                    }
-                    else std::fprintf(stderr, "zelmora: no button %s at frame %ld\n", name.c_str(), at);
-                }
+                for (const auto& [name, at] : presses)
+                    if (at == *frameCount && !App::LookActions::Press(name))
+                        std::fprintf(stderr, "zelmora: no button %s at frame %ld\n", name.c_str(), at);
+                for (const auto& [address, at] : opens)
+                    if (at == *frameCount && !App::LookActions::OpenPopup(address))
+                        std::fprintf(stderr, "zelmora: no popup opener for %s at frame %ld\n", address.c_str(), at);
+                if (solve >= 0 && *frameCount >= solve) App::LookActions::SolveStep();
             });
         }
     }

@@ -18,11 +18,41 @@ bool BreaksAnywhere(char32_t c) {
            (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
-// Marks that must not start a line (closing punctuation of CJK text).
+// Marks that must not start a line: closing punctuation and brackets, and in Japanese
+// the small kana, the iteration marks and the long-vowel mark, which belong to the
+// character before them.
 bool NoLineStart(char32_t c) {
     switch (c) {
         case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0x300D: case 0x300F:
         case 0xFF09: case 0x30FC: case U',': case U'.': case U'!': case U'?': case 0x2026:
+        case 0xFF1A: case 0xFF1B: case 0x3009: case 0x300B: case 0x3011: case 0x3015: case 0xFF3D: case 0xFF5D:
+        case 0x30FB: case 0x3005: case 0x309D: case 0x309E: case 0x30FD: case 0x30FE:
+        case 0x3041: case 0x3043: case 0x3045: case 0x3047: case 0x3049: case 0x3063: case 0x3083: case 0x3085:
+        case 0x3087: case 0x308E: case 0x3095: case 0x3096:
+        case 0x30A1: case 0x30A3: case 0x30A5: case 0x30A7: case 0x30A9: case 0x30C3: case 0x30E3: case 0x30E5:
+        case 0x30E7: case 0x30EE: case 0x30F5: case 0x30F6:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Opening brackets and quotes, which must not end a line.
+bool NoLineEnd(char32_t c) {
+    switch (c) {
+        case 0x3008: case 0x300A: case 0x300C: case 0x300E: case 0x3010: case 0x3014: case 0xFF08: case 0xFF3B:
+        case 0xFF5B: case 0x201C: case 0x2018: case U'(': case U'[': case U'{': case 0x00AB:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Punctuation that stays on the line of the word before it even across a space, as
+// French sets it ("Coussin ?", "ceci :", "« oui »").
+bool StaysAfterSpace(char32_t c) {
+    switch (c) {
+        case U'?': case U'!': case U':': case U';': case U')': case U']': case U'}': case 0x00BB:
             return true;
         default:
             return false;
@@ -65,6 +95,26 @@ std::vector<Shaped> Shape(const std::vector<RichCharacter>& rich, const TextSett
 
 using LineRanges = std::vector<std::pair<size_t, size_t>>;  // [begin, end) of each line
 
+// Whether a line may break after the blank at `i`: not before punctuation that keeps to
+// the word before it, nor after an opening quote or bracket.
+bool BreaksAfterBlank(const std::vector<Shaped>& shaped, size_t i) {
+    size_t n = i + 1;
+    while (n < shaped.size() && (shaped[n].rich.IsMarkup || IsBlank(shaped[n].rich.Character))) ++n;
+    if (n < shaped.size() && StaysAfterSpace(shaped[n].rich.Character)) return false;
+    size_t p = i;
+    while (p > 0 && (shaped[p - 1].rich.IsMarkup || IsBlank(shaped[p - 1].rich.Character))) --p;
+    return p == 0 || !NoLineEnd(shaped[p - 1].rich.Character);
+}
+
+// The last character before `i` that is not markup (0 when none).
+char32_t PreviousCharacter(const std::vector<Shaped>& shaped, size_t i) {
+    while (i > 0) {
+        --i;
+        if (!shaped[i].rich.IsMarkup) return shaped[i].rich.Character;
+    }
+    return 0;
+}
+
 // Breaks into lines at line feeds and, when wrapping, before what would pass the box's
 // width: at the last blank or CJK break chance, else inside the word (which then does
 // not fit). Clears `fits` for a word wider than the box.
@@ -89,10 +139,10 @@ LineRanges BreakLines(const std::vector<Shaped>& shaped, const TextSettings& s, 
         }
         if (IsBlank(c)) {
             cursor += sh.kern + sh.advance;
-            breakAt = i + 1;
+            if (BreaksAfterBlank(shaped, i)) breakAt = i + 1;
             continue;
         }
-        if (BreaksAnywhere(c) && hasInk && !NoLineStart(c)) breakAt = i;
+        if (BreaksAnywhere(c) && hasInk && !NoLineStart(c) && !NoLineEnd(PreviousCharacter(shaped, i))) breakAt = i;
         float end = cursor + sh.kern + sh.advance;
         if (end > maxWidth + 0.01f && hasInk) {
             size_t next = breakAt != SIZE_MAX && breakAt > lineStart ? breakAt : i;
@@ -109,7 +159,7 @@ LineRanges BreakLines(const std::vector<Shaped>& shaped, const TextSettings& s, 
                 if (shaped[k].rich.IsMarkup) continue;
                 cursor += (hasInk ? shaped[k].kern : 0) + shaped[k].advance;
                 if (!IsBlank(shaped[k].rich.Character)) hasInk = true;
-                else breakAt = k + 1;
+                else if (BreaksAfterBlank(shaped, k)) breakAt = k + 1;
             }
             end = cursor + (hasInk ? sh.kern : 0) + sh.advance;
         }
@@ -119,7 +169,7 @@ LineRanges BreakLines(const std::vector<Shaped>& shaped, const TextSettings& s, 
             // A break may follow, unless the next character must not start a line.
             size_t n = i + 1;
             while (n < shaped.size() && shaped[n].rich.IsMarkup) ++n;
-            if (n >= shaped.size() || !NoLineStart(shaped[n].rich.Character)) breakAt = i + 1;
+            if (!NoLineEnd(c) && (n >= shaped.size() || !NoLineStart(shaped[n].rich.Character))) breakAt = i + 1;
         }
     }
     ranges.emplace_back(lineStart, shaped.size());

@@ -4,19 +4,36 @@
 #include <cmath>
 
 #include "engine/Core/Log.h"
+#include "engine/Core/Runtime.h"
 #include "engine/UI/Canvas.h"
+#include "engine/UI/TextDefaults.h"
 #include "engine/Scene/RectTransform.h"
 
 namespace Engine {
 
+namespace {
+// The runtime's default font: the game's chooser, and the built-in font made on first use.
+struct DefaultFontState {
+    static constexpr int RuntimeRank = 500;
+    TextDefaults::FontChooser Chooser;
+    std::shared_ptr<Font> BuiltIn;
+    bool BuiltInTried = false;
+};
+}  // namespace
+
+void TextDefaults::SetFontChooser(FontChooser chooser) { Runtime::Current().Get<DefaultFontState>().Chooser = std::move(chooser); }
+
 std::shared_ptr<Font> Text::DefaultFont() {
-    static std::shared_ptr<Font> font = [] {
-        auto f = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    DefaultFontState& s = Runtime::Current().Get<DefaultFontState>();
+    if (s.Chooser)
+        if (auto chosen = s.Chooser()) return chosen;
+    if (!s.BuiltInTried) {
+        s.BuiltInTried = true;
+        s.BuiltIn = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
         // The CJK collection is large: opened when a text first has a character DejaVu lacks.
-        if (f) f->AddFallback("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
-        return f;
-    }();
-    return font;
+        if (s.BuiltIn) s.BuiltIn->AddFallback("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
+    }
+    return s.BuiltIn;
 }
 
 void Text::SetText(std::string t) {

@@ -60,6 +60,9 @@ void TitlePresenter::Awake() {
     Slot().Presenter = this;
     (void)Engine::ProjectContext::Container();  // runs the project installer on first use
     Localization::FontStyleProvider::SetLanguage(Localization::LanguageProvider::Language());
+    // Every text that names no font reads in the language's own (the Chinese forms for
+    // Chinese, the Japanese ones for Japanese), also after a change in the settings.
+    Localization::UseLanguageFontAsDefault();
     if (auto set = Localization::FontStyleProvider::Get()) Localization::ApplyFontStyle(set->Header, _texts);
     InstallQuitPrompt();
 }

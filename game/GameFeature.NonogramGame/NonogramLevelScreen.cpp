@@ -361,7 +361,6 @@ void BuildScreen(NonogramGameContext& c) {
     NonogramGameContext* ctx = &c;
     GameObject* root = c.Activity;
     const ColorChipset& chips = ctx->ColorChipset();
-    const NG::NonogramLevelKey levelKey = ctx->LevelKey();
 
     if (ctx->System) root->AddComponent<Framework::BackKeyHandlerBehaviour>()->_system = ctx->System;
 
@@ -385,7 +384,8 @@ void BuildScreen(NonogramGameContext& c) {
         } catch (const std::exception&) {
         }
     }
-    if (levelName.empty()) levelName = "Level " + std::to_string(static_cast<int>(levelKey.LevelIndex) + 1);
+    // A first play keeps the picture's name a mystery (it shows on the result card).
+    if (levelName.empty()) levelName = "???";
     UiKit::Label(title->transform(), "<b>" + levelName + "</b>", 58, chips[ColorChip::Ribbon_RibbonTitle]);
     auto* mistakes = UiKit::Box("Mistakes", root->transform(), {0.5f, 1}, {0, -175}, {420, 72});
     UiKit::Panel(mistakes, chips[ColorChip::Mistake_Bg], 38)->SetRaycastTarget(false);

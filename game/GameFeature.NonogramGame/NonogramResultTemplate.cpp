@@ -113,6 +113,8 @@ Engine::Prefab NonogramResultScreen::CreatePrefab() {
             reward->_marks.push_back(mark);
         }
         presenter->_rewardContainer = reward;
+        // The stars stand on the reward panel's upper edge: drawn over it, not under it.
+        starsGo->transform()->SetAsLastSibling();
         auto* binder = card->AddComponent<ColorChipBinder>();
         binder->Bindings = {{ColorChip::Ribbon_Normal, ribbonImage}, {ColorChip::Reward_Container, rewardBg}};
         presenter->_colorChipBinders = {binder};

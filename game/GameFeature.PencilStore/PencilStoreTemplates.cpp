@@ -1,6 +1,7 @@
 // The pencil store's templates drawn with the UI kit: the popup (ribbon, shopkeeper,
 // bubbles, tab bar, page area) and the daily advert page (a television that offers
 // the advert, its buttons, the countdown to tomorrow).
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -81,6 +82,10 @@ Engine::Text* BoldLabel(Engine::Transform* parent, const std::string& text, floa
     auto* t = UiKit::Label(parent, text, size, color, inset);
     t->SetFontStyle(Engine::FontStyle::Bold);
     t->SetRaycastTarget(false);
+    // Long translations shrink to stay on their tab or bubble instead of breaking a word.
+    t->SetResizeTextForBestFit(true);
+    t->SetResizeTextMinSize(std::round(size * 0.6f));
+    t->SetResizeTextMaxSize(size);
     return t;
 }
 

@@ -75,6 +75,7 @@ Engine::Prefab PopupPrefab(std::weak_ptr<Framework::SystemContainer> weakSystem,
         auto* single = UiKit::MakeButton("ButtonSingle", panel->transform(), {0.5f, 0}, {0, 220}, {720, 140}, Palette::Sky(), "",
                                          &singleText, ButtonSize::Large);
         singleText->SetFontSize(46);
+        singleText->SetResizeTextMaxSize(46);
         single->gameObject()->AddComponent<Framework::SubmitButton>();
         popup->_buttonSingleGroup = single->gameObject();
         popup->_buttonSingleText = singleText;

@@ -168,6 +168,15 @@ Engine::Text* UiKit::Label(Engine::Transform* parent, const std::string& text, f
     t->SetColor(color);
     t->SetAlignment(Engine::TextAnchor::MiddleCenter);
     t->SetRaycastTarget(false);
+    // A title on a ribbon keeps to the band's one line: a translation too long for it
+    // shrinks (down to 60%) instead of wrapping out of the band.
+    if (Engine::Image* band = parent ? parent->gameObject()->GetComponent<Engine::Image>() : nullptr;
+        band && band->sprite() && band->sprite() == Sprite("title_ribbon")) {
+        t->SetWrap(false);
+        t->SetResizeTextForBestFit(true);
+        t->SetResizeTextMinSize(std::round(size * 0.6f));
+        t->SetResizeTextMaxSize(size);
+    }
     return t;
 }
 
@@ -181,6 +190,12 @@ Engine::Button* UiKit::MakeButton(const std::string& name, Engine::Transform* pa
     auto* button = go->AddComponent<Engine::Button>();
     button->SetTargetGraphic(image);
     Engine::Text* text = Label(go->transform(), label, look.FontSize, Palette::Dark(), {16, 8});
+    // A label too long for the face in some language shrinks (down to 60%) rather than
+    // breaking inside a word or spilling over the edge. A caller that sizes the label
+    // itself sets the bounds too.
+    text->SetResizeTextForBestFit(true);
+    text->SetResizeTextMinSize(std::round(look.FontSize * 0.6f));
+    text->SetResizeTextMaxSize(look.FontSize);
     if (labelOut) *labelOut = text;
     if (normal) {
         // The drawn looks replace the tints; the label sits on the face, above the lip.

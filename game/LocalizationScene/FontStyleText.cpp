@@ -9,6 +9,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Text/Font.h"
 #include "engine/UI/Text.h"
+#include "engine/UI/TextDefaults.h"
 
 namespace Localization {
 
@@ -65,6 +66,29 @@ std::shared_ptr<Engine::Font> LoadFont(const FontStyle& style) {
     }
     fonts.emplace(key, font);
     return font;
+}
+
+void UseLanguageFontAsDefault() {
+    Engine::TextDefaults::SetFontChooser([]() -> std::shared_ptr<Engine::Font> {
+        const auto set = FontStyleProvider::Get();
+        if (!set) return nullptr;
+        const FontStyle& style = set->MainText;
+        auto& fonts = Engine::Runtime::Current().Get<FontCache>().Fonts;
+        std::string key = "default:" + style.Font.Path + "#" + std::to_string(style.Font.FaceIndex);
+        for (const auto& f : style.FallbackFonts) key += "|" + f.Path + "#" + std::to_string(f.FaceIndex);
+        if (auto it = fonts.find(key); it != fonts.end()) return it->second;
+        std::shared_ptr<Engine::Font> font;
+        if (const auto file = FontFile(style.Font.Path); !file.empty()) font = Engine::Font::Load(file.string(), style.Font.FaceIndex);
+        if (!font) {
+            Logger().Error("no font at " + style.Font.Path + "; texts keep the built-in font");
+        } else {
+            for (const auto& f : style.FallbackFonts)
+                if (const auto fallbackFile = FontFile(f.Path); !fallbackFile.empty()) font->AddFallback(fallbackFile.string(), f.FaceIndex);
+        }
+        // A missing font is looked for once: the built-in default stands in from then on.
+        fonts.emplace(key, font);
+        return font;
+    });
 }
 
 void ApplyFontStyle(const FontStyle& style, Engine::Text* text) {

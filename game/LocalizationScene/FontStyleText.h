@@ -22,4 +22,10 @@ void ApplyFontStyle(const FontStyle& style, std::span<Engine::Text* const> texts
 // when the file is missing.
 std::shared_ptr<Engine::Font> LoadFont(const FontStyle& style);
 
+// Makes the current language's main-text font (FontStyleProvider) the font of every text
+// that names none, in this runtime, with its fallbacks opened only when a character first
+// needs them; before a language is chosen, and when its font is missing, the engine's
+// built-in default stays.
+void UseLanguageFontAsDefault();
+
 }  // namespace Localization

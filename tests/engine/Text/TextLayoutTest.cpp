@@ -116,6 +116,40 @@ TEST_F(TextLayoutTest, ClosingPunctuationNeverStartsALine) {
     EXPECT_EQ(l.lines[1].firstCharacterIndex, 2);
 }
 
+TEST_F(TextLayoutTest, LinesBreakWhereTheScriptAllows) {
+    // Each case's box is as wide as the text up to (not including) the character at
+    // `overflow`, so that the line must break at or before it; the line then starts at
+    // the character `expected` (the break goes back past what must stay together).
+    struct Case {
+        const char* Name;
+        const char* Text;
+        size_t Overflow;  // index of the first character that does not fit
+        int Expected;     // first index of the second line
+    } cases[] = {
+        // French sets a space before ? ! : ; and inside guillemets; the mark stays with its word.
+        {"question mark after a space", "Un coussin ?", 11, 3},
+        {"colon after a space", "Tiens ceci : un coussin", 11, 6},
+        {"closing guillemet", "Il dit « oui »", 13, 7},
+        {"opening guillemet", "Il dit « oui", 9, 7},
+        // Japanese small kana and the long-vowel mark belong to the kana before them.
+        {"small tsu", "ネコのクッション", 4, 3},
+        {"small yo", "ネコのクッション", 6, 5},
+        // An opening bracket goes to the next line with what it opens.
+        {"opening bracket", "ねこの「タワー」", 4, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto whole = LayoutText(std::string_view(c.Text), Settings(20, {1000, 200}));
+        ASSERT_EQ(whole.lines.size(), 1u);
+        ASSERT_LT(c.Overflow, whole.characters.size());
+        const float width = whole.characters[c.Overflow].cursorX + whole.characters[c.Overflow].advance - 1;
+        const auto l = LayoutText(std::string_view(c.Text), Settings(20, {width, 200}));
+        ASSERT_GE(l.lines.size(), 2u);
+        EXPECT_EQ(l.lines[1].firstCharacterIndex, c.Expected);
+        EXPECT_TRUE(l.fits);
+    }
+}
+
 TEST_F(TextLayoutTest, AlignmentAndLineSpacing) {
     auto s = Settings(20, {200, 100});
     s.alignment = TextAnchor::MiddleRight;

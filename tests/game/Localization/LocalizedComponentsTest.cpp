@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "LocalizationScene/FontStyleApplier.h"
+#include "LocalizationScene/FontStyleText.h"
 #include "LocalizationScene/TextLocalizeBehaviour.h"
 #include "LocalizationTestSupport.h"
 #include "engine/Core/Log.h"
@@ -10,6 +11,9 @@
 #include "engine/Text/Font.h"
 #include "engine/UI/Text.h"
 #include "engine/Core/Runtime.h"
+
+#include <memory>
+#include <vector>
 
 using namespace Localization;
 
@@ -116,4 +120,52 @@ TEST_F(LocalizedComponentsTest, TheApplierRoundsScaledSizesHalfToEven) {
     }
     EXPECT_EQ(FontStyle::ScaleSize(1.5f, 15), 22);
     EXPECT_EQ(FontStyle::ScaleSize(1.5f, 17), 26);
+}
+
+// Texts that name no font take the current language's main-text font once the game
+// chooses so: the Chinese, Japanese and Korean faces of the CJK collection each for its
+// language (each reads its own forms of the shared characters), DejaVu Sans for the
+// Latin and Cyrillic languages, and the engine's built-in font before any language.
+TEST_F(LocalizedComponentsTest, TextsWithoutAFontReadInTheLanguagesOwnFont) {
+    Engine::Paths::SetGeneratedAssetsFolder(LocalizationTests::GeneratedAssets());
+    FontStyleProvider::ClearCache();
+    UseLanguageFontAsDefault();
+    const auto builtIn = Engine::Text::DefaultFont();
+    ASSERT_NE(builtIn, nullptr);
+    EXPECT_EQ(builtIn->Path(), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+    const struct {
+        GameLanguage Language;
+        const char* File;
+        char32_t OwnScript;  // a character the font has itself, not from a fallback
+    } cases[] = {
+        {GameLanguage::English, "DejaVuSans.ttf", U'e'},
+        {GameLanguage::Russian, "DejaVuSans.ttf", U'ж'},
+        {GameLanguage::ChineseSimplified, "NotoSansCJK-Regular.ttc", U'直'},
+        {GameLanguage::ChineseTraditional, "NotoSansCJK-Regular.ttc", U'直'},
+        {GameLanguage::Japanese, "NotoSansCJK-Regular.ttc", U'直'},
+        {GameLanguage::Korean, "NotoSansCJK-Regular.ttc", U'한'},
+    };
+    std::vector<std::shared_ptr<Engine::Font>> cjk;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Language));
+        FontStyleProvider::SetLanguage(c.Language);
+        const auto font = Engine::Text::DefaultFont();
+        ASSERT_NE(font, nullptr);
+        EXPECT_NE(font->Path().find(c.File), std::string::npos) << font->Path();
+        EXPECT_EQ(font->FaceFor(c.OwnScript, 20), font->Face(20));
+        EXPECT_EQ(Engine::Text::DefaultFont(), font) << "opened once";
+        if (font->Path().find("CJK") != std::string::npos) cjk.push_back(font);
+        // A text without a font lays out in it.
+        Engine::Text* text = Label("Text", 20);
+        text->SetText("直");
+        ASSERT_FALSE(text->GetTextInfo().characters.empty());
+    }
+    // Each CJK language has its own face of the collection.
+    ASSERT_EQ(cjk.size(), 4u);
+    for (std::size_t i = 0; i < cjk.size(); ++i)
+        for (std::size_t j = i + 1; j < cjk.size(); ++j) EXPECT_NE(cjk[i], cjk[j]);
+    // Back to no language: the built-in font again.
+    FontStyleProvider::ClearCache();
+    EXPECT_EQ(Engine::Text::DefaultFont(), builtIn);
 }
