@@ -182,9 +182,12 @@ protected:
             auto* go = Engine::GameObject::Find(ScenarioPlayer::DivineMessagePlayer::Address);
             if (go && go->activeInHierarchy() && go->GetComponent<ScenarioPlayer::DivineMessageView>()) {
                 if (go != last) {
+                    // The first press shows the whole line, which the picture keeps.
                     ++count;
                     last = go;
-                    StepSeconds(0.5);
+                    StepSeconds(0.3);
+                    BackKey();
+                    StepSeconds(0.3);
                     Milestone("otherland_message_" + std::to_string(++Messages));
                 }
                 BackKey();
