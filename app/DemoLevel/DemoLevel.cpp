@@ -211,7 +211,7 @@ bool Start(NG::NonogramLevelKey key, const Options& options) {
     NGame::NonogramGameSeams& seams = NGame::NonogramGameSeams::Current();
     seams.SaveRecordNow = [] { SaveIfDirty(); };
     if (!seams.ExitToTower) {
-        seams.ExitToTower = [](NG::NonogramGameExitMode mode) {
+        seams.ExitToTower = [](NG::NonogramGameExitMode mode, NG::NonogramLevelKey) {
             std::printf("zelmora: leaving for the tower (exit mode %d)\n", static_cast<int>(mode));
             Engine::Application::Quit();
         };

@@ -140,7 +140,7 @@ Engine::Task<void> NonogramGameExit::ExitCoreAsync(Engine::GameObject* activity,
     if (!ref) co_return;
     AfterTransition(activity);
     lock.Dispose();
-    if (auto& toTower = NonogramGameSeams::Current().ExitToTower) toTower(mode);
+    if (auto& toTower = NonogramGameSeams::Current().ExitToTower) toTower(mode, oldKey);
     else Logger.Info("타워로 돌아갑니다: " + std::to_string(static_cast<int>(mode)));
 }
 

@@ -10,6 +10,7 @@
 
 #include "GameBase/CatType.h"
 #include "GameBase/Nonogram/NonogramGameExitMode.h"
+#include "GameBase/Nonogram/NonogramLevelKey.h"
 #include "engine/Tasks/Task.h"
 
 namespace Engine {
@@ -38,8 +39,9 @@ struct NonogramGameSeams {
     // whether the sheet reported (true) or failed (false).
     std::function<void(const std::string& path, const std::string& text, std::function<void(bool)> done)> OpenShareSheet;
     // The way out of a level to the tower side (tower, gallery, interior shop, the
-    // wait-for-updates screen), called by the level's exit once the level is gone.
-    std::function<void(GameBase::Nonogram::NonogramGameExitMode mode)> ExitToTower;
+    // wait-for-updates screen), called by the level's exit once the level is gone, with
+    // the level just left (the gallery reopens at its theme and level).
+    std::function<void(GameBase::Nonogram::NonogramGameExitMode mode, GameBase::Nonogram::NonogramLevelKey left)> ExitToTower;
     // The game mixer follows the mute choices (after the menu changed them).
     std::function<void(bool bgmMuted, bool sfxMuted)> ApplyMute;
     // Writes the player record now (a win stored while the app is leaving).

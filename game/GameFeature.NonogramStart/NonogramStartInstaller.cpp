@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "App/BgmPlayerUtils.h"
+#include "CoreScene/AddressableUtils.h"
 #include "FrameworkScene/PopupOpener.h"
 #include "FrameworkScene/SystemContainer.h"
 #include "GameBase/CatType.h"
+#include "GameBase/Nonogram/NonogramLevelConverter.h"
 #include "GameBase/TransformContainer.h"
 #include "GameFeature.NonogramGame/AnalyticsSink.h"
 #include "GameFeature.NonogramGame/NonogramGameFlow.h"
@@ -71,6 +73,9 @@ private:
     std::shared_ptr<NGame::NonogramGameExit> _exit;
 };
 
+// The gallery popup's template (registered by the tower scene's composition).
+constexpr const char* GalleryAddress = "NonogramGallery";
+
 Engine::Task<void> OpenWaitForUpdatesAsync(std::weak_ptr<Framework::PopupOpener> opener) {
     co_await Engine::Delay(0.4);
     if (auto o = opener.lock()) {
@@ -79,7 +84,7 @@ Engine::Task<void> OpenWaitForUpdatesAsync(std::weak_ptr<Framework::PopupOpener>
     }
 }
 
-void ExitToTower(const std::weak_ptr<Engine::DiContainer>& weak, NG::NonogramGameExitMode mode) {
+void ExitToTower(const std::weak_ptr<Engine::DiContainer>& weak, NG::NonogramGameExitMode mode, NG::NonogramLevelKey left) {
     auto container = weak.lock();
     if (!container) {
         Logger.Warning("타워 씬이 없어 레벨 종료를 처리하지 못했습니다");
@@ -89,7 +94,10 @@ void ExitToTower(const std::weak_ptr<Engine::DiContainer>& weak, NG::NonogramGam
     switch (mode) {
         case NG::NonogramGameExitMode::Gallery: {
             App::BgmPlayerUtils::PlayNonogramGallery();
-            if (auto opener = container->TryResolve<GameServices::INonogramGalleryPopupOpener>()) opener->OpenAsync().Forget();
+            // The gallery opens at the theme and level just left.
+            if (auto opener = container->TryResolve<GameServices::INonogramGalleryPopupOpener>())
+                opener->OpenAsync(Core::AddressableUtils::LoadPrefabAsync(GalleryAddress), NG::NonogramLevelConverter::ToThemeLevelKey(left))
+                    .Forget();
             break;
         }
         case NG::NonogramGameExitMode::InteriorShop: {
@@ -185,7 +193,9 @@ void NonogramStartInstaller::Install(Engine::DiContainer& container) {
     container.BindInterfacesTo<StarterExitLink, Engine::IDisposable>().FromInstance(std::make_shared<StarterExitLink>(starter, exit));
 
     const std::weak_ptr<Engine::DiContainer> weak = container.weak_from_this();
-    NGame::NonogramGameSeams::Current().ExitToTower = [weak](NG::NonogramGameExitMode mode) { ExitToTower(weak, mode); };
+    NGame::NonogramGameSeams::Current().ExitToTower = [weak](NG::NonogramGameExitMode mode, NG::NonogramLevelKey left) {
+        ExitToTower(weak, mode, left);
+    };
 }
 
 }  // namespace GameFeature::NonogramStart

@@ -66,7 +66,9 @@ protected:
         });
         Record = GameModels::UserData::CreateNewbie(Core::StandardTime(100));
         auto& seams = GameFeature::NonogramGame::NonogramGameSeams::Current();
-        seams.ExitToTower = [this](GameBase::Nonogram::NonogramGameExitMode mode) { TowerExits.push_back(static_cast<int>(mode)); };
+        seams.ExitToTower = [this](GameBase::Nonogram::NonogramGameExitMode mode, GameBase::Nonogram::NonogramLevelKey) {
+            TowerExits.push_back(static_cast<int>(mode));
+        };
         seams.OpenShareSheet = [this](const std::string& path, const std::string&, std::function<void(bool)> done) {
             SharedPaths.push_back(path);
             done(true);

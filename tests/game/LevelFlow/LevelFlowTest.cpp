@@ -347,7 +347,7 @@ TEST_F(LevelFlowTest, AFailingWayToTheTowerIsReportedAndTheLevelCanBeLeftAgain) 
     auto* ctx = Start(kThird);
     ASSERT_TRUE(ctx);
     int calls = 0;
-    NonogramGameSeams::Current().ExitToTower = [&](NonogramGameExitMode) {
+    NonogramGameSeams::Current().ExitToTower = [&](NonogramGameExitMode, GameBase::Nonogram::NonogramLevelKey) {
         if (++calls == 1) throw std::runtime_error("the tower is not there");
     };
     // A restart whose argument is not a board fails; the level stays and can be left.
