@@ -231,6 +231,13 @@ void TowerTemplates::BuildLobby(Engine::GameObject& lobby, const std::string& sk
     const std::string atlas = "TowerSkin_" + skin;
     ArtSprite("Hall", lobby.transform(), {0, 0}, AtlasSprite(atlas, "lobby"), 10);
     ArtSprite("Ground", lobby.transform(), {0, -5.1f - 5.6f}, AtlasSprite(atlas, "bg_bottom"), 5);
+    // The earth below the ground, down past the lowest point the camera's rubber band
+    // lets the view reach (without it the sky's colour showed under the grass).
+    auto* soil = ArtSprite("Soil", lobby.transform(), {0, -5.1f - 5.6f + 0.05f}, AtlasSprite(atlas, "bg_soil"), 4, 1);
+    if (const auto& sprite = soil->sprite(); sprite && sprite->rect().width > 0 && sprite->rect().height > 0) {
+        const float w = sprite->rect().width / sprite->pixelsPerUnit(), h = sprite->rect().height / sprite->pixelsPerUnit();
+        soil->transform()->SetLocalScale({24 / w, 40 / h, 1});
+    }
     auto* view = lobby.AddComponent<TowerLobby>();
     for (int side = 0; side < 2; ++side) {
         auto* bush = ArtSprite(side == 0 ? "BushLeft" : "BushRight", lobby.transform(), {side == 0 ? -6.9f : 6.9f, -5.1f},

@@ -426,7 +426,7 @@ std::vector<AtlasPlan> PartAtlasPlans(const fs::path& towerSrc, const Style& bas
             throw ArtError((towerSrc / "Parts").string() + ": no " + needed + ".svg");
     }
     out.push_back(std::move(tower));
-    static const char* const kSkinSprites[] = {"roof", "lobby", "bush", "bg_sky", "bg_top", "bg_bottom"};
+    static const char* const kSkinSprites[] = {"roof", "lobby", "bush", "bg_sky", "bg_top", "bg_bottom", "bg_soil"};
     std::set<std::string> known(skins.begin(), skins.end());
     for (auto& e : fs::directory_iterator(towerSrc / "Skins"))
         if (e.is_directory() && !known.count(e.path().filename().string()))
