@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "../game/NonogramStart/TowerFixture.h"
+#include "EndToEndFixture.h"
 #include "CoreScene/CameraRegistry.h"
 #include "CoreScene/LayerIndex.h"
 #include "FrameworkScene/FA.h"
@@ -84,12 +84,13 @@ namespace {
 namespace NG = GameBase::Nonogram;
 using GameBase::CatType;
 
-class EndToEndLater : public TowerFixture {
+class EndToEndLater : public EndToEndFixture {
 protected:
     static constexpr double Start = 1700000000;  // a fixed UTC moment
 
     void SetUp() override {
         TowerFixture::SetUp();
+        ShotPrefix = "e2e_later_";
         Clock = std::make_shared<Engine::ManualWallClock>(Start);
         Engine::WallClock::Set(Clock);
         Engine::Random::InitState(44);
@@ -103,18 +104,7 @@ protected:
         ZelTest::RestartTestRuntime();
         Clock = std::make_shared<Engine::ManualWallClock>(now);
         Engine::WallClock::Set(Clock);
-        Engine::Paths::SetDataFolder(Root / "data");
-        Engine::Paths::SetCacheFolder(Root / "cache");
-        Engine::Screen::SetResolution(1080, 1920);
-        Engine::FrameLoop::Main().Add(Engine::FramePhase::Input, [] { Engine::Input::Update(); }, -1000);
-        Engine::TouchManager::Install();
-        Engine::Tasks::SetUnhandledExceptionHandler([this](std::exception_ptr e) {
-            try {
-                std::rethrow_exception(e);
-            } catch (const std::exception& ex) {
-                Failures.emplace_back(ex.what());
-            }
-        });
+        PrepareRuntime();
         EnterTowerFromTitle();
         StepSeconds(1);
     }
@@ -124,20 +114,6 @@ protected:
     }
 
     // --- seeing and clicking ---
-    static Engine::Vector2 Centre(Engine::RectTransform* rect) {
-        const auto c = rect->GetWorldCorners();
-        return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-    }
-    static Engine::Vector2 ScreenOf(Engine::Vector3 world) {
-        const Engine::Vector3 s = Core::CameraRegistry::World()->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-    // Where a world object's collider is on the screen.
-    static Engine::Vector2 ColliderPoint(Engine::GameObject* go) {
-        auto* collider = go->GetComponent<Engine::Collider2D>();
-        const Engine::Vector2 o = collider ? collider->offset() : Engine::Vector2{0, 0};
-        return ScreenOf(go->transform()->TransformPoint(Engine::Vector3(o.x, o.y, 0)));
-    }
     static bool OnScreen(Engine::Vector2 p) { return p.x > 40 && p.x < 1040 && p.y > 260 && p.y < 1560; }
     // Scrolls the tower with the mouse wheel until the world object is well on the screen.
     void ScrollToShow(Engine::GameObject* go) {
@@ -148,30 +124,6 @@ protected:
         }
         StepSeconds(1);
         ASSERT_TRUE(OnScreen(ColliderPoint(go))) << go->GetName() << " at " << ColliderPoint(go).y;
-    }
-    // The button of that name the player can see now (templates hold several of a name).
-    static Engine::GameObject* Active(const std::string& name) {
-        for (Engine::Button* b : Engine::FindObjectsOfType<Engine::Button>(false))
-            if (b->gameObject()->GetName() == name && b->gameObject()->activeInHierarchy() && b->interactable())
-                return b->gameObject();
-        return nullptr;
-    }
-    void StepPastStories(int frames) {
-        auto player = Get<ScenarioPlayer::IScenarioPlayer>();
-        for (int i = 0; i < frames; ++i) {
-            if (player && player->IsPlaying()) player->Skip();
-            Step();
-        }
-    }
-    template <class F>
-    bool StepUntil(F done, double seconds) {
-        auto player = Get<ScenarioPlayer::IScenarioPlayer>();
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (done()) return true;
-            if (player && player->IsPlaying()) player->Skip();
-            Step();
-        }
-        return done();
     }
     // Continues every divine message with the back key (the first press shows the line
     // whole, the next goes on); how many messages showed.
@@ -196,42 +148,6 @@ protected:
         }
         return count;
     }
-    std::string Milestone(const std::string& name) {
-        return Shot("e2e_later_" + name + ".png").string();
-    }
-
-    // --- levels ---
-    GameFeature::NonogramGame::NonogramGameContext* Level() {
-        const auto& root = Get<GameBase::TransformContainer>()->ActivityRoot;
-        return root ? root->GetComponentInChildren<GameFeature::NonogramGame::NonogramGameContext>(true) : nullptr;
-    }
-    static Engine::Vector2 CellPoint(GameFeature::NonogramGame::NonogramGameContext* ctx, int x, int y) {
-        const auto& cfg = ctx->BoardLayout.GetBoardSizeConfig();
-        const float cell = ctx->BoardLayout.GetCellSize();
-        return {cfg.Position.x + (x + 0.5f) * cell, cfg.Position.y + (y + 0.5f) * cell};
-    }
-    void PlayLevelToItsResult(const std::string& milestone) {
-        GameFeature::NonogramGame::NonogramGameContext* level = nullptr;
-        ASSERT_TRUE(StepUntil([&] { return (level = Level()) != nullptr; }, 5)) << "the level opened";
-        LastLevel = level->LevelKey();
-        StepSeconds(2);
-        StepUntil([&] { return !Get<ScenarioPlayer::IScenarioPlayer>()->IsPlaying(); }, 20);
-        StepSeconds(1);
-        Milestone(milestone);
-        const int size = level->BoardLayout.Size();
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                if (NG::CellTypeUtils::IsFill(level->LevelData()(x, y)) && level->BoardModel()(x, y) == NG::FillState::Blank)
-                    Click(CellPoint(level, x, y));
-        auto results = Get<GameFeature::NonogramGame::NonogramResultPanelManager>();
-        // A reward waits for its accept button; a replay that earns nothing goes straight
-        // to the exits.
-        const bool shown = StepUntil([&] { return (results->Instance() && results->Instance()->IsAcceptShown()) || Active("GoToTowerButton") || Active("GoBackToGalleryButton"); }, 15);
-        ASSERT_TRUE(shown) << "the result";
-        StepSeconds(2);
-        if (results->Instance()->IsAcceptShown()) Click(Centre(results->Instance()->_acceptRewardButton->rectTransform()));
-    }
-
     // From the result card back to the tower with its button.
     void BackToTheTower(const std::string& milestone) {
         Engine::GameObject* home = nullptr;
@@ -327,7 +243,6 @@ protected:
     std::shared_ptr<Engine::ManualWallClock> Clock;
     std::shared_ptr<Framework::InMemoryAnalyticsSink> Events;
     int Messages = 0;
-    NG::NonogramLevelKey LastLevel{};
 };
 
 TEST_F(EndToEndLater, FromAFreshSaveThroughTheGalleryAChoreAndOtherlandToTheLastCat) {

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "../game/NonogramStart/TowerFixture.h"
+#include "EndToEndFixture.h"
 #include "CoreScene/CameraRegistry.h"
 #include "GameBase/Nonogram/CellType.h"
 #include "GameBase/TransformContainer.h"
@@ -63,97 +63,14 @@ namespace {
 namespace fs = std::filesystem;
 namespace NG = GameBase::Nonogram;
 
-class EndToEnd : public TowerFixture {
+class EndToEnd : public EndToEndFixture {
 protected:
-    // The centre of a UI rectangle on the screen (through its canvas's camera when the
-    // canvas stands in the world).
-    static Engine::Vector2 Centre(Engine::RectTransform* rect) {
-        const auto c = rect->GetWorldCorners();
-        const Engine::Vector3 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, (c[0].z + c[2].z) / 2};
-        const auto* canvas = rect->GetComponentInParent<Engine::Canvas>();
-        if (canvas) canvas = canvas->rootCanvas();
-        if (canvas && canvas->renderMode() == Engine::RenderMode::WorldSpace) {
-            const Engine::Camera* camera = canvas->worldCamera() ? canvas->worldCamera() : Core::CameraRegistry::World();
-            const Engine::Vector3 s = camera->WorldToScreenPoint(mid);
-            return {s.x, s.y};
-        }
-        return {mid.x, mid.y};
-    }
-    // A world point on the screen, through the world camera.
-    static Engine::Vector2 ScreenOf(Engine::Vector3 world) {
-        const Engine::Vector3 s = Core::CameraRegistry::World()->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
-    // The button of that name the player can see now (templates hold several of a name).
-    static Engine::GameObject* Active(const std::string& name) {
-        for (Engine::Button* b : Engine::FindObjectsOfType<Engine::Button>(false))
-            if (b->gameObject()->GetName() == name && b->gameObject()->activeInHierarchy() && b->interactable())
-                return b->gameObject();
-        return nullptr;
-    }
-    // Steps until the condition holds (at most `seconds`), tapping stories on with the
-    // skip a player may use.
-    template <class F>
-    bool StepUntil(F done, double seconds) {
-        auto player = Get<ScenarioPlayer::IScenarioPlayer>();
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (done()) return true;
-            if (player && player->IsPlaying()) player->Skip();
-            Step();
-        }
-        return done();
-    }
-    std::string Milestone(const std::string& name) {
-        const auto path = Shot("e2e_" + name + ".png");
-        return path.string();
-    }
     static std::string ReadAll(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
-    GameFeature::NonogramGame::NonogramGameContext* Level() {
-        const auto& root = Get<GameBase::TransformContainer>()->ActivityRoot;
-        return root ? root->GetComponentInChildren<GameFeature::NonogramGame::NonogramGameContext>(true) : nullptr;
-    }
-    // Waits for the level behind its veil, skips its story, fills the picture cell by
-    // cell with the mouse and takes the reward on the result card.
-    void PlayLevelToItsResult(const std::string& milestone) {
-        GameFeature::NonogramGame::NonogramGameContext* level = nullptr;
-        ASSERT_TRUE(StepUntil([&] { return (level = Level()) != nullptr; }, 5)) << "the level opened";
-        StepSeconds(2);
-        StepUntil([&] { return !Get<ScenarioPlayer::IScenarioPlayer>()->IsPlaying(); }, 20);
-        StepSeconds(1);
-        Milestone(milestone);
-        // The third level's tour of the buttons: its pages are tapped on, its buttons pressed.
-        if (auto* tour = level->Activity->GetComponentInChildren<GameFeature::NonogramTutorial::ActionButtonTutorial>(true)) {
-            Engine::Ref<GameFeature::NonogramTutorial::ActionButtonTutorial> ref(tour);
-            for (int i = 0; i < 200 && ref; ++i) {
-                if (!ref->IsWaitingForButton()) Click(Centre(ref->_fullscreenButton->rectTransform()));
-                else if (ref->_nextButton->activeInHierarchy()) Click(Centre(ref->_nextButton->rectTransform()));
-                else if (ref->_doneButton->activeInHierarchy()) Click(Centre(ref->_doneButton->rectTransform()));
-                StepSeconds(0.3);
-            }
-            ASSERT_FALSE(ref) << "the tour ended";
-            StepSeconds(0.5);
-        }
-        const int size = level->BoardLayout.Size();
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                if (NG::CellTypeUtils::IsFill(level->LevelData()(x, y)) && level->BoardModel()(x, y) == NG::FillState::Blank)
-                    Click(CellPoint(level, x, y));
-        auto results = Get<GameFeature::NonogramGame::NonogramResultPanelManager>();
-        ASSERT_TRUE(StepUntil([&] { return results->Instance() && results->Instance()->IsAcceptShown(); }, 15)) << "the result";
-        StepSeconds(2);
-        Click(Centre(results->Instance()->_acceptRewardButton->rectTransform()));
-    }
-    static Engine::Vector2 CellPoint(GameFeature::NonogramGame::NonogramGameContext* ctx, int x, int y) {
-        const auto& cfg = ctx->BoardLayout.GetBoardSizeConfig();
-        const float cell = ctx->BoardLayout.GetCellSize();
-        return {cfg.Position.x + (x + 0.5f) * cell, cfg.Position.y + (y + 0.5f) * cell};
-    }
-
     // --- the later road: missions, the shop, deliveries, the second cat ---
 
     template <class T>

@@ -35,6 +35,12 @@ protected:
         Root = std::filesystem::path(ZEL_BINARY_DIR) / "test-nonostart" / (std::string(info->test_suite_name()) + "_" + info->name());
         std::filesystem::remove_all(Root);
         std::filesystem::create_directories(Root / "data");
+        PrepareRuntime();
+    }
+    // Points the runtime at the test's folders and the reference screen, with the input
+    // polled, taps routed and a task's escaping exception kept as a failure (again after
+    // a simulated relaunch).
+    void PrepareRuntime() {
         Engine::Paths::SetDataFolder(Root / "data");
         Engine::Paths::SetCacheFolder(Root / "cache");
         Engine::Screen::SetResolution(1080, 1920);
