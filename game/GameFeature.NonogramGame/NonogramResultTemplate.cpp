@@ -86,7 +86,7 @@ Engine::Prefab NonogramResultScreen::CreatePrefab() {
         presenter->_wrongGuessContainer = wrong;
         presenter->_wrongGuessCount = UiKit::Label(wrong->transform(), "", 36, Palette::Dark(), {10, 4});
 
-        auto* starsGo = UiKit::Box("Stars", c, {0.5f, 0.5f}, {0, -340}, {600, 170});
+        auto* starsGo = UiKit::Box("Stars", c, {0.5f, 0.5f}, {0, -290}, {600, 170});
         auto* stars = starsGo->AddComponent<StarContainer>();
         stars->_starLeft = Star(starsGo->transform(), "StarLeft", -170, -10, 140);
         stars->_starCenter = Star(starsGo->transform(), "StarCenter", 0, 10, 160);
@@ -94,7 +94,7 @@ Engine::Prefab NonogramResultScreen::CreatePrefab() {
         presenter->_starContainer = stars;
 
         // The reward: coin slots in rows, each with its mark for gold already earned.
-        auto* rewardGo = UiKit::Box("Reward", c, {0.5f, 0}, {0, 250}, {820, 300});
+        auto* rewardGo = UiKit::Box("Reward", c, {0.5f, 0}, {0, 300}, {820, 300});
         auto* rewardBg = UiKit::Panel(rewardGo, Palette::Hex(0xFFFFFF, 0.7f), 40);
         rewardBg->SetRaycastTarget(false);
         auto* reward = rewardGo->AddComponent<ResultRewardContainer>();
