@@ -110,24 +110,27 @@ void BlendRow(Color32* d, const Color32* s, int n, bool modulate, Color32 mod) {
     BlendPixels(d + i, s + i, n - i, modulate, mod);
 }
 
-// Opaque source pixels multiplied by mod, whose alpha is 255: the result is opaque, so
-// nothing is read from the destination (the same values BlendRow gives them).
-void ModulateRow(Color32* d, const Color32* s, int n, Color32 mod) {
+// d = s x f, channel by channel (alpha too), as bytes. In place when d is s.
+void MulRow(Color32* d, const Color32* s, int n, Color32 f) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i modv = _mm_set_epi16(mod.a, mod.b, mod.g, mod.r, mod.a, mod.b, mod.g, mod.r);
+    const __m128i fv = _mm_set_epi16(f.a, f.b, f.g, f.r, f.a, f.b, f.g, f.r);
     for (; i + 4 <= n; i += 4) {
         __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), modv));
-        __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), modv));
+        __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), fv));
+        __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), fv));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
     }
 #endif
     for (; i < n; ++i)
-        d[i] = Color32(static_cast<std::uint8_t>(Mul255(s[i].r, mod.r)), static_cast<std::uint8_t>(Mul255(s[i].g, mod.g)),
-                       static_cast<std::uint8_t>(Mul255(s[i].b, mod.b)), 255);
+        d[i] = Color32(static_cast<std::uint8_t>(Mul255(s[i].r, f.r)), static_cast<std::uint8_t>(Mul255(s[i].g, f.g)),
+                       static_cast<std::uint8_t>(Mul255(s[i].b, f.b)), static_cast<std::uint8_t>(Mul255(s[i].a, f.a)));
 }
+
+// Opaque source pixels multiplied by mod, whose alpha is 255: the result is opaque, so
+// nothing is read from the destination (the same values BlendRow gives them).
+inline void ModulateRow(Color32* d, const Color32* s, int n, Color32 mod) { MulRow(d, s, n, mod); }
 
 // Multiplying: each channel beneath is scaled by 1 - a + a x src (src tinted by mod when
 // modulate, a its alpha), as a byte: 255 - a x (255 - src) / 255. The alpha beneath stays.
@@ -141,25 +144,9 @@ inline Color32 Tinted(Color32 p, Color32 mod) {
                    static_cast<std::uint8_t>(Mul255(p.b, mod.b)), static_cast<std::uint8_t>(Mul255(p.a, mod.a)));
 }
 
-// n pixels scaled by one set of factors (a fill's colour, a row of one colour).
-void ScaleRow(Color32* d, int n, Color32 f) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i fv = _mm_set_epi16(f.a, f.b, f.g, f.r, f.a, f.b, f.g, f.r);
-    for (; i + 4 <= n; i += 4) {
-        __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), fv));
-        __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), fv));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i) {
-        d[i].r = static_cast<std::uint8_t>(Mul255(d[i].r, f.r));
-        d[i].g = static_cast<std::uint8_t>(Mul255(d[i].g, f.g));
-        d[i].b = static_cast<std::uint8_t>(Mul255(d[i].b, f.b));
-    }
-}
+// n pixels scaled by one set of factors (a fill's colour, a row of one colour), whose
+// alpha is 255: the alpha beneath stays.
+inline void ScaleRow(Color32* d, int n, Color32 f) { MulRow(d, d, n, f); }
 
 // n source pixels multiplied into what lies beneath.
 void MultiplyRow(Color32* d, const Color32* s, int n, bool modulate, Color32 mod) {
